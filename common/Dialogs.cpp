@@ -1,0 +1,33 @@
+#include "common/Dialogs.h"
+
+#include <QtGlobal>
+
+namespace common {
+namespace {
+Dialogs*& current() {
+    static Dialogs* d = nullptr;
+    return d;
+}
+} // namespace
+
+Dialogs& dialogs() {
+    Q_ASSERT_X(current(), "dialogs()", "no Dialogs installed");
+    return *current();
+}
+
+void setDialogs(Dialogs* d) { current() = d; }
+
+QString answerName(MsgAnswer a) {
+    switch (a) {
+    case MsgAnswer::Ok: return QStringLiteral("Ok");
+    case MsgAnswer::Cancel: return QStringLiteral("Cancel");
+    case MsgAnswer::Yes: return QStringLiteral("Yes");
+    case MsgAnswer::No: return QStringLiteral("No");
+    case MsgAnswer::Retry: return QStringLiteral("Retry");
+    case MsgAnswer::Abort: return QStringLiteral("Abort");
+    case MsgAnswer::Ignore: return QStringLiteral("Ignore");
+    }
+    return {};
+}
+
+} // namespace common

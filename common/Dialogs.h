@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace common {
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct FileDialogRequest {
+    QString title;
+    QString folder;        // start folder
+    QString proposedName;  // save dialogs
+    QString filter;        // "Text files (*.txt);;All files (*)"
+    QString defaultSuffix; // without dot
+    bool confirmOverwrite = true;
+    bool multiple = false; // open dialogs
+};
+
+// Every message box, question, input box and file dialog of the programs goes
+// through this seam: windows get the real dialogs, tests a script.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The first button of `buttons` is the default unless `defaultAnswer` is given.
+    virtual MsgAnswer message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                              std::optional<MsgAnswer> defaultAnswer = std::nullopt) = 0;
+    // nullopt when cancelled
+    virtual std::optional<QString> input(const QString& title, const QString& prompt,
+                                         const QString& defaultText = QString()) = 0;
+    // empty list when cancelled
+    virtual QStringList openFiles(const FileDialogRequest& request) = 0;
+    // empty when cancelled
+    virtual QString saveFile(const FileDialogRequest& request) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+
+    // An information box with OK, the most common case.
+    void inform(MsgIcon icon, const QString& title, const QString& text) {
+        message(icon, MsgButtons::Ok, title, text);
+    }
+};
+
+// The instance in use; the program installs the window dialogs at start-up.
+Dialogs& dialogs();
+void setDialogs(Dialogs* d);
+
+QString answerName(MsgAnswer a);
+
+} // namespace common

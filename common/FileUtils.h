@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+// General file and system helpers shared by the programs. Paths use "/";
+// a folder path that ends in "/" means the folder itself.
+namespace common {
+
+// True when a file or a folder matches the path; the last part may hold the
+// wildcards * and ? (matched without regard to case, "*.*" matching every name).
+bool FileOrFolder_Exists(const QString& path);
+
+// Empty: false. Ending in "/": that folder exists. Without "*": a folder or a
+// file of that path exists. With "*" in the file name: a file matches.
+bool Path_Exists(const QString& path);
+
+// The path up to and including its last "/" (the whole path when it ends in
+// "/") if that folder exists; otherwise the program folder followed by "/".
+QString Folder_OfPath(const QString& path);
+
+// Waits the given number of seconds of elapsed time, letting events run.
+void Wait(double seconds);
+
+// Type code of the volume holding the path (0 unknown .. 6 RAM disk, see
+// platform::DriveType) and its text.
+int Drive_GetType(const QString& path);
+QString Drive_TypeText(int code);
+
+// The name after the last "/".
+QString FileName_FromPath(const QString& path);
+
+} // namespace common

@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Where the suite's Windows notions live on this desktop.
+namespace common::platform {
+
+// The user's home folder: the default folder of a first run.
+QString homeFolder();
+// The default document root of the local web server: ~/_WEB_DESIGN.
+QString defaultDocumentRoot();
+
+// Folder of the running executable; the templates ("css", "manual") sit beside it.
+QString programFolder();
+void setProgramFolderForTests(const QString& folder);
+
+// Per-user folders; tests move them with XDG_CACHE_HOME and XDG_DATA_HOME.
+QString cacheFolder();   // ~/.cache/quorrel
+QString scratchFolder(); // ~/.cache/quorrel/$QRLdata$
+QString debugFolder();   // ~/.cache/quorrel/_{Debug_Quorrel}
+QString userDataFolder(); // ~/.local/share/quorrel
+
+// Drive types, numbered as the slideshow tools have always numbered them.
+enum DriveType {
+    DriveUnknown = 0,
+    DriveNoRoot = 1,
+    DriveRemovable = 2,
+    DriveFixed = 3,
+    DriveRemote = 4,
+    DriveCdRom = 5,
+    DriveRamDisk = 6,
+};
+
+// A mounted volume stands in for a drive.
+struct Volume {
+    QString root;   // mount point, "/" for the root volume
+    QString name;   // label or device
+    QString fsType;
+    DriveType type = DriveUnknown;
+    bool ready = true;
+};
+
+// The volumes a user can work on, root volume first.
+QList<Volume> volumes();
+// Tests replace the system's volumes with their own list (empty function: the system's).
+void setVolumeProviderForTests(std::function<QList<Volume>()> provider);
+// The volume holding a path: the one whose root is the longest prefix of it.
+Volume volumeOf(const QString& path);
+// Type of a volume from its file system and device.
+DriveType driveTypeFor(const QString& fsType, const QString& device, const QString& root);
+
+// A path split into parts the way a Windows path splits at "\". Inside the
+// document root the parent of the root counts as the drive, so the standard
+// place <docroot>/site/slideshow/title has five parts as it has on Windows;
+// elsewhere the volume root is the first part.
+QStringList windowsPathParts(const QString& path, const QString& documentRoot);
+// Joins parts made by windowsPathParts back into a path.
+QString joinPathParts(const QStringList& parts);
+
+} // namespace common::platform

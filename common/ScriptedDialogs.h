@@ -1,0 +1,61 @@
+#pragma once
+#include "common/Dialogs.h"
+
+#include <QList>
+#include <deque>
+
+namespace common {
+
+// Dialogs for tests: answers from a script given in advance and records every
+// message shown. A message the script did not expect is recorded as a failure
+// and answered with the box's last button (Cancel or No where there is one).
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        MsgIcon icon;
+        MsgButtons buttons;
+        QString title;
+        QString text;
+    };
+
+    // Expect a message with this title (and, when given, exactly this text).
+    ScriptedDialogs& expect(const QString& title, MsgAnswer answer,
+                            std::optional<QString> text = std::nullopt);
+    ScriptedDialogs& expectInput(const QString& title, std::optional<QString> answer);
+    ScriptedDialogs& expectOpenFiles(const QStringList& answer);
+    ScriptedDialogs& expectSaveFile(const QString& answer);
+    ScriptedDialogs& expectFolder(const QString& answer);
+
+    MsgAnswer message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                      std::optional<MsgAnswer> defaultAnswer = std::nullopt) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& defaultText = QString()) override;
+    QStringList openFiles(const FileDialogRequest& request) override;
+    QString saveFile(const FileDialogRequest& request) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QStringList failures() const { return m_failures; }
+    // failures plus every expectation that was never used
+    QStringList problems() const;
+    int pending() const { return int(m_script.size()); }
+    void clear();
+
+private:
+    enum class Kind { Message, Input, Open, Save, Folder };
+    struct Step {
+        Kind kind;
+        QString title;
+        std::optional<QString> text;
+        MsgAnswer answer = MsgAnswer::Ok;
+        std::optional<QString> textAnswer;
+        QStringList files;
+    };
+    std::optional<Step> take(Kind kind, const QString& what);
+
+    std::deque<Step> m_script;
+    QList<Shown> m_shown;
+    QStringList m_failures;
+};
+
+} // namespace common

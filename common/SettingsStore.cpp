@@ -1,0 +1,66 @@
+#include "common/SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace common {
+namespace {
+
+QString entryName(const QString& section, const QString& key) {
+    // QSettings keys are case-sensitive on Linux: store them folded.
+    return section.trimmed().toLower() + QLatin1Char('/') + key.trimmed().toLower();
+}
+
+QString valueText(const QVariant& v) {
+    // A hand-edited file may hold an unquoted comma, which QSettings reads as a list.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QStringLiteral(", "));
+    return v.toString();
+}
+
+} // namespace
+
+QString SettingsStore::filePath(const QString& application) {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return base + QStringLiteral("/quorrel-suite/") + application.trimmed().toLower() +
+           QStringLiteral(".ini");
+}
+
+QString SettingsStore::get(const QString& application, const QString& section, const QString& key,
+                           const QString& defaultValue) {
+    QSettings s(filePath(application), QSettings::IniFormat);
+    const QVariant v = s.value(entryName(section, key));
+    return v.isValid() ? valueText(v) : defaultValue;
+}
+
+bool SettingsStore::contains(const QString& application, const QString& section, const QString& key) {
+    QSettings s(filePath(application), QSettings::IniFormat);
+    return s.contains(entryName(section, key));
+}
+
+void SettingsStore::save(const QString& application, const QString& section, const QString& key,
+                         const QString& value) {
+    QDir().mkpath(QFileInfo(filePath(application)).absolutePath());
+    QSettings s(filePath(application), QSettings::IniFormat);
+    s.setValue(entryName(section, key), value);
+    s.sync();
+}
+
+QString quorrelSetting(const QString& key, const QString& defaultValue) {
+    return SettingsStore::get(QStringLiteral("Quorrel"), QStringLiteral("User"), key, defaultValue);
+}
+
+void saveQuorrelSetting(const QString& key, const QString& value) {
+    SettingsStore::save(QStringLiteral("Quorrel"), QStringLiteral("User"), key, value);
+}
+
+int quorrelSettingInt(const QString& key, int defaultValue) {
+    bool ok = false;
+    const int v = quorrelSetting(key, QString::number(defaultValue)).trimmed().toInt(&ok);
+    return ok ? v : defaultValue;
+}
+
+} // namespace common

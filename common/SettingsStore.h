@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+namespace common {
+
+// The per-user key/value store that the three programs share. An entry is
+// addressed by application, section and key; every value is text. Application
+// names, sections and keys are compared without regard to case. Every call
+// goes to the file, so a value one program writes is seen by another at once.
+class SettingsStore {
+public:
+    static QString get(const QString& application, const QString& section, const QString& key,
+                       const QString& defaultValue = QString());
+    static void save(const QString& application, const QString& section, const QString& key,
+                     const QString& value);
+    // true when the entry exists
+    static bool contains(const QString& application, const QString& section, const QString& key);
+
+    // The file behind an application's entries (in the user's config folder).
+    static QString filePath(const QString& application);
+};
+
+// Application "Quorrel", section "User": the entries of Quorrel and Glyphon.
+QString quorrelSetting(const QString& key, const QString& defaultValue = QString());
+void saveQuorrelSetting(const QString& key, const QString& value);
+int quorrelSettingInt(const QString& key, int defaultValue);
+
+inline QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace common

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace common {
+
+// Text files of the suite are Windows-1252 with CR LF line ends, read and
+// written whole. A write goes through a temporary file that replaces the old
+// one only when every byte is on disk, so a failed write never leaves half a file.
+struct TextFileRead {
+    bool ok = false;
+    QString text;  // line ends as stored
+    QString error; // set when !ok
+};
+
+TextFileRead readTextFile(const QString& path);
+
+// Lines split at CR LF, LF or CR; a final line end does not add an empty line.
+QStringList splitLines(const QString& text);
+
+// Turns every line end (CR LF, LF or CR) into CR LF.
+QString toCrLf(const QString& text);
+
+// Writes the text as Windows-1252 with CR LF line ends.
+bool writeTextFile(const QString& path, const QString& text, QString* error = nullptr);
+
+// Writes raw bytes atomically.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace common

@@ -1,0 +1,104 @@
+#include "common/ui/GuiDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace common {
+namespace {
+
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+QMessageBox::StandardButton toStandard(MsgAnswer a) {
+    switch (a) {
+    case MsgAnswer::Ok: return QMessageBox::Ok;
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    case MsgAnswer::Retry: return QMessageBox::Retry;
+    case MsgAnswer::Abort: return QMessageBox::Abort;
+    case MsgAnswer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QList<MsgAnswer> answersOf(MsgButtons b) {
+    switch (b) {
+    case MsgButtons::Ok: return {MsgAnswer::Ok};
+    case MsgButtons::OkCancel: return {MsgAnswer::Ok, MsgAnswer::Cancel};
+    case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
+    case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    case MsgButtons::RetryCancel: return {MsgAnswer::Retry, MsgAnswer::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+    }
+    return {MsgAnswer::Ok};
+}
+
+QMessageBox::Icon toIcon(MsgIcon i) {
+    switch (i) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MsgAnswer GuiDialogs::message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                              std::optional<MsgAnswer> defaultAnswer) {
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    const QList<MsgAnswer> answers = answersOf(buttons);
+    for (MsgAnswer a : answers)
+        box.addButton(toStandard(a));
+    box.setDefaultButton(toStandard(defaultAnswer.value_or(answers.first())));
+    const int pressed = box.exec();
+    for (MsgAnswer a : answers)
+        if (pressed == toStandard(a))
+            return a;
+    // closed by the window's close box: the escape answer
+    return answers.contains(MsgAnswer::Cancel) ? MsgAnswer::Cancel
+           : answers.contains(MsgAnswer::No)   ? MsgAnswer::No
+                                               : answers.last();
+}
+
+std::optional<QString> GuiDialogs::input(const QString& title, const QString& prompt, const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QStringList GuiDialogs::openFiles(const FileDialogRequest& r) {
+    QFileDialog dlg(parentWindow(), r.title, r.folder, r.filter);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles();
+}
+
+QString GuiDialogs::saveFile(const FileDialogRequest& r) {
+    QFileDialog dlg(parentWindow(), r.title, r.folder, r.filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    if (!r.proposedName.isEmpty())
+        dlg.selectFile(r.proposedName);
+    if (!r.defaultSuffix.isEmpty())
+        dlg.setDefaultSuffix(r.defaultSuffix);
+    if (!r.confirmOverwrite)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+QString GuiDialogs::chooseFolder(const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parentWindow(), title, folder);
+}
+
+} // namespace common

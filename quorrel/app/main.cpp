@@ -1,0 +1,57 @@
+#include "common/InstanceNames.h"
+#include "common/Yield.h"
+#include "common/ui/GuiDialogs.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/shell/ui/MainWindow.h"
+#include "quorrel/shell/ui/SplashWindow.h"
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorrel"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORREL_VERSION));
+
+    // --smoke-test: start as usual, report the main window's caption, and quit
+    // (used by the tests to check that the program starts under X and offscreen)
+    const bool smokeTest = app.arguments().contains(QStringLiteral("--smoke-test"));
+
+    common::GuiDialogs guiDialogs;
+    common::setDialogs(&guiDialogs);
+    common::setYieldFunction([] { QCoreApplication::processEvents(); });
+
+    QLocalServer presence;
+    QLocalServer::removeServer(common::quorrelPresenceName());
+    presence.listen(common::quorrelPresenceName());
+
+    quorrel::QuorrelState state;
+    std::unique_ptr<quorrel::MainWindow> mainWindow;
+
+    auto* splash = new quorrel::SplashWindow;
+    QObject::connect(splash, &quorrel::SplashWindow::finished, [&] {
+        mainWindow = std::make_unique<quorrel::MainWindow>(state);
+        mainWindow->show();
+        if (smokeTest) {
+            QTimer::singleShot(300, [&] {
+                std::printf("main window: %s\nfolder: %s\n", qPrintable(mainWindow->windowTitle()),
+                            qPrintable(state.OpenPathImg));
+                std::fflush(stdout);
+                mainWindow->close();
+            });
+        }
+    });
+    splash->start();
+    if (smokeTest)
+        QTimer::singleShot(500, splash, [splash] {
+            std::printf("splash shown, opacity %.2f\n", splash->windowOpacity());
+            std::fflush(stdout);
+        });
+    const int rc = app.exec();
+    mainWindow.reset();
+    return rc;
+}

@@ -1,0 +1,30 @@
+#include "quorrel/project/QuorrelState.h"
+
+namespace quorrel {
+
+QRgb projectStateColor(ProjectState state) {
+    switch (state) {
+    case ProjectState::None: return colors::YellowLightG;
+    case ProjectState::Loaded: return colors::BlueLightG;
+    case ProjectState::Exported: return colors::GreenLightG;
+    case ProjectState::Erased: return colors::ErasedYellow;
+    }
+    return colors::YellowLightG;
+}
+
+QuorrelState::QuorrelState(QObject* parent) : QObject(parent) {}
+
+void QuorrelState::setProjectState(ProjectState state) {
+    m_projectState = state;
+    Q_EMIT projectStateChanged(state);
+}
+
+void QuorrelState::clearJavaData() {
+    List1.clear();
+    lstDummy.clear();
+    lstDummySort.clear();
+    lstDummyUndoSort.clear();
+    javaRecords.clear();
+}
+
+} // namespace quorrel

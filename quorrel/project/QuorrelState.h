@@ -1,0 +1,96 @@
+#pragma once
+#include "common/SelectableList.h"
+#include "common/StatusLine.h"
+
+#include <QObject>
+#include <QRgb>
+#include <vector>
+
+namespace quorrel {
+
+// Whether a slideshow is loaded, shown as the background of the Java file list.
+enum class ProjectState { None, Loaded, Exported, Erased };
+
+// Colours the program paints with (0xRRGGBB).
+namespace colors {
+constexpr QRgb YellowLightG = 0xFFFFE5; // no slideshow; the file list always
+constexpr QRgb BlueLightG = 0xCFE2F9;   // loaded
+constexpr QRgb GreenLightG = 0xDAFCA5;  // legend block exported
+constexpr QRgb ErasedYellow = 0xFFFFC0; // data erased
+constexpr QRgb GreyLightG = 0xF0F0F0;   // legend box without a slideshow
+constexpr QRgb RepairedRed = 0xFFCACA;  // list after a repair, while opening
+constexpr QRgb AnalysedGreen = 0xE8FFD9; // list after an analysis, while opening
+constexpr QRgb GreenDarkG = 0x0D5C10;   // "favicon on tab"
+} // namespace colors
+
+QRgb projectStateColor(ProjectState state);
+
+// The slideshow opened last: folders, file names and texts of its web files.
+struct SlideShowProject {
+    QString LayoutPath; // <Path>_layout/
+    QString Path;       // slideshow folder, ending in "/"
+    QString jsFile;
+    QString jsText;
+    QString jsLeftBlock;
+    QString RightBlock;
+    QString jsLegendBlock;
+    QString PHPfile;
+    QString PHPtext;
+    QString CSStext;
+};
+
+// One record per entry of the image file list, at the same index.
+struct JavaFileRecord {
+    QString Name;
+    bool Included = false;
+    QString Legend;
+};
+
+// The state of one run of Quorrel: program-wide flags, remembered folders,
+// the project and its lists. Windows observe it; none owns it.
+class QuorrelState : public QObject {
+    Q_OBJECT
+public:
+    explicit QuorrelState(QObject* parent = nullptr);
+
+    // program-wide flags
+    bool ImageModeOn = true;
+    bool SlideshowModified = false;
+    bool ModeSwitching = false;
+    bool FormLoading = false;
+    bool NoImageFiles = false;
+    bool FolderLocked = false;
+    bool UndoPending = false;
+    bool DebugOn = false;
+
+    // remembered folders and server settings
+    QString OpenPathImg, SavePathImg, Iconpath, OpenPathBatch, SavePathBatch, OpenScriptPath, SaveScriptPath;
+    QString ApacheDocumentRoot, ApacheLocalServer;
+    int ThumbnailOrientation = 1;
+    int FileInfoFontSize = 10;
+
+    SlideShowProject ss;
+    std::vector<JavaFileRecord> javaRecords;
+
+    common::SelectableList File1;            // image file list
+    common::SelectableList List1;            // Java file list, slideshow order
+    common::SelectableList lstDummy;         // scratch while inverting
+    common::SelectableList lstDummySort;     // kept sorted
+    common::SelectableList lstDummyUndoSort; // order before the last sort
+
+    common::StatusLine InfoLine;
+
+    ProjectState projectState() const { return m_projectState; }
+    void setProjectState(ProjectState state);
+
+    // Empties the Java file list, its three scratch lists and the records table.
+    void clearJavaData();
+
+Q_SIGNALS:
+    void projectStateChanged(quorrel::ProjectState state);
+
+private:
+    ProjectState m_projectState = ProjectState::None;
+};
+
+} // namespace quorrel

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace quorrel {
+
+// The companion programs live beside quorrel.
+inline const QString kVarnelProgram = QStringLiteral("varnel");
+inline const QString kGlyphonProgram = QStringLiteral("glyphon");
+
+QString companionPath(const QString& program);
+// Starts the program from the program folder without waiting for it; false
+// when it is not there or does not start.
+bool startCompanion(const QString& program, const QStringList& arguments = {});
+
+} // namespace quorrel

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace quorrel {
+
+// File patterns of the file list.
+inline const QString kImagePattern = QStringLiteral("*.jpg;*.gif;*.bmp");
+inline const QString kAllFilesPattern = QStringLiteral("*.*");
+
+// Names of the files of a folder that match a pattern list such as
+// "*.jpg;*.gif;*.bmp" (without regard to case), sorted alphabetically without
+// regard to case; hidden files are left out.
+QStringList listFiles(const QString& folder, const QString& patterns);
+// Names of the sub-folders, sorted the same way.
+QStringList listSubfolders(const QString& folder);
+
+// Where the favicon of the web site of a slideshow folder would be: the
+// "_shared" folder two levels above a slideshow in the standard place.
+// Empty for a folder with fewer than four path parts.
+QString faviconCandidate(const QString& folder, const QString& documentRoot);
+
+// True when the name ends in an upper-case "JPG", "GIF", "BMP" or "PNG" after a dot.
+bool hasUpperCaseImageExtension(const QString& name);
+
+struct ExtensionFix {
+    QStringList renamed; // old names
+    QStringList refused; // old names that could not be renamed
+};
+// Gives every file whose name ends in an upper-case image extension the same
+// name with the extension in lower case. A file whose lower-case name is taken
+// already is left alone (and reported), never overwritten.
+ExtensionFix FileNames_LowerImageExtensions(const QString& folder, const QStringList& names);
+
+// " Folder contains N Files and M Sub-folders"
+QString folderCountsText(int files, int folders);
+
+} // namespace quorrel

@@ -1,0 +1,33 @@
+#include "quorrel/shell/ScratchFolder.h"
+
+#include "common/Platform.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace quorrel {
+namespace {
+bool deleteFilesIn(QDir& dir) {
+    bool ok = true;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        ok = QFile::remove(dir.filePath(name)) && ok;
+    return ok;
+}
+} // namespace
+
+bool TmpFolder_Create() {
+    QDir dir(common::platform::scratchFolder());
+    if (dir.exists())
+        return deleteFilesIn(dir);
+    return QDir().mkpath(dir.path());
+}
+
+bool TmpFolder_Remove() {
+    QDir dir(common::platform::scratchFolder());
+    if (!dir.exists())
+        return true;
+    bool ok = deleteFilesIn(dir);
+    return QDir().rmdir(dir.path()) && ok;
+}
+
+} // namespace quorrel

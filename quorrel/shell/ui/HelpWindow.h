@@ -1,0 +1,29 @@
+#pragma once
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace quorrel {
+
+// The help window (frmWeb): the user manual from the "manual" folder beside the program.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+    static QString manualPath();
+    // Loads the manual and shows the window; false (with a message) when the manual is missing.
+    bool showManual();
+    QTextBrowser* browser() const { return m_browser; }
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTextBrowser* m_browser;
+};
+
+} // namespace quorrel

@@ -1,0 +1,118 @@
+// The import question chain, the project save hook and closing the program.
+#include "quorrel/shell/ui/MainWindow.h"
+
+#include "common/Dialogs.h"
+#include "common/SettingsStore.h"
+#include "common/Yield.h"
+#include "common/ui/SelectableListView.h"
+#include "quorrel/project/DebugViewer.h"
+#include "quorrel/shell/ScratchFolder.h"
+#include "quorrel/shell/ShellSettings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QTextEdit>
+
+namespace quorrel {
+
+void MainWindow::importDataFromJavascript() {
+    using common::MsgAnswer;
+    using common::MsgButtons;
+    using common::MsgIcon;
+    const ProjectState st = m_state.projectState();
+    if (st == ProjectState::Loaded || st == ProjectState::Exported) {
+        const MsgAnswer first = common::dialogs().message(
+            MsgIcon::Warning, MsgButtons::YesNoCancel, QStringLiteral(" WARNING !"),
+            QStringLiteral("If you import the legends from the JavaScript at this point,     \n"
+                           "all the changes you have made to the legends so far will be     \n"
+                           "irreversibly lost!     \n\n"
+                           "Yes:\tImport original JavaScript data.     \n\n"
+                           "No:\tErase current JavaScript data.     \n\n"
+                           "Cancel:\tExit without importing original JavaScript data.     "));
+        if (first == MsgAnswer::Cancel)
+            return;
+        if (first == MsgAnswer::No) {
+            const MsgAnswer second = common::dialogs().message(
+                MsgIcon::Error, MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
+                QStringLiteral("SERIOUS WARNING !!!\n\n"
+                               "If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY LOST!     \n\n"
+                               "OK:\tDelete ALL JavaScript data now.     \n\n"
+                               "Cancel:\tExit operation without deleting JavaScript data.     "));
+            if (second != MsgAnswer::Ok)
+                return;
+            const MsgAnswer third = common::dialogs().message(
+                MsgIcon::Error, MsgButtons::YesNo, QStringLiteral(" WARNING !"),
+                QStringLiteral("Are you really sure you know what you are doing?     \n\n"
+                               "Yes:\tDelete ALL JavaScript data now.     \n\n"
+                               "No:\tExit operation without deleting JavaScript data.     "));
+            if (third != MsgAnswer::Yes)
+                return;
+            m_state.clearJavaData();
+            m_state.setProjectState(ProjectState::Erased);
+            // thumbnail windows and the image viewer arrive later
+            return;
+        }
+    }
+    File1->setBackgroundColor(QColor(colors::YellowLightG));
+    List1->setBackgroundColor(QColor(colors::YellowLightG));
+    txtJaSLegend->setStyleSheet(QStringLiteral("QTextEdit { background-color: #F0F0F0; }"));
+    m_state.List1.clear();
+    m_state.lstDummy.clear();
+    m_state.lstDummySort.clear();
+    m_state.lstDummyUndoSort.clear();
+    SetMenusAndControlsOnMainForm(false);
+    m_state.javaRecords.clear();
+    // Opening the slideshow files follows here once the project reader exists.
+}
+
+bool MainWindow::saveProject() {
+    // Writing a slideshow back needs the project reader and writer, which
+    // come with the project core; until then there is no project to save.
+    return false;
+}
+
+void MainWindow::closeOtherWindows() {
+    for (int i = int(m_windows.size()) - 1; i >= 0; --i)
+        if (QWidget* w = m_windows.at(i))
+            w->close();
+    m_windows.clear();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    using common::MsgAnswer;
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!m_state.ImageModeOn) {
+        common::saveQuorrelSetting(keys::OpenPathBatch, m_state.OpenPathBatch);
+        common::saveQuorrelSetting(keys::SavePathBatch, m_state.SavePathBatch);
+    } else if (m_state.SlideshowModified) {
+        const MsgAnswer a = common::dialogs().message(
+            common::MsgIcon::Information, common::MsgButtons::YesNo, QStringLiteral(" CHANGES NOT SAVED !"),
+            QStringLiteral("The modifications to this slideshow have not been saved!     \n\n"
+                           "Do you want to save them now?"));
+        if (a == MsgAnswer::Yes) {
+            saveProject();
+            Settings_SavePaths(m_state);
+        }
+    }
+    if (m_state.UndoPending) {
+        const MsgAnswer a = common::dialogs().message(
+            common::MsgIcon::Warning, common::MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
+            QStringLiteral("If you close the program now, you will NOT be able to use      \n"
+                           "the undo function to cancel the changes later."));
+        if (a == MsgAnswer::Cancel) {
+            event->ignore();
+            return;
+        }
+    }
+    m_closing = true;
+    TmpFolder_Remove();
+    closeOtherWindows();
+    deletePreviewFiles();
+    DebugViewer_CleanUp();
+    event->accept();
+}
+
+} // namespace quorrel

@@ -1,0 +1,243 @@
+// Menu bar, pop-up menus, and which of their entries need a loaded slideshow.
+#include "quorrel/shell/ui/MainWindow.h"
+
+#include "common/Dialogs.h"
+#include "common/Yield.h"
+#include "quorrel/shell/CompanionPrograms.h"
+#include "quorrel/shell/ShellSettings.h"
+#include "quorrel/shell/ui/AboutWindow.h"
+#include "quorrel/shell/ui/HelpWindow.h"
+#include "quorrel/shell/ui/PreferencesWindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLabel>
+#include <QPushButton>
+
+namespace quorrel {
+
+QAction* MainWindow::addPending(QMenu* menu, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    markPending(a);
+    return a;
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+
+    mnuFile = bar->addMenu(QStringLiteral("File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    addPending(mnuFile, QStringLiteral("Save Slideshow Project..."));
+    QMenu* saveList = mnuFile->addMenu(QStringLiteral("Save File List"));
+    addPending(saveList, QStringLiteral("File Name + Size + Date..."));
+    addPending(saveList, QStringLiteral("File Name Only..."));
+    addPending(mnuFile, QStringLiteral("Print File List..."));
+    QMenu* printDirs = mnuFile->addMenu(QStringLiteral("Print Directory List..."));
+    addPending(printDirs, QStringLiteral("Main Folders..."));
+    addPending(printDirs, QStringLiteral("Include Sub-Folders..."));
+    mnuFile->addSeparator();
+    QAction* encoder = mnuFile->addAction(QStringLiteral("Open 'Text to JPG' Encoder..."));
+    connect(encoder, &QAction::triggered, this, [this] { startCompanionOrSay(kGlyphonProgram, {}); });
+    mnuFile->addSeparator();
+    QAction* exitAction = mnuFile->addAction(QStringLiteral("Exit..."));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    mnuSave = bar->addMenu(QStringLiteral("Save"));
+    mnuSave->setObjectName(QStringLiteral("mnuSave"));
+    addPending(mnuSave, QStringLiteral("Save Slideshow Project..."));
+    mnuSave->addSeparator();
+    for (const char* c : {"Save Legend Block - UTF-8  (No Sorting)...", "Save Legend Block: File Name - Ascending...",
+                          "Save Legend Block: File Name - Descending...", "Save Legend Block: File Date - Ascending...",
+                          "Save Legend Block: File Date - Descending..."})
+        addPending(mnuSave, QString::fromLatin1(c));
+
+    mnuLegend = bar->addMenu(QStringLiteral("Legend"));
+    mnuLegend->setObjectName(QStringLiteral("mnuLegend"));
+    addPending(mnuLegend, QStringLiteral("Insert Text String In Front of Selected Image Legend(s)..."));
+    addPending(mnuLegend, QStringLiteral("Insert Text String Behind Selected Image Legend(s)..."));
+    mnuLegend->addSeparator();
+    addPending(mnuLegend, QStringLiteral("Replace Existing Image Legend(s) with Text String..."));
+    mnuLegend->addSeparator();
+    addPending(mnuLegend, QStringLiteral("Remove Text String From Selected Image Legend(s)..."));
+    mnuLegend->addSeparator();
+    addPending(mnuLegend, QStringLiteral("Remove Entire Legend From Selected Image(s)..."));
+    mnuLegend->addSeparator();
+    addPending(mnuLegend, QStringLiteral("Show All Legends..."));
+
+    mnuSlideshow = bar->addMenu(QStringLiteral("Slideshow"));
+    mnuSlideshow->setObjectName(QStringLiteral("mnuSlideshow"));
+    actImportJs = mnuSlideshow->addAction(QStringLiteral("Import Data From Javascript..."));
+    actImportJs->setObjectName(QStringLiteral("actImportJs"));
+    connect(actImportJs, &QAction::triggered, this, &MainWindow::importDataFromJavascript);
+    actCreateSlideshow = addPending(mnuSlideshow, QStringLiteral("Create New Slideshow..."));
+    mnuSlideshow->addSeparator();
+    actLayoutEditor = addPending(mnuSlideshow, QStringLiteral("Open Sllideshow Layout Editor..."));
+    actLayoutEditor->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    actPreview = addPending(mnuSlideshow, QStringLiteral("Preiew Slideshow..."));
+    actUpload = addPending(mnuSlideshow, QStringLiteral("Upload Slideshow to Webserver..."));
+
+    mnuDebug = bar->addMenu(QStringLiteral("Debug"));
+    mnuDebug->setObjectName(QStringLiteral("mnuDebug"));
+    addPending(mnuDebug, QStringLiteral("View - [ _jas.js ] - JavaScript File (slideshow)..."));
+    addPending(mnuDebug, QStringLiteral("View - [ jas_n-col.css ] - File (n = number of columns)..."));
+    addPending(mnuDebug, QStringLiteral("View - [ _jas.php ] - File (slideshow)..."));
+    mnuDebug->addSeparator();
+    addPending(mnuDebug, QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (decrypted)..."));
+    addPending(mnuDebug, QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain text) ..."));
+    addPending(mnuDebug, QStringLiteral("Encrypt and Save FTP Settings File [ ftp_data.enc ]..."));
+    mnuDebug->addSeparator();
+    addPending(mnuDebug, QStringLiteral("View - [ manual_quorrel.htm  ] - Help File..."));
+    mnuDebug->addSeparator();
+    addPending(mnuDebug, QStringLiteral("Open - Colors Used in Program and Web Layout..."))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    QAction* varnel = mnuDebug->addAction(QStringLiteral("Open - Varnel - an Advanced Color Editor..."));
+    varnel->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+    connect(varnel, &QAction::triggered, this,
+            [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
+    addPending(mnuDebug, QStringLiteral("Open - Background Color Gradients..."));
+    mnuDebug->addSeparator();
+    addPending(mnuDebug, QStringLiteral("Import - All seven  jas_N-col.css files..."));
+
+    mnuPreferences = bar->addAction(QStringLiteral("Preferences"));
+    mnuPreferences->setObjectName(QStringLiteral("mnuPreferences"));
+    connect(mnuPreferences, &QAction::triggered, this, &MainWindow::showPreferences);
+
+    mnuHelp = bar->addMenu(QStringLiteral("Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* manual = mnuHelp->addAction(QStringLiteral("User Manual..."));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(manual, &QAction::triggered, this, &MainWindow::showHelp);
+    QAction* about = mnuHelp->addAction(QStringLiteral("About..."));
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::buildPopups() {
+    m_popupJava = new QMenu(QStringLiteral("Java List Options"), this);
+    m_popupJava->setObjectName(QStringLiteral("m_popupjava"));
+    popJavaTitle = m_popupJava->addAction(QStringLiteral("-----------   Java File List Functions   -----------"));
+    m_popupJava->addSeparator();
+    popJavaImport = m_popupJava->addAction(QStringLiteral("Import Data From Javascript..."));
+    connect(popJavaImport, &QAction::triggered, this, &MainWindow::importDataFromJavascript);
+    m_popupJava->addSeparator();
+    popJavaFollow << addPending(m_popupJava, QStringLiteral("Show ThumbNails of All Files in JavaScript..."))
+                  << addPending(m_popupJava, QStringLiteral("Hide ThumbNails..."));
+    m_popupJava->addSeparator();
+    popJavaFollow << addPending(m_popupJava, QStringLiteral("Show All Legends..."));
+    m_popupJava->addSeparator();
+    popJavaFollow << addPending(m_popupJava, QStringLiteral("Remove Selected File(s) From JavaScript..."));
+    m_popupJava->addSeparator();
+    m_popupJava->addSeparator();
+    popJavaFollow << addPending(m_popupJava, QStringLiteral("Save Legend Block:  utf-8..."));
+    m_popupJava->addSeparator();
+    popJavaFollow << addPending(m_popupJava, QStringLiteral("Compare File List and Java File List..."));
+
+    m_popupFile1 = new QMenu(QStringLiteral("File List Functions"), this);
+    m_popupFile1->setObjectName(QStringLiteral("m_popupfile1"));
+    popFile1On << m_popupFile1->addAction(QStringLiteral("-----------   Image File List Functions   -----------"));
+    m_popupFile1->addSeparator();
+    popFile1Follow << addPending(m_popupFile1, QStringLiteral("Add Selected Files(s) To JavaScript..."));
+    m_popupFile1->addSeparator();
+    popFile1On << addPending(m_popupFile1, QStringLiteral("Show ThumbNails of All Files in File List..."))
+               << addPending(m_popupFile1, QStringLiteral("Hide ThumbNails..."));
+    m_popupFile1->addSeparator();
+    popFile1On << addPending(m_popupFile1, QStringLiteral("Add New Image File(s) To Project..."));
+    m_popupFile1->addSeparator();
+    popFile1Follow << addPending(m_popupFile1, QStringLiteral("Delete Selected File(s) From Project..."));
+    m_popupFile1->addSeparator();
+    popFile1Follow << addPending(m_popupFile1, QStringLiteral("Compare File List and Java File List..."));
+}
+
+void MainWindow::SetMenusAndControlsOnMainForm(bool enabled) {
+    setItemEnabled(mnuSave->menuAction(), enabled);
+    setItemEnabled(mnuLegend->menuAction(), enabled);
+    // The preferences hold program-wide settings (server, thumbnails) that do
+    // not depend on a slideshow, so they stay reachable.
+    setItemEnabled(mnuPreferences, true);
+    setItemEnabled(mnuSlideshow->menuAction(), true);
+    setItemEnabled(mnuDebug->menuAction(), true);
+    setItemEnabled(actImportJs, true);
+    setItemEnabled(actCreateSlideshow, true);
+    for (QAction* a : {actLayoutEditor, actPreview, actUpload})
+        setItemEnabled(a, enabled);
+    setItemEnabled(popJavaTitle, true);
+    setItemEnabled(popJavaImport, true);
+    for (QAction* a : popJavaFollow)
+        setItemEnabled(a, enabled);
+    for (QAction* a : popFile1On)
+        setItemEnabled(a, true);
+    for (QAction* a : popFile1Follow)
+        setItemEnabled(a, enabled);
+    for (QPushButton* b : cmdImgThumbnails)
+        setItemEnabled(b, enabled);
+    for (QPushButton* b : cmdFile1Actions)
+        setItemEnabled(b, enabled);
+    for (QPushButton* b : cmdList1Function)
+        setItemEnabled(b, enabled);
+    for (int i = 0; i < 5; ++i)
+        setItemEnabled(cmdList1Actions[i], enabled);
+    setItemEnabled(cmdList1Actions[5], true);
+    setItemEnabled(cmdCreateSeparator, true);
+    setItemEnabled(ImgGradient_main, true);
+}
+
+void MainWindow::list1ActionClicked(int index) {
+    if (m_state.List1.isEmpty() && index != 5) {
+        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
+                                 QStringLiteral("JavaScript is not loaded!"));
+        return;
+    }
+    common::letEventsRun();
+    if (index == 5)
+        Settings_SavePaths(m_state);
+}
+
+void MainWindow::startCompanionOrSay(const QString& program, const QStringList& args) {
+    if (program == kVarnelProgram) {
+        // the colour table window arrives later; nothing to unload yet
+    }
+    if (!startCompanion(program, args)) {
+        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
+                                 QStringLiteral("The program %1 cannot be started.     \n\n"
+                                                "It was expected at: %2     ")
+                                     .arg(program, companionPath(program)));
+    }
+}
+
+void MainWindow::showPreferences() {
+    auto* w = findChild<PreferencesWindow*>();
+    if (!w) {
+        w = new PreferencesWindow(m_state, this);
+        m_windows.append(w);
+        connect(w, &PreferencesWindow::closedByUser, this, [this] {
+            show();
+            raise();
+        });
+    }
+    w->show();
+    w->raise();
+}
+
+void MainWindow::showHelp() {
+    auto* w = findChild<HelpWindow*>();
+    if (!w) {
+        w = new HelpWindow(this);
+        m_windows.append(w);
+        connect(w, &HelpWindow::closed, this, [this] {
+            m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.List1.count()));
+        });
+    }
+    w->showManual();
+}
+
+void MainWindow::showAbout() {
+    auto* w = findChild<AboutWindow*>();
+    if (!w) {
+        w = new AboutWindow(this);
+        m_windows.append(w);
+    }
+    w->show();
+    w->raise();
+}
+
+} // namespace quorrel

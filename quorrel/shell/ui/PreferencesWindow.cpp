@@ -1,0 +1,66 @@
+#include "quorrel/shell/ui/PreferencesWindow.h"
+
+#include "common/SettingsStore.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/shell/ShellSettings.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorrel {
+
+PreferencesWindow::PreferencesWindow(QuorrelState& state, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state) {
+    setObjectName(QStringLiteral("frmPref"));
+    setWindowTitle(QStringLiteral(" Preferences"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("SlideShow Settings :")));
+    layout->addWidget(new QLabel(QStringLiteral("Thumbnails Display:")));
+    chkThumbnailOrientation = new QCheckBox(QStringLiteral("Display Thumbnails Horizontally"));
+    chkThumbnailOrientation->setObjectName(QStringLiteral("chkThumbnailOrientation"));
+    layout->addWidget(chkThumbnailOrientation);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(QStringLiteral("Local Apache Webserver httpd.conf :")));
+    auto* form = new QFormLayout;
+    for (int i = 0; i < 2; ++i) {
+        txtServerSettings[i] = new QLineEdit;
+        txtServerSettings[i]->setObjectName(QStringLiteral("txtServerSettings_%1").arg(i));
+        txtServerSettings[i]->setMinimumWidth(260);
+    }
+    form->addRow(QStringLiteral("Document Root:"), txtServerSettings[0]);
+    form->addRow(QStringLiteral("Server Name and Port:"), txtServerSettings[1]);
+    layout->addLayout(form);
+    chkDebugOn = new QCheckBox(QStringLiteral("Show debug text in Notepad++"));
+    chkDebugOn->setObjectName(QStringLiteral("chkDebugOn"));
+    layout->addWidget(chkDebugOn);
+    cmdAccept = new QPushButton(QStringLiteral("Accept"));
+    cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
+    cmdAccept->setToolTip(QStringLiteral(" Save and implement changes "));
+    layout->addWidget(cmdAccept, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    txtServerSettings[0]->setText(m_state.ApacheDocumentRoot);
+    txtServerSettings[1]->setText(m_state.ApacheLocalServer);
+    chkThumbnailOrientation->setChecked(m_state.ThumbnailOrientation == 1);
+
+    connect(chkThumbnailOrientation, &QCheckBox::toggled, this, [this](bool on) {
+        m_state.ThumbnailOrientation = on ? 1 : 0;
+        common::saveQuorrelSetting(keys::ThumbnailOrientation, QString::number(m_state.ThumbnailOrientation));
+    });
+    connect(chkDebugOn, &QCheckBox::toggled, this, [this](bool on) { m_state.DebugOn = on; });
+    connect(cmdAccept, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void PreferencesWindow::closeEvent(QCloseEvent* event) {
+    m_state.ApacheDocumentRoot = txtServerSettings[0]->text().trimmed();
+    m_state.ApacheLocalServer = txtServerSettings[1]->text().trimmed();
+    Settings_SavePreferences(m_state);
+    QWidget::closeEvent(event);
+    Q_EMIT closedByUser();
+}
+
+} // namespace quorrel

@@ -1,0 +1,75 @@
+#include "common/FileUtils.h"
+#include "common/Platform.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace common::platform;
+
+TEST(Platform, DriveTypeFromFileSystem) {
+    const struct {
+        const char* fs;
+        const char* device;
+        const char* root;
+        DriveType expected;
+    } rows[] = {
+        {"ext4", "/dev/nonexistent1", "/", DriveFixed},     {"btrfs", "", "/home", DriveFixed},
+        {"nfs4", "server:/export", "/mnt/nfs", DriveRemote}, {"cifs", "//host/share", "/mnt/s", DriveRemote},
+        {"fuse.sshfs", "me@host:", "/mnt/ssh", DriveRemote}, {"iso9660", "/dev/sr0", "/media/me/CD", DriveCdRom},
+        {"udf", "/dev/sr0", "/mnt/dvd", DriveCdRom},         {"tmpfs", "tmpfs", "/tmp", DriveRamDisk},
+        {"vfat", "/dev/nonexistent1", "/media/me/STICK", DriveRemovable},
+        {"", "", "/x", DriveUnknown},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(driveTypeFor(r.fs, r.device, r.root), r.expected) << r.fs << " " << r.root;
+}
+
+TEST(Platform, VolumeOfPicksTheLongestRoot) {
+    setVolumeProviderForTests([] {
+        return QList<Volume>{{"/", "root", "ext4", DriveFixed, true},
+                             {"/media/me/STICK", "STICK", "vfat", DriveRemovable, true},
+                             {"/media/me", "other", "ext4", DriveFixed, true}};
+    });
+    EXPECT_EQ(volumeOf("/media/me/STICK/photos").root, QStringLiteral("/media/me/STICK"));
+    EXPECT_EQ(volumeOf("/media/me/STICKY").root, QStringLiteral("/media/me"));
+    EXPECT_EQ(volumeOf("/home/me").root, QStringLiteral("/"));
+    EXPECT_EQ(common::Drive_GetType("/"), DriveFixed);
+    setVolumeProviderForTests({});
+}
+
+TEST(Platform, RealVolumesStartWithTheRoot) {
+    const QList<Volume> list = volumes();
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(list.first().root, QStringLiteral("/"));
+}
+
+TEST(Platform, PathPartsCountAsOnWindows) {
+    const QString docRoot = "/home/me/_WEB_DESIGN";
+    const struct {
+        QString path;
+        QStringList parts;
+    } rows[] = {
+        // the standard place: the parent of the document root is the drive
+        {docRoot + "/site/slideshow/title", {"/home/me", "_WEB_DESIGN", "site", "slideshow", "title"}},
+        {docRoot + "/site/", {"/home/me", "_WEB_DESIGN", "site"}},
+        {docRoot, {"/home/me", "_WEB_DESIGN"}},
+        // elsewhere the volume root is the drive
+        {"/srv/a/b", {"/", "srv", "a", "b"}},
+        {"/", {"/"}},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(windowsPathParts(r.path, docRoot), r.parts) << r.path.toStdString();
+    }
+    EXPECT_EQ(joinPathParts({"/home/me", "_WEB_DESIGN", "site"}), QStringLiteral("/home/me/_WEB_DESIGN/site"));
+    EXPECT_EQ(joinPathParts({"/", "srv", "a"}), QStringLiteral("/srv/a"));
+}
+
+TEST(Platform, UserFoldersFollowXdgVariables) {
+    testing_support::UserFolders folders;
+    EXPECT_TRUE(scratchFolder().startsWith(folders.root()));
+    EXPECT_TRUE(scratchFolder().endsWith("/quorrel/$QRLdata$"));
+    EXPECT_TRUE(debugFolder().endsWith("/quorrel/_{Debug_Quorrel}"));
+    EXPECT_TRUE(userDataFolder().startsWith(folders.root()));
+    EXPECT_EQ(homeFolder(), folders.home());
+    EXPECT_EQ(defaultDocumentRoot(), folders.home() + "/_WEB_DESIGN");
+}

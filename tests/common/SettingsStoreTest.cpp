@@ -1,0 +1,52 @@
+#include "common/SettingsStore.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using common::SettingsStore;
+
+TEST(SettingsStore, MissingEntryGivesTheDefault) {
+    testing_support::UserFolders folders;
+    EXPECT_EQ(SettingsStore::get("Quorrel", "User", "OpenPathImg", "fallback"), QStringLiteral("fallback"));
+    EXPECT_FALSE(SettingsStore::contains("Quorrel", "User", "OpenPathImg"));
+}
+
+TEST(SettingsStore, ApplicationsSectionsAndKeysIgnoreCase) {
+    testing_support::UserFolders folders;
+    SettingsStore::save("Quorrel", "User", "OpenPathImg", "/srv/photos");
+    EXPECT_EQ(SettingsStore::get("QUORREL", "user", "openpathimg"), QStringLiteral("/srv/photos"));
+    SettingsStore::save("quorrel", "USER", "OPENPATHIMG", "/srv/other");
+    EXPECT_EQ(SettingsStore::get("Quorrel", "User", "OpenPathImg"), QStringLiteral("/srv/other"));
+    // the other application keeps its own entries
+    EXPECT_EQ(SettingsStore::get("CSC", "User", "OpenPathImg", "none"), QStringLiteral("none"));
+}
+
+TEST(SettingsStore, ValuesAreKeptAsTextExactly) {
+    testing_support::UserFolders folders;
+    const QStringList values = {"780px", "#0000D2", "True", "a, b, c", "  spaced  ", "c:\\", "", "x=y;z"};
+    for (const QString& v : values) {
+        SettingsStore::save("Quorrel", "User", "Value", v);
+        EXPECT_EQ(SettingsStore::get("Quorrel", "User", "Value", "default"), v);
+    }
+}
+
+TEST(SettingsStore, ValueWrittenByAnotherProcessIsSeenAtOnce) {
+    testing_support::UserFolders folders;
+    // read first, so any cache of this process would hold the old value
+    SettingsStore::save("Quorrel", "User", "GlyphonIsRunning", "True");
+    EXPECT_EQ(common::quorrelSetting("GlyphonIsRunning"), QStringLiteral("True"));
+    QProcess writer;
+    writer.start(QStringLiteral(SETTINGS_WRITER), {"quorrel", "glyphonisrunning", "False"});
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    ASSERT_EQ(writer.exitCode(), 0);
+    EXPECT_EQ(common::quorrelSetting("GlyphonIsRunning"), QStringLiteral("False"));
+}
+
+TEST(SettingsStore, NumbersFallBackOnText) {
+    testing_support::UserFolders folders;
+    common::saveQuorrelSetting("ThumbnailOrientation", "0");
+    EXPECT_EQ(common::quorrelSettingInt("ThumbnailOrientation", 1), 0);
+    common::saveQuorrelSetting("ThumbnailOrientation", "sideways");
+    EXPECT_EQ(common::quorrelSettingInt("ThumbnailOrientation", 1), 1);
+}

@@ -1,0 +1,66 @@
+#include "tests/support/TestEnvironment.h"
+
+#include "common/Platform.h"
+#include "common/Yield.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+UserFolders::UserFolders() {
+    const QList<QPair<const char*, QString>> vars = {{"HOME", QStringLiteral("/home")},
+                                                     {"XDG_CONFIG_HOME", QStringLiteral("/config")},
+                                                     {"XDG_CACHE_HOME", QStringLiteral("/cache")},
+                                                     {"XDG_DATA_HOME", QStringLiteral("/data")}};
+    for (const auto& [name, sub] : vars) {
+        m_saved.append({name, qgetenv(name)});
+        QDir().mkpath(m_dir.path() + sub);
+        qputenv(name, QFile::encodeName(m_dir.path() + sub));
+    }
+}
+
+UserFolders::~UserFolders() {
+    for (const auto& [name, value] : m_saved)
+        qputenv(name.constData(), value);
+}
+
+DialogScript::DialogScript() { common::setDialogs(&m_dialogs); }
+
+DialogScript::~DialogScript() {
+    verify();
+    common::setDialogs(nullptr);
+}
+
+void DialogScript::verify() {
+    for (const QString& p : m_dialogs.problems())
+        ADD_FAILURE() << p.toStdString();
+    m_dialogs.clear();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QString binFolder() { return QString::fromLocal8Bit(qgetenv("QUORREL_BIN_DIR")); }
+
+} // namespace testing_support
+
+int main(int argc, char** argv) {
+    // keep the whole run away from the real home, even before a test sets its own folders
+    static testing_support::UserFolders runFolders;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    common::setYieldFunction([] { QCoreApplication::processEvents(); });
+    if (!testing_support::binFolder().isEmpty())
+        common::platform::setProgramFolderForTests(testing_support::binFolder());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

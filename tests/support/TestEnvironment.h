@@ -1,0 +1,47 @@
+#pragma once
+#include "common/ScriptedDialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testing_support {
+
+// Points HOME and the XDG config, cache and data folders at a fresh temporary
+// folder for as long as it lives, so that nothing a test does reaches the
+// real user's files.
+class UserFolders {
+public:
+    UserFolders();
+    ~UserFolders();
+    QString root() const { return m_dir.path(); }
+    QString home() const { return m_dir.path() + QStringLiteral("/home"); }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QPair<QByteArray, QByteArray>> m_saved;
+};
+
+// Installs scripted dialogs; on destruction the test fails for every message
+// that was not expected and for every expected one that never came.
+class DialogScript {
+public:
+    DialogScript();
+    ~DialogScript();
+    common::ScriptedDialogs& operator*() { return m_dialogs; }
+    common::ScriptedDialogs* operator->() { return &m_dialogs; }
+    // checks now and starts over
+    void verify();
+
+private:
+    common::ScriptedDialogs m_dialogs;
+};
+
+// Writes a file of the given bytes, making its folder.
+void writeFile(const QString& path, const QByteArray& bytes = QByteArray());
+
+// The build's bin folder (programs and templates).
+QString binFolder();
+
+} // namespace testing_support

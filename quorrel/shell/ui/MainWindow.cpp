@@ -174,8 +174,15 @@ void MainWindow::buildUi() {
     cmdColor = button(QStringLiteral("cmdColor"), QStringLiteral("Open Color Editor"),
                       QStringLiteral(" Open advanced editors for colors "));
     cmdCreateSeparator = button(QStringLiteral("cmdCreateSeparator"), QStringLiteral("Create Slideshow Separator"));
-    for (QPushButton* b : {cmdValidateTitles[0], cmdValidateTitles[1], cmdColor, cmdCreateSeparator})
+    bottom->setSpacing(3);
+    for (QPushButton* b : {cmdValidateTitles[0], cmdValidateTitles[1], cmdColor, cmdCreateSeparator}) {
+        // four captions share half the window: a compact font keeps them whole
+        QFont small = b->font();
+        small.setPointSizeF(7.5);
+        b->setFont(small);
+        b->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 3px; }"));
         bottom->addWidget(b);
+    }
     right->addWidget(bottomRow);
     right->addStretch(1);
     columns->addLayout(right, 1);

@@ -1,0 +1,45 @@
+#include "tests/quorrel/shell/MainWindowFixture.h"
+
+#include <QDir>
+#include <QTest>
+
+void MainWindowTest::SetUp() { useVolumes({{"/", "root", "ext4", common::platform::DriveFixed, true}}); }
+
+void MainWindowTest::TearDown() {
+    win.reset();
+    state.reset();
+    common::platform::setVolumeProviderForTests({});
+}
+
+void MainWindowTest::useVolumes(QList<common::platform::Volume> volumes) {
+    common::platform::setVolumeProviderForTests([volumes] { return volumes; });
+}
+
+void MainWindowTest::start() {
+    state = std::make_unique<quorrel::QuorrelState>();
+    win = std::make_unique<quorrel::MainWindow>(*state);
+    win->show();
+    QCoreApplication::processEvents();
+}
+
+QAction* MainWindowTest::menuEntry(const QString& menuName, const QString& caption) const {
+    auto* menu = win->findChild<QMenu*>(menuName);
+    if (!menu)
+        return nullptr;
+    const QList<QAction*> all = menu->findChildren<QAction*>();
+    for (QAction* a : menu->actions())
+        if (a->text() == caption)
+            return a;
+    for (QAction* a : all)
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+QString MainWindowTest::slideshowFolder(const QString& title, const QStringList& files) const {
+    const QString folder = docRoot() + "/site/slideshow/" + title;
+    QDir().mkpath(folder);
+    for (const QString& f : files)
+        testing_support::writeFile(folder + "/" + f, f.toLatin1());
+    return folder;
+}

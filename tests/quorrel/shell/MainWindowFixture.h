@@ -1,0 +1,37 @@
+#pragma once
+#include "common/Platform.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/shell/ui/MainWindow.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A main window on a fresh settings store, with one fixed volume "/" unless a
+// test gives its own, and scripted dialogs.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void useVolumes(QList<common::platform::Volume> volumes);
+    void start();
+
+    template <class T> T* child(const QString& name) const {
+        T* w = win->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QAction* menuEntry(const QString& menuName, const QString& caption) const;
+
+    // a slideshow folder in the standard place <docroot>/site/slideshow/<title>
+    QString slideshowFolder(const QString& title, const QStringList& files = {}) const;
+    QString docRoot() const { return folders.home() + "/_WEB_DESIGN"; }
+
+    testing_support::UserFolders folders;
+    testing_support::DialogScript dialogs;
+    std::unique_ptr<quorrel::QuorrelState> state;
+    std::unique_ptr<quorrel::MainWindow> win;
+};

@@ -1,0 +1,74 @@
+#include "tests/quorrel/shell/MainWindowFixture.h"
+
+#include "common/SettingsStore.h"
+#include "common/ui/SelectableListView.h"
+#include "quorrel/shell/ui/FolderListWidget.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace quorrel;
+
+TEST_F(MainWindowTest, FirstRunOpensTheHomeFolderInImageMode) {
+    testing_support::writeFile(folders.home() + "/holiday.jpg");
+    testing_support::writeFile(folders.home() + "/notes.txt");
+    start();
+
+    EXPECT_TRUE(QRegularExpression("^Quorrel   version \\d+\\.\\d+\\.\\d+$").match(win->windowTitle()).hasMatch())
+        << win->windowTitle().toStdString();
+    EXPECT_EQ(win->size(), QSize(894, 518));
+    EXPECT_EQ(state->OpenPathImg, folders.home());
+    EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), folders.home());
+    EXPECT_TRUE(state->ImageModeOn);
+    EXPECT_FALSE(state->FormLoading);
+    EXPECT_FALSE(state->SlideshowModified);
+    EXPECT_EQ(state->ApacheLocalServer, QStringLiteral("localhost:8080"));
+    EXPECT_EQ(state->ApacheDocumentRoot, docRoot());
+    EXPECT_EQ(state->File1.texts(), QStringList{"holiday.jpg"});
+    EXPECT_EQ(child<QPushButton>("cmdImageMode")->text(), QStringLiteral("Batch Mode On"));
+    EXPECT_EQ(child<QLabel>("lblFileList")->text(), QStringLiteral("Image Source File List :"));
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(), QStringLiteral(" Folder contains 1 Files"));
+    EXPECT_EQ(state->projectState(), ProjectState::None);
+    EXPECT_EQ(child<common::SelectableListView>("List1")->backgroundColor(), QColor("#FFFFE5"));
+    EXPECT_TRUE(child<QWidget>("panelImg")->isVisible());
+    EXPECT_FALSE(child<QWidget>("panelBatch")->isVisible());
+    EXPECT_FALSE(child<QWidget>("panelDateTime")->isVisible());
+
+    // nothing loaded: the menus that need a slideshow are off, the others on
+    EXPECT_FALSE(child<QMenu>("mnuSave")->menuAction()->isEnabled());
+    EXPECT_FALSE(child<QMenu>("mnuLegend")->menuAction()->isEnabled());
+    EXPECT_TRUE(child<QMenu>("mnuSlideshow")->menuAction()->isEnabled());
+    EXPECT_TRUE(menuEntry("mnuSlideshow", "Import Data From Javascript...")->isEnabled());
+    EXPECT_TRUE(child<QAction>("mnuPreferences")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("cmdList1Actions_5")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdList1Actions_0")->isEnabled());
+    // the scratch folder exists while the program runs
+    EXPECT_TRUE(QFileInfo(common::platform::scratchFolder()).isDir());
+}
+
+TEST_F(MainWindowTest, StartsOnTheStoredFolder) {
+    const QString folder = slideshowFolder("summer", {"a.jpg", "b.gif"});
+    common::saveQuorrelSetting("openpathimg", folder);
+    start();
+    EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), folder);
+    EXPECT_EQ(state->File1.texts(), (QStringList{"a.jpg", "b.gif"}));
+    EXPECT_EQ(state->javaRecords.size(), 2u);
+}
+
+TEST_F(MainWindowTest, StoredFolderThatIsGoneOpensTheProgramFolder) {
+    common::saveQuorrelSetting("OpenPathImg", folders.root() + "/was-deleted");
+    start();
+    EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), QDir::cleanPath(common::platform::programFolder()));
+}
+
+TEST_F(MainWindowTest, ScratchFolderIsEmptiedOnStartAndRemovedOnClose) {
+    testing_support::writeFile(common::platform::scratchFolder() + "/old-thumbnail.jpg", "x");
+    start();
+    EXPECT_TRUE(QFileInfo(common::platform::scratchFolder()).isDir());
+    EXPECT_TRUE(QDir(common::platform::scratchFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(win->close());
+    EXPECT_FALSE(QFileInfo::exists(common::platform::scratchFolder()));
+}

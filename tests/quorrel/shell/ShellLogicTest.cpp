@@ -1,0 +1,133 @@
+#include "common/Platform.h"
+#include "quorrel/project/DebugViewer.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/shell/FolderRules.h"
+#include "quorrel/shell/ScratchFolder.h"
+#include "quorrel/shell/ShellSettings.h"
+#include "quorrel/shell/SplashFade.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorrel;
+using testing_support::writeFile;
+
+TEST(SplashFade, TwentyTicksEndingAtFullOpacity) {
+    SplashFade fade;
+    QList<int> seen;
+    while (!fade.done())
+        seen << fade.tick();
+    EXPECT_EQ(seen, (QList<int>{13, 26, 39, 52, 65, 78, 91, 104, 117, 130, 143, 156, 169, 182, 195, 208, 221, 234,
+                                247, 255}));
+}
+
+TEST(ScratchFolder, CreatedEmptiedAndRemoved) {
+    testing_support::UserFolders folders;
+    const QString scratch = common::platform::scratchFolder();
+    ASSERT_TRUE(TmpFolder_Create());
+    EXPECT_TRUE(QFileInfo(scratch).isDir());
+    writeFile(scratch + "/thumb1.jpg", "x");
+    writeFile(scratch + "/thumb2.jpg", "y");
+    ASSERT_TRUE(TmpFolder_Create()); // an existing one is emptied
+    EXPECT_TRUE(QDir(scratch).entryList(QDir::Files).isEmpty());
+    writeFile(scratch + "/thumb3.jpg", "z");
+    ASSERT_TRUE(TmpFolder_Remove());
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_TRUE(TmpFolder_Remove()); // nothing to remove is no failure
+}
+
+TEST(FolderRules, FaviconCandidate) {
+    const QString docRoot = "/home/me/_WEB_DESIGN";
+    const struct {
+        QString folder;
+        QString expected;
+    } rows[] = {
+        {docRoot + "/site/slideshow/title", docRoot + "/site/_shared/favicon.ico"},
+        {docRoot + "/site/slideshow", docRoot + "/site/_shared/favicon.ico"},
+        {docRoot + "/site", ""}, // three parts: no lookup
+        {"/srv/www/site/show", "/srv/www/_shared/favicon.ico"},
+        {"/srv/www", ""},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(faviconCandidate(r.folder, docRoot), r.expected) << r.folder.toStdString();
+}
+
+TEST(FolderRules, UpperCaseExtensionTest) {
+    const struct {
+        const char* name;
+        bool upper;
+    } rows[] = {{"PHOTO.JPG", true}, {"x.GIF", true}, {"x.BMP", true}, {"x.PNG", true}, {"a.Jpg", false},
+                {"a.jpg", false},    {"JPG", false},  {"xJPG", false}, {"x.TIF", false}, {"x.JPEG", false}};
+    for (const auto& r : rows)
+        EXPECT_EQ(hasUpperCaseImageExtension(QString::fromLatin1(r.name)), r.upper) << r.name;
+}
+
+TEST(FolderRules, LowerImageExtensionsNeverOverwrites) {
+    QTemporaryDir dir;
+    for (const char* n : {"PHOTO.JPG", "a.Jpg", "CLASH.GIF", "CLASH.gif", "b.jpg"})
+        writeFile(dir.filePath(QString::fromLatin1(n)), n);
+    const QStringList names = listFiles(dir.path(), kAllFilesPattern);
+    const ExtensionFix fix = FileNames_LowerImageExtensions(dir.path(), names);
+    EXPECT_EQ(fix.renamed, QStringList{"PHOTO.JPG"});
+    EXPECT_EQ(fix.refused, QStringList{"CLASH.GIF"});
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("PHOTO.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("a.Jpg")));
+    QFile kept(dir.filePath("CLASH.gif"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("CLASH.gif"));
+}
+
+TEST(FolderRules, ListsMatchPatternsWithoutRegardToCaseSorted) {
+    QTemporaryDir dir;
+    for (const char* n : {"b.JPG", "A.gif", "c.bmp", "d.png", "e.txt", ".hidden.jpg", "F.Jpg"})
+        writeFile(dir.filePath(QString::fromLatin1(n)));
+    QDir(dir.path()).mkdir("sub.jpg");
+    QDir(dir.path()).mkdir("Other");
+    EXPECT_EQ(listFiles(dir.path(), kImagePattern), (QStringList{"A.gif", "b.JPG", "c.bmp", "F.Jpg"}));
+    EXPECT_EQ(listFiles(dir.path(), kAllFilesPattern).size(), 6);
+    EXPECT_EQ(listSubfolders(dir.path()), (QStringList{"Other", "sub.jpg"}));
+}
+
+TEST(ShellSettings, FirstRunReadsDefaults) {
+    testing_support::UserFolders folders;
+    QuorrelState s;
+    Settings_Read(s);
+    for (const QString* p : {&s.OpenPathImg, &s.SavePathImg, &s.OpenPathBatch, &s.SavePathBatch, &s.OpenScriptPath,
+                             &s.SaveScriptPath})
+        EXPECT_EQ(*p, folders.home());
+    EXPECT_EQ(s.ApacheDocumentRoot, folders.home() + "/_WEB_DESIGN");
+    EXPECT_EQ(s.ApacheLocalServer, QStringLiteral("localhost:8080"));
+    EXPECT_EQ(s.ThumbnailOrientation, 1);
+}
+
+TEST(ShellSettings, PathsRoundTrip) {
+    testing_support::UserFolders folders;
+    QuorrelState s;
+    s.OpenPathImg = "/a";
+    s.SavePathImg = "/b";
+    s.Iconpath = "";
+    s.OpenPathBatch = "/c";
+    s.SavePathBatch = "/d";
+    s.OpenScriptPath = "/e";
+    s.SaveScriptPath = "/f";
+    Settings_SavePaths(s);
+    QuorrelState back;
+    Settings_Read(back);
+    EXPECT_EQ(back.OpenPathImg, "/a");
+    EXPECT_EQ(back.SavePathImg, "/b");
+    EXPECT_EQ(back.Iconpath, ""); // an empty favicon path stays empty
+    EXPECT_EQ(back.OpenPathBatch, "/c");
+    EXPECT_EQ(back.SaveScriptPath, "/f");
+}
+
+TEST(DebugViewer, CleanUpRemovesOnlyItsOwnFiles) {
+    testing_support::UserFolders folders;
+    const QString dir = common::platform::debugFolder();
+    for (const char* n : {"DUMMY_0.TXT", "DUMMY_17.TXT", "DUMMY_1000.TXT", "DUMMY_1001.TXT", "notes.txt"})
+        writeFile(dir + "/" + QString::fromLatin1(n));
+    DebugViewer_CleanUp();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList{"DUMMY_1001.TXT", "notes.txt"}));
+}

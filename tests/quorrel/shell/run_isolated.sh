@@ -1,0 +1,8 @@
+#!/bin/sh
+# Runs a program with HOME and the XDG folders in a fresh temporary folder.
+set -e
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" XDG_DATA_HOME="$dir/data"
+mkdir -p "$HOME"
+"$@"

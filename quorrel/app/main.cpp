@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     splash->start();
     if (smokeTest)
         QTimer::singleShot(500, splash, [splash] {
-            std::printf("splash shown, opacity %.2f\n", splash->windowOpacity());
+            std::printf("splash shown, opacity %d of 255\n", splash->opacity());
             std::fflush(stdout);
         });
     const int rc = app.exec();

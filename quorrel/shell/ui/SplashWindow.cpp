@@ -25,7 +25,7 @@ SplashWindow::SplashWindow(QWidget* parent)
 
     m_fadeTimer.setInterval(SplashFade::kIntervalMs);
     connect(&m_fadeTimer, &QTimer::timeout, this, [this] {
-        setWindowOpacity(m_fade.tick() / 255.0);
+        setOpacity(m_fade.tick());
         if (m_fade.done())
             m_fadeTimer.stop();
     });
@@ -37,10 +37,17 @@ SplashWindow::SplashWindow(QWidget* parent)
 void SplashWindow::start() {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    setWindowOpacity(0.0);
+    setOpacity(0);
     show();
     m_fadeTimer.start();
     m_waitTimer.start();
+}
+
+void SplashWindow::setOpacity(int level) {
+    m_opacity = level;
+    // the offscreen platform has no translucent windows and says so at every step
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setWindowOpacity(level / 255.0);
 }
 
 void SplashWindow::paintEvent(QPaintEvent*) {

@@ -15,6 +15,7 @@ public:
 
     explicit SplashWindow(QWidget* parent = nullptr);
     void start();
+    int opacity() const { return m_opacity; } // 0..255
 
 Q_SIGNALS:
     void finished(); // once: show the main window now
@@ -25,11 +26,13 @@ protected:
 
 private:
     void finish();
+    void setOpacity(int level);
 
     SplashFade m_fade;
     QTimer m_fadeTimer;
     QTimer m_waitTimer;
     bool m_finished = false;
+    int m_opacity = 0;
 };
 
 } // namespace quorrel

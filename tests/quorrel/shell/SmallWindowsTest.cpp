@@ -4,6 +4,9 @@
 #include "quorrel/shell/ui/AboutWindow.h"
 #include "quorrel/shell/ui/HelpWindow.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"
+#include "quorrel/shell/ui/SplashWindow.h"
+
+#include <QPointer>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -108,4 +111,19 @@ TEST_F(MainWindowTest, MissingCompanionProgramSaysWhereItWasExpected) {
     QTest::mouseClick(child<QPushButton>("cmdColor"), Qt::LeftButton);
     dialogs.verify();
     common::platform::setProgramFolderForTests(testing_support::binFolder());
+}
+
+TEST(SplashWindow, FadesInAndHandsOverOnAClick) {
+    auto* splash = new SplashWindow; // deletes itself when it closes
+    QPointer<SplashWindow> alive(splash);
+    int finished = 0;
+    QObject::connect(splash, &SplashWindow::finished, [&] { ++finished; });
+    splash->start();
+    EXPECT_EQ(splash->size(), QSize(299, 233));
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash->opacity() == 255; }, 3000));
+    EXPECT_EQ(finished, 0); // the four seconds are not over yet
+    QTest::mouseClick(splash, Qt::LeftButton);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 1000));
 }

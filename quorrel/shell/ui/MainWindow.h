@@ -74,6 +74,7 @@ private:
     void resetProjectView();
     void paintProjectState();
     void selectDriveOf(const QString& path);
+    void refreshDriveList();
     void handleDriveChange(const QString& volumeRoot);
     QString driveCurrentFolder(const QString& volumeRoot) const;
     void showFavicon(const QString& iconPath);

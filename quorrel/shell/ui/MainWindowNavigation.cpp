@@ -41,10 +41,7 @@ void MainWindow::loadWindow() {
 
     Settings_Read(m_state);
 
-    for (const common::platform::Volume& v : common::platform::volumes()) {
-        const QString shown = v.name.isEmpty() || v.name == v.root ? v.root : v.root + QStringLiteral("   [") + v.name + ']';
-        Drive1->addItem(shown, v.root);
-    }
+    refreshDriveList();
 
     const QDateTime now = QDateTime::currentDateTime();
     txtNewDate->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
@@ -87,6 +84,7 @@ void MainWindow::cmdImageMode_Click() {
         cmdImageMode->setText(QStringLiteral("Batch Mode On"));
         // thumbnails arrive later; there are none to close yet
         m_filePattern = kImagePattern;
+        refreshDriveList();
         selectDriveOf(m_state.OpenPathImg);
         if (QFileInfo(m_state.OpenPathImg).isDir())
             Dir1->setPath(m_state.OpenPathImg);
@@ -130,6 +128,7 @@ void MainWindow::cmdImageMode_Click() {
         cmdImageMode->setText(QStringLiteral("Image Mode On"));
         TmpFolder_Create();
         m_filePattern = kAllFilesPattern;
+        refreshDriveList();
         selectDriveOf(m_state.OpenPathBatch);
         if (QFileInfo(m_state.OpenPathBatch).isDir())
             Dir1->setPath(m_state.OpenPathBatch);
@@ -158,6 +157,20 @@ void MainWindow::cmdImageMode_Click() {
         bottomRow->hide();
     }
     m_state.ModeSwitching = false;
+}
+
+void MainWindow::refreshDriveList() {
+    // volumes come and go (a stick is plugged in): rebuild, keeping the selection quiet
+    const QString current = Drive1->currentData().toString();
+    const QSignalBlocker quiet(Drive1);
+    Drive1->clear();
+    for (const common::platform::Volume& v : common::platform::volumes()) {
+        const QString shown =
+            v.name.isEmpty() || v.name == v.root ? v.root : v.root + QStringLiteral("   [") + v.name + ']';
+        Drive1->addItem(shown, v.root);
+    }
+    const int index = Drive1->findData(current);
+    Drive1->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 void MainWindow::selectDriveOf(const QString& path) {

@@ -28,7 +28,32 @@ bool anyMatch(const QString& path, QDir::Filters kinds) {
     return !dir.entryList().isEmpty();
 }
 
+QStringList nameFilters(const QString& patterns) {
+    QStringList filters;
+    for (QString p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        p = p.trimmed();
+        filters << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+    }
+    return filters;
+}
+
+QStringList entries(const QString& folder, QDir::Filters filter, const QStringList& filters) {
+    QDir dir(folder);
+    dir.setFilter(filter);
+    dir.setNameFilters(filters);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
 } // namespace
+
+QStringList listFiles(const QString& folder, const QString& patterns) {
+    return entries(folder, QDir::Files, nameFilters(patterns));
+}
+
+QStringList listSubfolders(const QString& folder) {
+    return entries(folder, QDir::Dirs | QDir::NoDotAndDotDot, {});
+}
 
 bool FileOrFolder_Exists(const QString& path) {
     if (path.isEmpty())

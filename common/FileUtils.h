@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // General file and system helpers shared by the programs. Paths use "/";
 // a folder path that ends in "/" means the folder itself.
@@ -24,6 +25,13 @@ void Wait(double seconds);
 // platform::DriveType) and its text.
 int Drive_GetType(const QString& path);
 QString Drive_TypeText(int code);
+
+// Names of the files of a folder that match a pattern list such as
+// "*.jpg;*.gif;*.bmp" (without regard to case), sorted alphabetically without
+// regard to case; hidden files are left out.
+QStringList listFiles(const QString& folder, const QString& patterns);
+// Names of the sub-folders, sorted the same way.
+QStringList listSubfolders(const QString& folder);
 
 // The name after the last "/".
 QString FileName_FromPath(const QString& path);

@@ -31,6 +31,7 @@ QStringList SelectableList::texts() const {
 
 void SelectableList::setTexts(const QStringList& texts) {
     beginResetModel();
+    ++m_revision;
     m_items.clear();
     m_items.reserve(size_t(texts.size()));
     for (const QString& t : texts)
@@ -45,6 +46,7 @@ void SelectableList::append(const QString& text) { insert(count(), text); }
 void SelectableList::insert(int index, const QString& text) {
     index = std::clamp(index, 0, count());
     beginInsertRows(QModelIndex(), index, index);
+    ++m_revision;
     m_items.insert(m_items.begin() + index, Item{text});
     endInsertRows();
 }
@@ -53,6 +55,7 @@ void SelectableList::removeAt(int index) {
     if (index < 0 || index >= count())
         return;
     beginRemoveRows(QModelIndex(), index, index);
+    ++m_revision;
     m_items.erase(m_items.begin() + index);
     endRemoveRows();
     if (m_current >= count())
@@ -73,6 +76,12 @@ void SelectableList::setSelected(int i, bool selected) {
 void SelectableList::setAllSelected(bool selected) {
     for (Item& item : m_items)
         item.selected = selected;
+    if (!m_items.empty())
+        Q_EMIT dataChanged(index(0), index(count() - 1), {SelectedRole});
+    Q_EMIT selectionFlagsChanged();
+}
+
+void SelectableList::announceSelection() {
     if (!m_items.empty())
         Q_EMIT dataChanged(index(0), index(count() - 1), {SelectedRole});
     Q_EMIT selectionFlagsChanged();

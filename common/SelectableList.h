@@ -32,12 +32,18 @@ public:
     bool isSelected(int i) const { return m_items.at(size_t(i)).selected; }
     void setSelected(int i, bool selected);
     void setAllSelected(bool selected);
+    // For walks over many entries: set flags without signals, then announce once.
+    void setSelectedQuietly(int i, bool selected) { m_items.at(size_t(i)).selected = selected; }
+    void announceSelection();
     int selectedCount() const;
     QList<int> selectedIndexes() const;
 
     // Marks entries shown in the highlight colour (files not used, say).
     bool isHighlighted(int i) const { return m_items.at(size_t(i)).highlighted; }
     void setHighlighted(int i, bool on);
+
+    // Changes whenever entries are added, removed or replaced (not on selection).
+    quint64 revision() const { return m_revision; }
 
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int i);
@@ -58,6 +64,7 @@ private:
     };
     std::vector<Item> m_items;
     int m_current = -1;
+    quint64 m_revision = 0;
 };
 
 } // namespace common

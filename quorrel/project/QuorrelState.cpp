@@ -1,5 +1,7 @@
 #include "quorrel/project/QuorrelState.h"
 
+#include "common/FileUtils.h"
+
 namespace quorrel {
 
 QRgb projectStateColor(ProjectState state) {
@@ -25,6 +27,18 @@ void QuorrelState::clearJavaData() {
     lstDummySort.clear();
     lstDummyUndoSort.clear();
     javaRecords.clear();
+    ++javaRecordsRevision;
 }
 
+void QuorrelState::setJavaRecords(std::vector<JavaFileRecord> records) {
+    javaRecords = std::move(records);
+    ++javaRecordsRevision;
+}
+
+} // namespace quorrel
+
+namespace quorrel {
+void QuorrelState::refreshFileList() {
+    File1.setTexts(FileListFolder.isEmpty() ? QStringList() : common::listFiles(FileListFolder, FileListPattern));
+}
 } // namespace quorrel

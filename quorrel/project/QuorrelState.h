@@ -1,6 +1,8 @@
 #pragma once
 #include "common/SelectableList.h"
 #include "common/StatusLine.h"
+#include "quorrel/project/NameLookup.h"
+#include "quorrel/project/ProjectValues.h"
 
 #include <QObject>
 #include <QRgb>
@@ -62,6 +64,7 @@ public:
     bool FolderLocked = false;
     bool UndoPending = false;
     bool DebugOn = false;
+    bool ProgramEnding = false; // a fatal finding asked the program to close
 
     // remembered folders and server settings
     QString OpenPathImg, SavePathImg, Iconpath, OpenPathBatch, SavePathBatch, OpenScriptPath, SaveScriptPath;
@@ -69,8 +72,14 @@ public:
     int ThumbnailOrientation = 1;
     int FileInfoFontSize = 10;
 
+    // what the image file list shows: its folder and its file patterns
+    QString FileListFolder;
+    QString FileListPattern = QStringLiteral("*.jpg;*.gif;*.bmp");
+
     SlideShowProject ss;
+    ProjectValues values;
     std::vector<JavaFileRecord> javaRecords;
+    quint64 javaRecordsRevision = 0; // bump when names in javaRecords change
 
     common::SelectableList File1;            // image file list
     common::SelectableList List1;            // Java file list, slideshow order
@@ -80,14 +89,30 @@ public:
 
     common::StatusLine InfoLine;
 
+    // look-up caches of the name functions
+    NameIndex file1Index, list1Index, recordsIndex;
+
     ProjectState projectState() const { return m_projectState; }
     void setProjectState(ProjectState state);
 
     // Empties the Java file list, its three scratch lists and the records table.
     void clearJavaData();
+    // Replaces the records table.
+    void setJavaRecords(std::vector<JavaFileRecord> records);
+    // Re-reads the image file list from its folder.
+    void refreshFileList();
 
 Q_SIGNALS:
     void projectStateChanged(quorrel::ProjectState state);
+    // while a project is read: paint the Java file list in this colour
+    void listColorRequested(QRgb color);
+    // reading the page asks the layout editor to take the values, or to show itself
+    void layoutEditorSyncRequested();
+    void layoutEditorShowRequested();
+    // the repair found a slideshow it cannot mend: close the program
+    void closeProgramRequested();
+    // the save check found missing files: end the program at once, without questions
+    void endProgramNowRequested();
 
 private:
     ProjectState m_projectState = ProjectState::None;

@@ -2,18 +2,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/FileUtils.h"
+
 namespace quorrel {
 
 // File patterns of the file list.
 inline const QString kImagePattern = QStringLiteral("*.jpg;*.gif;*.bmp");
 inline const QString kAllFilesPattern = QStringLiteral("*.*");
 
-// Names of the files of a folder that match a pattern list such as
-// "*.jpg;*.gif;*.bmp" (without regard to case), sorted alphabetically without
-// regard to case; hidden files are left out.
-QStringList listFiles(const QString& folder, const QString& patterns);
-// Names of the sub-folders, sorted the same way.
-QStringList listSubfolders(const QString& folder);
+using common::listFiles;
+using common::listSubfolders;
 
 // Where the favicon of the web site of a slideshow folder would be: the
 // "_shared" folder two levels above a slideshow in the standard place.

@@ -61,7 +61,7 @@ void MainWindow::importDataFromJavascript() {
     m_state.lstDummySort.clear();
     m_state.lstDummyUndoSort.clear();
     SetMenusAndControlsOnMainForm(false);
-    m_state.javaRecords.clear();
+    m_state.setJavaRecords({});
     // Opening the slideshow files follows here once the project reader exists.
 }
 

@@ -60,7 +60,7 @@ void MainWindow::loadWindow() {
     Dir1->setPath(start.isDir() ? start.absoluteFilePath() : start.absolutePath());
 
     common::letEventsRun();
-    m_state.javaRecords.resize(size_t(m_state.File1.count()));
+    m_state.setJavaRecords(std::vector<JavaFileRecord>(size_t(m_state.File1.count())));
 
     panelImg->show();
     panelDateTime->hide();
@@ -338,7 +338,9 @@ void MainWindow::showFolderCounts() {
 }
 
 void MainWindow::refreshFileList() {
-    m_state.File1.setTexts(Dir1->path().isEmpty() ? QStringList() : listFiles(Dir1->path(), m_filePattern));
+    m_state.FileListFolder = Dir1->path();
+    m_state.FileListPattern = m_filePattern;
+    m_state.refreshFileList();
 }
 
 void MainWindow::resetProjectView() {

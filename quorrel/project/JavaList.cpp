@@ -1,0 +1,56 @@
+#include "quorrel/project/JavaList.h"
+
+#include "common/Yield.h"
+#include "quorrel/project/NameLookup.h"
+#include "quorrel/project/QuorrelState.h"
+
+#include <QHash>
+
+namespace quorrel {
+namespace {
+
+// After the folder was re-read the records must follow the new file list,
+// keeping each file's legend.
+void realignRecords(QuorrelState& s) {
+    const int n = s.File1.count();
+    bool aligned = int(s.javaRecords.size()) == n;
+    for (int i = 0; aligned && i < n; ++i)
+        aligned = s.javaRecords[size_t(i)].Name.isEmpty() ||
+                  s.javaRecords[size_t(i)].Name.compare(s.File1.at(i), Qt::CaseInsensitive) == 0;
+    if (aligned)
+        return;
+    QHash<QString, JavaFileRecord> byName;
+    for (const JavaFileRecord& r : s.javaRecords)
+        byName.insert(r.Name.toLower(), r);
+    std::vector<JavaFileRecord> records(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        records[size_t(i)] = byName.value(s.File1.at(i).toLower(),
+                                          JavaFileRecord{s.File1.at(i), false,
+                                                         QStringLiteral("This image is NOT included in the Slideshow..!")});
+        records[size_t(i)].Name = s.File1.at(i);
+    }
+    s.setJavaRecords(std::move(records));
+}
+
+} // namespace
+
+void JavaScript_CompareLists(QuorrelState& s) {
+    s.refreshFileList();
+    realignRecords(s);
+    common::letEventsRun();
+    s.List1.setAllSelected(false);
+    int notIncluded = 0;
+    for (int i = s.File1.count() - 1; i >= 0; --i) {
+        const bool used = JavaList_IndexOf(s, s.File1.at(i)) >= 0;
+        s.javaRecords[size_t(i)].Included = used;
+        s.File1.setSelectedQuietly(i, !used);
+        notIncluded += used ? 0 : 1;
+    }
+    s.File1.announceSelection();
+    s.InfoLine.setText(QStringLiteral(" IMAGE FILES: Total = %1    In JavaScript = %2  Not Included = %3")
+                           .arg(s.File1.count())
+                           .arg(s.List1.count())
+                           .arg(notIncluded));
+}
+
+} // namespace quorrel

@@ -1,0 +1,51 @@
+#include "quorrel/project/NameLookup.h"
+
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/TextFunctions.h"
+
+#include <QSet>
+
+namespace quorrel {
+
+QString nameKey(const QString& name) {
+    QString n = name;
+    n.remove(u'>');
+    return cleanLine(n).toLower();
+}
+
+int FileList_IndexOf(const QuorrelState& s, const QString& name) {
+    return s.file1Index.find(s.File1.revision(), s.File1.count(), [&](int i) { return s.File1.at(i); }, name);
+}
+
+int JavaList_IndexOf(const QuorrelState& s, const QString& name) {
+    return s.list1Index.find(s.List1.revision(), s.List1.count(), [&](int i) { return s.List1.at(i); }, name);
+}
+
+int JavaRecords_IndexOf(const QuorrelState& s, const QString& name) {
+    return s.recordsIndex.find(s.javaRecordsRevision, int(s.javaRecords.size()),
+                               [&](int i) { return s.javaRecords[size_t(i)].Name; }, name);
+}
+
+bool JavaScript_IsIncluded(QuorrelState& s, const QString& name, bool recompute) {
+    QSet<QString> inList;
+    inList.reserve(s.List1.count());
+    for (int i = 0; i < s.List1.count(); ++i)
+        inList.insert(s.List1.at(i));
+    if (!recompute)
+        return inList.contains(name);
+    for (JavaFileRecord& r : s.javaRecords)
+        r.Included = inList.contains(r.Name);
+    return false;
+}
+
+QString Name_BeforeMarker(const QString& text) {
+    const qsizetype at = text.indexOf(u'>');
+    return (at < 0 ? text : text.left(at)).trimmed();
+}
+
+QString FileName_LowerExtension(const QString& name) {
+    const qsizetype dot = name.indexOf(u'.');
+    return dot < 0 ? name : name.left(dot) + name.mid(dot).toLower();
+}
+
+} // namespace quorrel

@@ -1,0 +1,180 @@
+#include "quorrel/project/ProjectOpen.h"
+
+#include "common/Dialogs.h"
+#include "common/TextFile.h"
+#include "common/Yield.h"
+#include "quorrel/project/JavaList.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/StyleFile.h"
+#include "quorrel/project/SystemFiles.h"
+#include "quorrel/project/Templates.h"
+#include "quorrel/project/TextFunctions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace quorrel {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
+
+// Every line trimmed of spaces, each followed by CR LF.
+QString trimmedLines(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 64);
+    for (const QString& line : common::splitLines(text))
+        out += trimSpaces(line) + kCrLf;
+    return out;
+}
+
+void copyReplacing(const QString& from, const QString& to) {
+    if (!QFileInfo::exists(from))
+        return;
+    if (QFileInfo::exists(to))
+        QFile::remove(to);
+    QFile::copy(from, to);
+}
+
+bool openFailed() {
+    common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR!"),
+                             QStringLiteral("Error in Function SlideShowProject_Open "));
+    return false;
+}
+
+} // namespace
+
+bool JavaScript_ReadTemplates(QuorrelState& s) {
+    const struct {
+        const char* file;
+        QString* block;
+    } parts[] = {{"js_left.txt", &s.ss.jsLeftBlock}, {"js_right.txt", &s.ss.RightBlock}};
+    for (const auto& p : parts) {
+        const common::TextFileRead r = common::readTextFile(templatePath(QString::fromLatin1(p.file)));
+        if (!r.ok) {
+            *p.block = QString();
+            common::dialogs().inform(common::MsgIcon::None, QString(),
+                                     QStringLiteral("     Error: Unable to find ") + QString::fromLatin1(p.file));
+            return false;
+        }
+        *p.block = r.text;
+    }
+    return true;
+}
+
+bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
+    SlideShowProject& ss = s.ss;
+    ProjectValues& v = s.values;
+    ss.Path = folder.endsWith(u'/') ? folder : folder + u'/';
+    ss.jsFile = ss.Path + QStringLiteral("_jas.js");
+
+    const common::TextFileRead js = common::readTextFile(ss.jsFile);
+    if (!js.ok)
+        return openFailed();
+    ss.jsText = trimmedLines(js.text);
+    v.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
+    copyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old"));
+    common::letEventsRun();
+
+    const qsizetype open = ss.jsText.indexOf(QStringLiteral("images : ["), 0, Qt::CaseInsensitive);
+    if (open < 0)
+        return openFailed();
+    // the right block's second line starts with a tab: that is how its "]," differs from an entry's
+    const qsizetype end = ss.jsText.indexOf(QStringLiteral("],\r\n\t"), open, Qt::CaseInsensitive);
+    if (end < 0)
+        return openFailed();
+    ss.jsLegendBlock = ss.jsText.mid(open + 10, end - open - 10);
+
+    if (cleanLine(ss.jsLegendBlock).isEmpty()) {
+        Q_EMIT s.listColorRequested(colors::RepairedRed);
+        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
+                                 QStringLiteral("Figure legends are corrupt or missing.\n\n"
+                                                "Adding dummy legends to the slideshow..."));
+        QString block;
+        for (int i = 0; i < s.File1.count(); ++i)
+            block += QStringLiteral("[\"") + s.File1.at(i) + QStringLiteral("\",\"legend...\"]") + kCrLf;
+        ss.jsLegendBlock = block;
+        Q_EMIT s.listColorRequested(colors::AnalysedGreen);
+    } else {
+        QString kept;
+        for (const QString& line : common::splitLines(ss.jsLegendBlock))
+            if (!trimSpaces(line).isEmpty())
+                kept += line + kCrLf;
+        ss.jsLegendBlock = Text_ConvertEntities(cleanBlockAndSpaces(kept), false);
+    }
+
+    JavaScript_ReadTemplates(s);
+    ss.jsText = ss.jsLeftBlock + kCrLf + ss.jsLegendBlock + kCrLf + ss.RightBlock;
+
+    ss.PHPfile = ss.Path + QStringLiteral("_jas.php");
+    ss.LayoutPath = ss.Path + QStringLiteral("_layout/");
+    const common::TextFileRead php = common::readTextFile(ss.PHPfile);
+    ss.PHPtext = php.ok ? cleanBlock(Text_ConvertEntities(trimmedLines(php.text), false)) : QString();
+    common::letEventsRun();
+
+    const qsizetype layout = ss.PHPtext.indexOf(QStringLiteral("_layout/jas_"));
+    if (layout >= 0 && layout + 12 < ss.PHPtext.size() && ss.PHPtext.at(layout + 12).isDigit())
+        v.NumberOfColumns = ss.PHPtext.at(layout + 12).digitValue();
+    if (v.NumberOfColumns < 1 || v.NumberOfColumns > 7)
+        v.NumberOfColumns = 1;
+
+    v.RepairPending = true;
+    v.SyncLayoutEditor = true;
+    copyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old"));
+    ss.CSStext = CssFile_Read(s, v.NumberOfColumns);
+    SystemFiles_Read(s);
+    return !s.ProgramEnding;
+}
+
+bool JavaScript_FillList(QuorrelState& s) {
+    s.File1.setAllSelected(false);
+    s.List1.clear();
+
+    struct Entry {
+        QString name;
+        QString legend;
+    };
+    std::vector<Entry> entries;
+    for (const QString& line : common::splitLines(s.ss.jsLegendBlock)) {
+        if (auto parsed = Entry_Parse(line))
+            entries.push_back({parsed->name, parsed->legend});
+        common::letEventsRun();
+    }
+
+    // Entries whose file is not in the folder are dropped here: the writer would
+    // skip them anyway, and a list that shows them would offer pictures that do not exist.
+    QHash<QString, int> fileIndex;
+    fileIndex.reserve(s.File1.count());
+    for (int i = s.File1.count() - 1; i >= 0; --i)
+        fileIndex.insert(s.File1.at(i).toLower(), i);
+    QHash<QString, int> firstEntry; // lower-case name -> entry
+    QStringList names;
+    for (int e = 0; e < int(entries.size()); ++e) {
+        const QString key = entries[size_t(e)].name.toLower();
+        const auto file = fileIndex.constFind(key);
+        if (file == fileIndex.cend() || firstEntry.contains(key))
+            continue;
+        firstEntry.insert(key, e);
+        names << s.File1.at(*file);
+    }
+    s.List1.setTexts(names);
+    if (s.File1.isEmpty())
+        return false;
+
+    std::vector<JavaFileRecord> records(size_t(s.File1.count()));
+    for (int i = 0; i < s.File1.count(); ++i) {
+        JavaFileRecord& r = records[size_t(i)];
+        r.Name = s.File1.at(i);
+        const auto e = firstEntry.constFind(r.Name.toLower());
+        r.Included = e != firstEntry.cend();
+        r.Legend = r.Included ? entries[size_t(*e)].legend : kNotIncluded;
+    }
+    s.setJavaRecords(std::move(records));
+
+    JavaScript_CompareLists(s);
+    s.setProjectState(ProjectState::Loaded);
+    return true;
+}
+
+} // namespace quorrel

@@ -1,0 +1,154 @@
+#include "quorrel/project/ProjectSave.h"
+
+#include "common/Dialogs.h"
+#include "common/TextFile.h"
+#include "common/Yield.h"
+#include "quorrel/project/NameLookup.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/StyleFile.h"
+#include "quorrel/project/Templates.h"
+#include "quorrel/project/TextFunctions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace quorrel {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A template read line by line, each line followed by CR LF, cleaned as a block.
+bool readTemplateLines(const QString& name, QString* out) {
+    const common::TextFileRead r = common::readTextFile(templatePath(name));
+    if (!r.ok)
+        return false;
+    QString text;
+    for (const QString& line : common::splitLines(r.text))
+        text += line + kCrLf;
+    *out = cleanBlock(text);
+    return true;
+}
+
+QString finishedScript(QuorrelState& s) {
+    ProjectValues& v = s.values;
+    if (v.DisplayInterval.isEmpty()) {
+        v.DisplayInterval = QStringLiteral("2000");
+        v.DisplayTimePerSlideIndex = 1;
+    }
+    QString text = s.ss.jsLeftBlock + kCrLf + s.ss.jsLegendBlock + kCrLf + s.ss.RightBlock;
+    text = JavaScript_ActivateReplay(text, true);
+    text = JavaScript_SetDisplayInterval(text, v.DisplayInterval);
+    return Text_ConvertEntities(text, true);
+}
+
+bool copyReplacing(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to))
+        QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+} // namespace
+
+QString fileInfoDate(const QDateTime& when) {
+    const QLocale locale;
+    QString text = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() != QTime(0, 0)) {
+        // the long time without a time zone, as the slideshow pages always showed it
+        QString format = locale.timeFormat(QLocale::LongFormat);
+        format.remove(QRegularExpression(QStringLiteral("\\s*t+\\b")));
+        text += u' ' + locale.toString(when.time(), format.trimmed());
+    }
+    return text;
+}
+
+QString JavaScript_GetLegend(const QuorrelState& s, const QString& name) {
+    const int i = FileList_IndexOf(s, name);
+    if (i < 0 || size_t(i) >= s.javaRecords.size())
+        return QStringLiteral("legend");
+    QString legend = cleanLine(s.javaRecords[size_t(i)].Legend);
+    legend.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
+    return legend;
+}
+
+QString JavaScript_BuildLegendBlock(QuorrelState& s) {
+    QString block;
+    const int n = s.List1.count();
+    const QString size = QString::number(s.FileInfoFontSize);
+    for (int i = 0; i < n; ++i) {
+        const QString name = FileName_LowerExtension(s.List1.at(i));
+        const QFileInfo file(s.ss.Path + name);
+        if (name.isEmpty() || !file.isFile())
+            continue;
+        block += QStringLiteral("[\"") + name + QStringLiteral("\",\"") + JavaScript_GetLegend(s, name) +
+                 QStringLiteral("<br><font style='font-size:") + size + QStringLiteral("px'><i>FileInfo: </i><b>") +
+                 name.toUpper() + QStringLiteral("</b><i>, ") + fileInfoDate(file.lastModified()) +
+                 QStringLiteral("</i></font>\", \"\"") + (i == n - 1 ? QStringLiteral("]") : QStringLiteral("],\r\n"));
+    }
+    return block;
+}
+
+bool JavaScript_Write(QuorrelState& s) {
+    if (!readTemplateLines(QStringLiteral("js_left.txt"), &s.ss.jsLeftBlock) ||
+        !readTemplateLines(QStringLiteral("js_right.txt"), &s.ss.RightBlock))
+        return false;
+    s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
+    return common::writeTextFile(s.ss.jsFile, finishedScript(s) + kCrLf);
+}
+
+bool SlideShowProject_Save(QuorrelState& s) {
+    SlideShowProject& ss = s.ss;
+    const int n = s.values.NumberOfColumns;
+    ss.CSStext = CssFile_Read(s, n);
+    if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
+        ss.CSStext.isEmpty() || n == 0 || s.List1.isEmpty()) {
+        common::dialogs().message(
+            common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" FATAL ERROR !"),
+            QStringLiteral("FATAL ERROR: One or more of the slideshow data files:\n\n"
+                           "1. ss.jsLeftBlock = %1\n2. ss.jsLegendBlock = %2\n3. ss.RightBlock = %3\n"
+                           "4. ss.PHPtext php file = %4\n5. ss.CSStext css file = %5\n6. Java File List = %6 files\n"
+                           "are missing or empty\n\n"
+                           "The slideshow cannot be saved when system files are missing or no files are included in "
+                           "the Java File list.\n\n"
+                           "To prevent further damage the program will be shut down. Before you try to save the "
+                           "slideshow again please check the content of the _jas.js, _jas.php and the jas_N-col.css "
+                           "files with theDebug tools found under the Debug menu.")
+                .arg(ss.jsLeftBlock.size())
+                .arg(ss.jsLegendBlock.size())
+                .arg(ss.RightBlock.size())
+                .arg(ss.PHPtext.size())
+                .arg(ss.CSStext.size())
+                .arg(s.List1.count()));
+        s.ProgramEnding = true;
+        Q_EMIT s.endProgramNowRequested();
+        return false;
+    }
+
+    s.SlideshowModified = true;
+    ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
+    if (ss.jsLegendBlock.isEmpty()) {
+        common::dialogs().message(common::MsgIcon::Error, common::MsgButtons::OkCancel,
+                                  QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
+                                  QStringLiteral("WARNING: The Java legend text block is empty!     \n\n"
+                                                 "Unable to save a slideshow without content.     "));
+        s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
+        return false;
+    }
+
+    bool ok = common::writeTextFile(ss.jsFile, finishedScript(s) + kCrLf);
+    ok = ok && common::writeTextFile(ss.PHPfile, Text_ConvertEntities(ss.PHPtext, true) + kCrLf);
+    ok = ok && common::writeTextFile(styleFilePath(ss.LayoutPath, n), ss.CSStext + kCrLf);
+    common::letEventsRun();
+    ok = ok && copyReplacing(templatePath(QStringLiteral("index.htm")), ss.Path + QStringLiteral("index.htm"));
+    ok = ok && copyReplacing(templatePath(QStringLiteral("index.php")), ss.Path + QStringLiteral("index.php"));
+    if (!ok) {
+        s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
+        return false;
+    }
+    s.SlideshowModified = false;
+    s.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
+    return true;
+}
+
+} // namespace quorrel

@@ -1,0 +1,64 @@
+#include "quorrel/project/Protection.h"
+
+#include "common/Dialogs.h"
+#include "common/TextFile.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/TextFunctions.h"
+
+namespace quorrel {
+namespace {
+
+void writePage(QuorrelState& s) {
+    if (s.ss.PHPfile.isEmpty())
+        return;
+    // the page declares UTF-8: characters outside ASCII go out as references
+    common::writeTextFile(s.ss.PHPfile, Text_ConvertEntities(s.ss.PHPtext, true) + QStringLiteral("\r\n"));
+}
+
+void removeMarkers(QString& page) {
+    page.remove(kProtectionMarker, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString protectionText(bool isProtected) {
+    return isProtected ? QStringLiteral(" Slideshow is protected (DoubleClick to change)")
+                       : QStringLiteral(" Slideshow is not protected (DoubleClick to change)");
+}
+
+bool Protection_Protect(QuorrelState& s) {
+    const auto answer = common::dialogs().message(
+        common::MsgIcon::Information, common::MsgButtons::OkCancel, QStringLiteral(" ACTIVATE PASSWORD PROTECTION !"),
+        QStringLiteral("Protect access to this slideshow with a password?\r\n\r\n"
+                       "Please note that this requires additional editing the\r\n"
+                       "html code of the slideshow after this option is selected.\r\n\r\n"
+                       "See the 'login.php', 'login.txt' and the 'protected.php' files in \r\n"
+                       "the 'protect' folder of the slideshow for additional information."));
+    if (answer != common::MsgAnswer::Ok)
+        return false;
+    // one include only: a page that has it already keeps it once
+    removeMarkers(s.ss.PHPtext);
+    s.ss.PHPtext = kProtectionMarker + s.ss.PHPtext;
+    s.values.Protected = true;
+    s.values.txtReplace[7] = protectionText(true);
+    writePage(s);
+    return true;
+}
+
+void Protection_Unprotect(QuorrelState& s) {
+    removeMarkers(s.ss.PHPtext);
+    s.values.Protected = false;
+    s.values.txtReplace[7] = protectionText(false);
+    writePage(s);
+}
+
+void Protection_Toggle(QuorrelState& s) {
+    if (s.values.Protected) {
+        Protection_Unprotect(s);
+    } else if (!Protection_Protect(s) && s.ss.PHPtext.contains(QStringLiteral("login.txt"))) {
+        // declined on a page that carries the include: the page follows the answer
+        Protection_Unprotect(s);
+    }
+}
+
+} // namespace quorrel

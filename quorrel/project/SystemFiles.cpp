@@ -1,0 +1,342 @@
+#include "quorrel/project/SystemFiles.h"
+
+#include "common/Dialogs.h"
+#include "common/TextFile.h"
+#include "common/Yield.h"
+#include "quorrel/project/DebugViewer.h"
+#include "quorrel/project/Gradients.h"
+#include "quorrel/project/PageLines.h"
+#include "quorrel/project/Protection.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/StyleFile.h"
+#include "quorrel/project/Templates.h"
+#include "quorrel/project/TextFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quorrel {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kViewportLine =
+    QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+const QString kFaviconLine =
+    QStringLiteral("<link rel=\"icon\" href=\"../../_shared/favicon.ico\" type=\"image/ico\">");
+
+QString between(const QString& text, const QString& open, const QString& close) {
+    const qsizetype a = text.indexOf(open);
+    if (a < 0)
+        return {};
+    const qsizetype start = a + open.size();
+    const qsizetype b = text.indexOf(close, start);
+    return b < 0 ? text.mid(start) : text.mid(start, b - start);
+}
+
+QString withoutLineBreak(QString line) {
+    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
+
+void pageCorrected(QuorrelState& s, const QString& what) {
+    Q_EMIT s.listColorRequested(colors::RepairedRed);
+    s.values.SystemFilesRepaired = true;
+    common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" PHP FILE CORRECTED ! "), what);
+}
+
+// the text up to and including the line break after `anchor`
+qsizetype endOfLineAfter(const QString& text, qsizetype anchorPos) {
+    const qsizetype eol = text.indexOf(kCrLf, anchorPos);
+    return eol < 0 ? -1 : eol + 2;
+}
+
+qint64 fileSize(const QString& path, qint64 previous) {
+    const QFileInfo fi(path);
+    return fi.exists() ? fi.size() : previous;
+}
+
+bool copyOver(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to))
+        QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+bool styleFilesDiffer(const QuorrelState& s) {
+    qint64 mine = 0, theirs = 0;
+    bool differ = false;
+    for (int n = 7; n >= 1; --n) {
+        mine = fileSize(styleFilePath(s.ss.LayoutPath, n), mine);
+        theirs = fileSize(templatePath(QStringLiteral("jas_%1-col.css").arg(n)), theirs);
+        if (qAbs(mine - theirs) >= 11)
+            differ = true;
+    }
+    return differ;
+}
+
+void copyStyleTemplates(const QuorrelState& s) {
+    QDir().mkpath(s.ss.LayoutPath);
+    for (int n = 1; n <= 7; ++n)
+        copyOver(templatePath(QStringLiteral("jas_%1-col.css").arg(n)), styleFilePath(s.ss.LayoutPath, n));
+}
+
+} // namespace
+
+QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
+    using common::MsgIcon;
+    s.SlideshowModified = true;
+    s.InfoLine.setText(QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
+    Q_EMIT s.listColorRequested(colors::AnalysedGreen);
+    s.values.SystemFilesRepaired = false;
+    QString page = cleanBlock(input);
+    page.replace(u'\t', u' ');
+
+    common::dialogs().inform(
+        MsgIcon::Information, QStringLiteral(" ANALYSING SYSTEM FILES ! "),
+        QStringLiteral("Analysing / Updating slideshow system files...\n\n"
+                       "In most cases old slideshows are updated automatically. The background color turns red "
+                       "when an auto-repair has been performed. \n\n"
+                       "You may have to edit the layout of the updated slideshow if the system files have been "
+                       "auto-corrected."));
+
+    // 3. style files
+    if (styleFilesDiffer(s)) {
+        copyStyleTemplates(s);
+        s.ss.CSStext = CssFile_Read(s, s.values.NumberOfColumns);
+        Q_EMIT s.listColorRequested(colors::RepairedRed);
+        s.values.SystemFilesRepaired = true;
+        common::dialogs().inform(MsgIcon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
+                                 QStringLiteral("One or more of the css files are missing or corrupt.\n\n"
+                                                " - Updating all seven css files...\n\n"
+                                                "After updating the current, corrupt css files some editing of the "
+                                                "slideshow layout may be necessary."));
+    }
+    common::letEventsRun();
+
+    bool anchorMissing = false;
+    // 4. viewport
+    if (!page.contains(kViewportLine)) {
+        const qsizetype head = page.indexOf(QStringLiteral("<head>"));
+        const qsizetype cut = head < 0 ? -1 : endOfLineAfter(page, head);
+        const qsizetype meta = page.indexOf(QStringLiteral("<meta http-equiv="));
+        if (cut < 0 || meta < cut) {
+            anchorMissing = true;
+        } else {
+            page = cleanBlock(page.left(cut) + kViewportLine + kCrLf + page.mid(meta));
+            pageCorrected(s, QStringLiteral(" - Adding ViewPort line to _jas.php file."));
+        }
+    }
+    // 5. favicon
+    if (!page.contains(kFaviconLine)) {
+        const qsizetype endif = page.indexOf(QStringLiteral("<![endif]-->"));
+        const qsizetype cut = endif < 0 ? -1 : endOfLineAfter(page, endif);
+        const qsizetype headEnd = page.indexOf(QStringLiteral("</head>"));
+        if (cut < 0 || headEnd < cut) {
+            anchorMissing = true;
+        } else {
+            page = cleanBlock(page.left(cut) + kFaviconLine + kCrLf + page.mid(headEnd));
+            pageCorrected(s, QStringLiteral(" - Adding favicon line to _jas.php file."));
+        }
+    }
+    // 6. the old name of the background line
+    if (page.contains(QStringLiteral("<!--Grd="))) {
+        page.replace(QStringLiteral("<!--Grd="), QStringLiteral("<!--Bgr="));
+        Q_EMIT s.listColorRequested(colors::RepairedRed);
+        s.values.SystemFilesRepaired = true;
+    }
+    // 7. gradient lines
+    if (!page.contains(QStringLiteral("<!--Img=")) || !page.contains(QStringLiteral("<!--Bgr="))) {
+        const qsizetype verdana = page.indexOf(QStringLiteral(":Verdana\">\r\n"));
+        const qsizetype cut = verdana < 0 ? -1 : verdana + 12;
+        const qsizetype wrapper = page.indexOf(QStringLiteral("<div id=\"wrapper\">"));
+        const qsizetype wrapperLineBreak = wrapper < 0 ? -1 : page.lastIndexOf(kCrLf, wrapper);
+        if (cut < 0 || wrapperLineBreak < cut - 2) {
+            anchorMissing = true;
+        } else {
+            page = cleanBlock(page.left(cut) + QStringLiteral("<!--Img=gradient.jpg-->\r\n<!--Bgr=background_gradient.jpg-->") +
+                              page.mid(wrapperLineBreak));
+            pageCorrected(s, QStringLiteral(" - Adding gradient information to _jas.php file."));
+        }
+    }
+    // 8. character set
+    if (!page.left(2000).toLower().contains(QStringLiteral("charset=utf")) &&
+        page.contains(QStringLiteral("charset="))) {
+        const qsizetype at = page.indexOf(QStringLiteral("charset=")) + 8;
+        const qsizetype close = page.indexOf(u'>', at);
+        if (close >= 0) {
+            page = cleanBlock(page.left(at) + QStringLiteral("UTF-8\"") + page.mid(close));
+            pageCorrected(s, QStringLiteral(" - Changing charset to UT-8 in _jas.php file."));
+        }
+    }
+    // 9. the script
+    QStringList problems;
+    if (s.ss.jsText.isEmpty())
+        problems << QStringLiteral("The entire Javascript is missing.");
+    if (s.ss.jsLeftBlock.isEmpty())
+        problems << QStringLiteral("The Left Javascript block is empty.");
+    if (s.ss.RightBlock.isEmpty())
+        problems << QStringLiteral("The Right Javascript block is empty.");
+    if (s.ss.jsLegendBlock.isEmpty())
+        problems << QStringLiteral("The Image Legend block is empty.");
+
+    if (problems.isEmpty()) {
+        if (!anchorMissing && Page_LineCount(page) == 43) {
+            Q_EMIT s.listColorRequested(colors::AnalysedGreen);
+            common::dialogs().inform(MsgIcon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
+                                     QStringLiteral("The following System Files used to format and run the slideshow "
+                                                    ":\n\n\n         [ _jas.php ]         [ _jas.js ]         [ "
+                                                    "jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to "
+                                                    "be valid."));
+        } else {
+            common::dialogs().inform(MsgIcon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
+                                     QStringLiteral("The system files are invalid and cannot be repaired. Using default "
+                                                    "system files instead.\n\n"
+                                                    " - Replacing the original _jas.php file with a default _jas.php\n"
+                                                    " - Keeping the original _jas.js file..."));
+            const common::TextFileRead t = common::readTextFile(templatePath(QStringLiteral("jasphp_template.txt")));
+            if (t.ok) {
+                page = cleanBlock(common::splitLines(t.text).join(kCrLf));
+            } else {
+                common::dialogs().inform(MsgIcon::Error, QStringLiteral(" ERROR !"),
+                                         QStringLiteral("The default page cannot be read:     \n\n") +
+                                             templatePath(QStringLiteral("jasphp_template.txt")));
+            }
+            DebugViewer_CleanUp();
+        }
+    } else {
+        common::dialogs().inform(
+            MsgIcon::Error, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
+            QStringLiteral("The following errors were detected:\n\n") + problems.join(u'\n') +
+                QStringLiteral("\n\nThe Debug options of the slideshow program may help you identify the possible "
+                               "cause(s) of the javascript failure..."));
+        common::dialogs().inform(
+            MsgIcon::Error, QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !"),
+            QStringLiteral("Unable to repair the slideshow! Please create a new slideshow:\n\n"
+                           "Terminating the slidshow program now...\n\n"
+                           "How to retrieve images from the corrupt slideshow:\n"
+                           "1. Start the slideshow program again...\n"
+                           "2. Create a NEW slideshow with a NEW name...\n"
+                           "3. Retrieve the images from the old, corrupt slideshow\n"
+                           "4. Format the layout and write new legends...\n"
+                           "5. Delete the old slideshow and change the old link to your slideshow in the html code..."));
+        s.SlideshowModified = false;
+        s.ProgramEnding = true;
+        Q_EMIT s.closeProgramRequested();
+    }
+    s.values.RepairPending = false;
+    return page;
+}
+
+void SystemFiles_Read(QuorrelState& s) {
+    ProjectValues& v = s.values;
+    v.ReadingSystemFiles = true;
+    s.InfoLine.setText(QStringLiteral(" Reading system files..."));
+
+    s.ss.PHPtext = cleanBlock(s.ss.PHPtext);
+    if (v.RepairPending) {
+        s.ss.PHPtext = SystemFiles_Repair(s, s.ss.PHPtext);
+        if (s.ProgramEnding) {
+            v.ReadingSystemFiles = false;
+            return;
+        }
+    }
+    const QString numbered = Page_NumberLines(s.ss.PHPtext);
+    auto line = [&](int n) { return withoutLineBreak(Page_GetLine(numbered, n, true, false)); };
+
+    v.Protected = !line(1).contains(QStringLiteral("login.txt"));
+    Protection_Toggle(s);
+
+    v.txtReplace[0] = u' ' + between(line(6), QStringLiteral("<title>"), QStringLiteral("</title>"));
+    const QString css = between(line(9), QStringLiteral("_layout/"), QStringLiteral("\")"));
+    v.txtReplace[3] = u' ' + css;
+    if (css.size() >= 5 && css.at(4).isDigit())
+        v.NumberOfColumns = css.at(4).digitValue() == 0 ? 1 : css.at(4).digitValue();
+    v.BackgroundGradientImageJpg = trimSpaces(between(line(17), QStringLiteral("Img="), QStringLiteral("-->")));
+    v.BackgroundGradientJpg = trimSpaces(between(line(18), QStringLiteral("Bgr="), QStringLiteral("-->")));
+    v.txtReplace[1] = u' ' + line(22);
+    v.txtReplace[2] = u' ' + line(25);
+    v.txtReplace[4] = QStringLiteral(" _jas.js");
+    v.txtReplace[5] = QStringLiteral(" _layout");
+    v.txtReplace[6] = QStringLiteral(" UTF-8");
+
+    s.ss.CSStext = cleanBlock(s.ss.CSStext);
+    QString tabless = s.ss.CSStext;
+    tabless.replace(u'\t', u' ');
+    CssFile_ReadValues(cleanBlock(tabless), v);
+    CssFile_Write(s, v.NumberOfColumns, s.ss.CSStext);
+
+    if (v.SyncLayoutEditor) {
+        v.CancelGradientImageJpg = v.BackgroundGradientImageJpg;
+        v.CancelGradientJpg = v.BackgroundGradientJpg;
+        Gradient_IndexFromFile(v.BackgroundGradientImageJpg, v);
+        Q_EMIT s.layoutEditorSyncRequested();
+        v.SyncLayoutEditor = false;
+    }
+    if (v.SystemFilesRepaired) {
+        v.SystemFilesRepaired = false;
+        Q_EMIT s.layoutEditorShowRequested();
+    }
+    v.ReadingSystemFiles = false;
+    s.SlideshowModified = true;
+    s.InfoLine.setText(QStringLiteral(" System files successfully read..."));
+}
+
+void SystemFiles_Update(QuorrelState& s) {
+    ProjectValues& v = s.values;
+    s.InfoLine.setText(QStringLiteral(" Updating system files..."));
+    QString numbered = Page_NumberLines(cleanBlock(s.ss.PHPtext));
+    const QString first = withoutLineBreak(Page_GetLine(numbered, 1, false, false));
+    if (v.Protected && !first.contains(QStringLiteral("login.txt")))
+        // the same include the protection command writes, so that unprotecting removes it
+        numbered = Page_SetLine(numbered, 1, pageMarker(1) + kProtectionMarker + first + kCrLf, true);
+    numbered = Page_SetLine(numbered, 6,
+                            pageMarker(6) + QStringLiteral("<title>") + v.txtReplace[0].trimmed() +
+                                QStringLiteral("</title>") + kCrLf,
+                            true);
+    numbered = Page_SetLine(numbered, 9,
+                            pageMarker(9) + QStringLiteral("@import url(\"_layout/jas_%1-col.css\")").arg(v.NumberOfColumns) +
+                                kCrLf,
+                            true);
+    numbered = Page_SetLine(numbered, 14, pageMarker(14) + Page_GetLine(numbered, 14, true, false), true);
+    numbered = Page_SetLine(numbered, 17,
+                            pageMarker(17) + QStringLiteral("<!--Img=") + v.BackgroundGradientImageJpg +
+                                QStringLiteral("-->") + kCrLf,
+                            true);
+    numbered = Page_SetLine(numbered, 18,
+                            pageMarker(18) + QStringLiteral("<!--Bgr=") + v.BackgroundGradientJpg + QStringLiteral("-->") +
+                                kCrLf,
+                            true);
+    numbered = Page_SetLine(numbered, 22, pageMarker(22) + v.txtReplace[1].trimmed() + kCrLf, true);
+    numbered = Page_SetLine(numbered, 25, pageMarker(25) + v.txtReplace[2].trimmed() + kCrLf, true);
+    s.ss.PHPtext = Page_FromNumbered(numbered);
+
+    const common::TextFileRead css = common::readTextFile(styleFilePath(s.ss.LayoutPath, v.NumberOfColumns));
+    QString text;
+    for (const QString& l : common::splitLines(css.text))
+        text += l + kCrLf;
+    text = cleanBlock(CssFile_WriteValues(cleanBlock(text), v));
+    if (CssFile_Write(s, v.NumberOfColumns, text))
+        s.ss.CSStext = text;
+
+    LayoutSettings_Save(v);
+    s.InfoLine.setText(QStringLiteral(" System files successfully updated..."));
+    s.SlideshowModified = true;
+}
+
+void CssFiles_ImportDefaults(QuorrelState& s) {
+    const auto answer = common::dialogs().message(
+        common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" RESETTING ALL css FILES !"),
+        QStringLiteral("Importing default jas_N-col.css files will reset all entries in the PHP editor."));
+    if (answer != common::MsgAnswer::Ok)
+        return;
+    QDir().mkpath(s.ss.LayoutPath);
+    for (int n = 1; n <= 7; ++n) {
+        const QString from = templatePath(QStringLiteral("jas_%1-col.css").arg(n));
+        const QString to = styleFilePath(s.ss.LayoutPath, n);
+        common::dialogs().inform(common::MsgIcon::None, QString(), from + u'\n' + to);
+        copyOver(from, to);
+    }
+}
+
+} // namespace quorrel

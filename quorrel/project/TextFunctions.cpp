@@ -1,0 +1,250 @@
+#include "quorrel/project/TextFunctions.h"
+
+#include "common/Dialogs.h"
+
+namespace quorrel {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString collapseSpaces(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool lastSpace = false;
+    for (QChar c : text) {
+        if (c == u' ') {
+            if (!lastSpace)
+                out += c;
+            lastSpace = true;
+        } else {
+            out += c;
+            lastSpace = false;
+        }
+    }
+    return trimSpaces(out);
+}
+
+struct Entity {
+    const char16_t* chars;
+    const char* entity;
+    bool encode;
+    bool decode;
+};
+// order matters: decoding runs the table top to bottom as well
+const Entity kEntities[] = {
+    {u"\u00E6", "&aelig;", true, true},  {u"\u00F8", "&oslash;", true, true}, {u"\u00E5", "&aring;", true, true},
+    {u"\u00C6", "&AElig;", true, true},  {u"\u00D8", "&Oslash;", true, true}, {u"\u00C5", "&Aring;", true, true},
+    {u"\u00A9", "&copy;", true, true},   {u"\u00AE", "&reg;", true, true},    {u"\u00B5", "&micro;", true, true},
+    {u"\u20AC", "&euro;", true, true},   {u"\u00A3", "&pound;", true, false}, {u"\u2122", "&trade;", true, false},
+    {u"|\u00A4|", "&9742;", true, true},
+};
+
+QString encodeRemaining(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            out += c;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            ++i;
+        }
+        out += QStringLiteral("&#%1;").arg(uint(code));
+    }
+    return out;
+}
+
+QString decodeNumericReferences(const QString& text) {
+    if (!text.contains(QLatin1String("&#")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == u'&' && i + 2 < text.size() && text.at(i + 1) == u'#') {
+            const qsizetype semi = text.indexOf(u';', i + 2);
+            if (semi > i + 2 && semi - i <= 10) {
+                const QString digits = text.mid(i + 2, semi - i - 2);
+                bool ok = false;
+                const uint code = digits.startsWith(u'x', Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
+                                                                                 : digits.toUInt(&ok, 10);
+                // only characters outside ASCII: a reference to "<" is markup and stays
+                if (ok && code >= 0x80 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                    out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+                    i = semi + 1;
+                    continue;
+                }
+            }
+        }
+        out += text.at(i);
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+QString trimSpaces(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return start == 0 && end == text.size() ? text : text.mid(start, end - start);
+}
+
+QString Text_Clean(const QString& input, bool leadingBreaks, bool trailingBreaks, bool spaces, bool singleLine) {
+    QString t = trimSpaces(input);
+    if (leadingBreaks) {
+        qsizetype start = 0;
+        while (true) {
+            while (start < t.size() && t.at(start) == u' ')
+                ++start;
+            if (t.mid(start, 2) == kCrLf)
+                start += 2;
+            else
+                break;
+        }
+        t = t.mid(start);
+    }
+    if (trailingBreaks) {
+        qsizetype end = t.size();
+        while (true) {
+            while (end > 0 && t.at(end - 1) == u' ')
+                --end;
+            if (end >= 2 && t.at(end - 2) == u'\r' && t.at(end - 1) == u'\n')
+                end -= 2;
+            else
+                break;
+        }
+        t.truncate(end);
+    }
+    if (spaces) {
+        t.remove(u'\t');
+        t = collapseSpaces(t);
+    }
+    if (singleLine) {
+        t.remove(u'\r');
+        t.remove(u'\n');
+        t.remove(u'\t');
+        t = collapseSpaces(t);
+    }
+    return trimSpaces(t);
+}
+
+QString Text_ConvertEntities(const QString& text, bool toEntities) {
+    if (text.isEmpty())
+        return text;
+    QString t = text;
+    if (toEntities) {
+        for (const Entity& e : kEntities)
+            if (e.encode)
+                t.replace(QString::fromUtf16(e.chars), QString::fromLatin1(e.entity));
+        return encodeRemaining(t);
+    }
+    for (const Entity& e : kEntities)
+        if (e.decode)
+            t.replace(QString::fromLatin1(e.entity), QString::fromUtf16(e.chars));
+    t.replace(QStringLiteral("&#64;"), QStringLiteral("@"));
+    return decodeNumericReferences(t);
+}
+
+bool fileTitleIsInvalidQuiet(const QString& title, bool strict) {
+    const QString t = trimSpaces(title);
+    if (t.isEmpty() || t == kCrLf)
+        return true;
+    const QString forbidden = strict ? QStringLiteral("()\\/?&<>%#\"") : QStringLiteral("{}()<>/\\|?#%&*,\"");
+    for (QChar c : t)
+        if (forbidden.contains(c))
+            return true;
+    return false;
+}
+
+bool FileTitle_IsInvalid(const QString& title, bool strict) {
+    if (!fileTitleIsInvalidQuiet(title, strict))
+        return false;
+    common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" INVALID FILE TITLE !"),
+                             QStringLiteral("The file title of image file:   ") + trimSpaces(title) +
+                                 QStringLiteral("    contains     \none or more invalid characters and will not be "
+                                                "included     \nin the project.     "));
+    return true;
+}
+
+std::optional<ParsedEntry> Entry_Parse(const QString& input) {
+    QString line = input;
+    line.replace(QStringLiteral("\",\""), QStringLiteral("/-/"));
+    if (!line.startsWith(QStringLiteral("[\"")) || trimSpaces(line).size() < 10)
+        return std::nullopt;
+    line.remove(u'"');
+    line.remove(u'[');
+    const QStringList parts = line.split(QStringLiteral("/-/"));
+    const QString name = parts.value(0);
+    QString legendText;
+    if (parts.size() == 2)
+        legendText = parts.at(1);
+    else if (parts.size() >= 3)
+        legendText = parts.at(1) + parts.last();
+    if (name.isEmpty() || legendText.isEmpty())
+        return std::nullopt;
+    if (FileTitle_IsInvalid(name, false) || !legendText.contains(u']'))
+        return std::nullopt;
+
+    QString legend;
+    const qsizetype info = legendText.indexOf(QStringLiteral("<br><font style='font-size:"), 0, Qt::CaseInsensitive);
+    if (info >= 0)
+        legend = legendText.left(info);
+    else // an entry without the file information ends at the array's closing bracket
+        legend = legendText.left(legendText.lastIndexOf(u']'));
+
+    if (legend.isEmpty() || legend.contains(QStringLiteral("This image is NOT included"), Qt::CaseInsensitive))
+        legend = QStringLiteral("legend.");
+    if (legend.endsWith(QStringLiteral("<BR>"), Qt::CaseInsensitive))
+        legend.chop(4);
+    legend = cleanLine(legend);
+    // trailing full stops go and one comes back below, so "legend..." reads as "legend."
+    if (legend.endsWith(u'.')) {
+        while (legend.endsWith(u'.'))
+            legend.chop(1);
+        legend = cleanLine(legend);
+    }
+    legend.replace(QStringLiteral("<br>"), QStringLiteral("<BR>"), Qt::CaseInsensitive);
+    if (!legend.endsWith(u'.') && !legend.endsWith(u'!') && !legend.endsWith(u'?'))
+        legend += u'.';
+    return ParsedEntry{trimSpaces(name), legend};
+}
+
+QString JavaScript_GetDisplayInterval(const QString& text) {
+    const qsizetype at = text.indexOf(kIntervalMarker);
+    if (at >= 0)
+        return text.mid(at + kIntervalMarker.size(), 4);
+    return text.mid(25, 4);
+}
+
+QString JavaScript_SetDisplayInterval(const QString& text, const QString& interval) {
+    const QString current = JavaScript_GetDisplayInterval(text);
+    QString out = text;
+    out.replace(kIntervalMarker + current, kIntervalMarker + interval);
+    return out;
+}
+
+QString JavaScript_ActivateReplay(const QString& text, bool on) {
+    const QString disabled = QStringLiteral("//this.stopSlideshow();");
+    QString out = text;
+    if (on) {
+        if (!out.contains(disabled)) {
+            const qsizetype at = out.indexOf(QStringLiteral("this.stopSlideshow();"), 0, Qt::CaseInsensitive);
+            if (at >= 0)
+                out.replace(at, 21, QStringLiteral("//this.stopSlideshow();//Disable replay"));
+        }
+    } else if (out.contains(disabled)) {
+        const qsizetype at = out.indexOf(disabled, 0, Qt::CaseInsensitive);
+        out.replace(at, disabled.size(), QStringLiteral("this.stopSlideshow();//Disable replay"));
+    }
+    return out;
+}
+
+} // namespace quorrel

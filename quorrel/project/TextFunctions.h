@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// Text helpers of the slideshow files: white-space cleaning, HTML entities,
+// file-title checks and the grammar of one image entry of _jas.js.
+namespace quorrel {
+
+// Trims spaces (not tabs) at both ends, as the files were always trimmed.
+QString trimSpaces(const QString& text);
+
+QString Text_Clean(const QString& text, bool leadingBreaks, bool trailingBreaks, bool spaces, bool singleLine);
+inline QString cleanBlock(const QString& t) { return Text_Clean(t, true, true, false, false); }
+inline QString cleanBlockAndSpaces(const QString& t) { return Text_Clean(t, true, true, true, false); }
+inline QString cleanLine(const QString& t) { return Text_Clean(t, false, false, false, true); }
+
+// Special characters to entities (toEntities) and back. Encoding writes the
+// characters of the entity table as named entities and every other character
+// outside ASCII as a numeric reference, so pages stay right in any charset;
+// decoding turns the table's entities and numeric references to characters
+// outside ASCII back (references to ASCII characters are HTML and stay).
+QString Text_ConvertEntities(const QString& text, bool toEntities);
+
+// True (after showing " INVALID FILE TITLE !") when the title is empty or holds a forbidden character.
+bool FileTitle_IsInvalid(const QString& title, bool strict);
+// The same test without the message.
+bool fileTitleIsInvalidQuiet(const QString& title, bool strict);
+
+struct ParsedEntry {
+    QString name;
+    QString legend;
+};
+// Reads one line of the images array; nothing for a line that is no entry.
+std::optional<ParsedEntry> Entry_Parse(const QString& line);
+
+inline const QString kIntervalMarker = QStringLiteral("timeForSlideInSlideshow : ");
+QString JavaScript_GetDisplayInterval(const QString& text);
+// Writes `interval` after every interval marker that holds the current value.
+QString JavaScript_SetDisplayInterval(const QString& text, const QString& interval);
+QString JavaScript_ActivateReplay(const QString& text, bool on);
+
+} // namespace quorrel

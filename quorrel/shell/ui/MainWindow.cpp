@@ -58,6 +58,13 @@ MainWindow::MainWindow(QuorrelState& state, QWidget* parent) : QMainWindow(paren
     buildPopups();
     connect(&m_state.InfoLine, &common::StatusLine::textChanged, InfoLine, &QLabel::setText);
     connect(&m_state, &QuorrelState::projectStateChanged, this, [this] { paintProjectState(); });
+    connect(&m_state, &QuorrelState::listColorRequested, this,
+            [this](QRgb color) { List1->setBackgroundColor(QColor(color)); });
+    connect(&m_state, &QuorrelState::closeProgramRequested, this, [this] {
+        // after the messages of the repair: close as the user would
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    connect(&m_state, &QuorrelState::endProgramNowRequested, this, &MainWindow::endProgramNow);
     loadWindow();
 }
 

@@ -44,6 +44,8 @@ public:
     void showPreferences();
     void showHelp();
     void showAbout();
+    void saveProjectFromMenu();
+    void debugItemClicked(int entry);
 
     // Items whose behaviour arrives with later work stay disabled.
     bool isPending(QObject* item) const { return m_pending.contains(item); }
@@ -83,6 +85,8 @@ private:
     void startCompanionOrSay(const QString& program, const QStringList& args);
     void list1ActionClicked(int index);
     void closeOtherWindows();
+    bool requireLoadedProject();
+    void endProgramNow();
 
     QuorrelState& m_state;
     bool m_closing = false;

@@ -6,11 +6,17 @@
 #include "common/Yield.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/project/DebugViewer.h"
+#include "quorrel/project/ProjectOpen.h"
+#include "quorrel/project/ProjectSave.h"
 #include "quorrel/shell/ScratchFolder.h"
+#include "quorrel/shell/ui/FolderListWidget.h"
 #include "quorrel/shell/ShellSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace quorrel {
@@ -62,13 +68,43 @@ void MainWindow::importDataFromJavascript() {
     m_state.lstDummyUndoSort.clear();
     SetMenusAndControlsOnMainForm(false);
     m_state.setJavaRecords({});
-    // Opening the slideshow files follows here once the project reader exists.
+
+    const bool opened = SlideShowProject_Open(m_state, Dir1->path());
+    if (m_state.ProgramEnding)
+        return; // the repair found the slideshow beyond mending and closes the program
+    if (opened && JavaScript_FillList(m_state)) {
+        lblJavaList->setText(QStringLiteral("Java File List :"));
+        File1->setBackgroundColor(QColor(colors::YellowLightG));
+        cmdValidateTitles[1]->setToolTip(
+            QStringLiteral(" Renaming files is not possible AFTER the JavaScript is loaded "));
+        SetMenusAndControlsOnMainForm(true);
+        setItemEnabled(actImportJs, false);
+        setItemEnabled(popJavaImport, false);
+        return;
+    }
+    if (opened) {
+        SetMenusAndControlsOnMainForm(false);
+        m_state.InfoLine.setText(QStringLiteral(" Error! - Opening system files failed..."));
+    }
+    common::dialogs().inform(MsgIcon::Error, QStringLiteral(" ERROR!"),
+                             QStringLiteral("Error in SlideshowItem_Click Index = 0"));
 }
 
 bool MainWindow::saveProject() {
-    // Writing a slideshow back needs the project reader and writer, which
-    // come with the project core; until then there is no project to save.
-    return false;
+    if (!requireLoadedProject())
+        return false;
+    return SlideShowProject_Save(m_state);
+}
+
+void MainWindow::saveProjectFromMenu() { saveProject(); }
+
+void MainWindow::endProgramNow() {
+    // nothing more is written or asked: the files on disk stay as they are
+    m_closing = true;
+    TmpFolder_Remove();
+    closeOtherWindows();
+    hide();
+    QCoreApplication::exit(1);
 }
 
 void MainWindow::closeOtherWindows() {

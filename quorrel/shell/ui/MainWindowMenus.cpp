@@ -3,6 +3,9 @@
 
 #include "common/Dialogs.h"
 #include "common/Yield.h"
+#include "quorrel/project/DebugViewer.h"
+#include "quorrel/project/StyleFile.h"
+#include "quorrel/project/SystemFiles.h"
 #include "quorrel/shell/CompanionPrograms.h"
 #include "quorrel/shell/ShellSettings.h"
 #include "quorrel/shell/ui/AboutWindow.h"
@@ -28,7 +31,8 @@ void MainWindow::buildMenus() {
 
     mnuFile = bar->addMenu(QStringLiteral("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    addPending(mnuFile, QStringLiteral("Save Slideshow Project..."));
+    connect(mnuFile->addAction(QStringLiteral("Save Slideshow Project...")), &QAction::triggered, this,
+            &MainWindow::saveProjectFromMenu);
     QMenu* saveList = mnuFile->addMenu(QStringLiteral("Save File List"));
     addPending(saveList, QStringLiteral("File Name + Size + Date..."));
     addPending(saveList, QStringLiteral("File Name Only..."));
@@ -45,7 +49,8 @@ void MainWindow::buildMenus() {
 
     mnuSave = bar->addMenu(QStringLiteral("Save"));
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
-    addPending(mnuSave, QStringLiteral("Save Slideshow Project..."));
+    connect(mnuSave->addAction(QStringLiteral("Save Slideshow Project...")), &QAction::triggered, this,
+            &MainWindow::saveProjectFromMenu);
     mnuSave->addSeparator();
     for (const char* c : {"Save Legend Block - UTF-8  (No Sorting)...", "Save Legend Block: File Name - Ascending...",
                           "Save Legend Block: File Name - Descending...", "Save Legend Block: File Date - Ascending...",
@@ -79,15 +84,20 @@ void MainWindow::buildMenus() {
 
     mnuDebug = bar->addMenu(QStringLiteral("Debug"));
     mnuDebug->setObjectName(QStringLiteral("mnuDebug"));
-    addPending(mnuDebug, QStringLiteral("View - [ _jas.js ] - JavaScript File (slideshow)..."));
-    addPending(mnuDebug, QStringLiteral("View - [ jas_n-col.css ] - File (n = number of columns)..."));
-    addPending(mnuDebug, QStringLiteral("View - [ _jas.php ] - File (slideshow)..."));
+    for (int entry : {0, 1, 2}) {
+        static const char* captions[] = {"View - [ _jas.js ] - JavaScript File (slideshow)...",
+                                         "View - [ jas_n-col.css ] - File (n = number of columns)...",
+                                         "View - [ _jas.php ] - File (slideshow)..."};
+        connect(mnuDebug->addAction(QString::fromLatin1(captions[entry])), &QAction::triggered, this,
+                [this, entry] { debugItemClicked(entry); });
+    }
     mnuDebug->addSeparator();
     addPending(mnuDebug, QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (decrypted)..."));
     addPending(mnuDebug, QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain text) ..."));
     addPending(mnuDebug, QStringLiteral("Encrypt and Save FTP Settings File [ ftp_data.enc ]..."));
     mnuDebug->addSeparator();
-    addPending(mnuDebug, QStringLiteral("View - [ manual_quorrel.htm  ] - Help File..."));
+    connect(mnuDebug->addAction(QStringLiteral("View - [ manual_quorrel.htm  ] - Help File...")), &QAction::triggered,
+            this, [this] { debugItemClicked(8); });
     mnuDebug->addSeparator();
     addPending(mnuDebug, QStringLiteral("Open - Colors Used in Program and Web Layout..."))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
@@ -97,7 +107,8 @@ void MainWindow::buildMenus() {
             [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
     addPending(mnuDebug, QStringLiteral("Open - Background Color Gradients..."));
     mnuDebug->addSeparator();
-    addPending(mnuDebug, QStringLiteral("Import - All seven  jas_N-col.css files..."));
+    connect(mnuDebug->addAction(QStringLiteral("Import - All seven  jas_N-col.css files...")), &QAction::triggered,
+            this, [this] { debugItemClicked(14); });
 
     mnuPreferences = bar->addAction(QStringLiteral("Preferences"));
     mnuPreferences->setObjectName(QStringLiteral("mnuPreferences"));
@@ -190,6 +201,44 @@ void MainWindow::list1ActionClicked(int index) {
     common::letEventsRun();
     if (index == 5)
         Settings_SavePaths(m_state);
+}
+
+bool MainWindow::requireLoadedProject() {
+    const ProjectState st = m_state.projectState();
+    if (!m_state.ss.jsFile.isEmpty() && (st == ProjectState::Loaded || st == ProjectState::Exported))
+        return true;
+    common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
+                             QStringLiteral("JavaScript is not loaded!"));
+    return false;
+}
+
+void MainWindow::debugItemClicked(int entry) {
+    const SlideShowProject& ss = m_state.ss;
+    const int n = m_state.values.NumberOfColumns;
+    switch (entry) {
+    case 0:
+        ShowFile_NotePadPlus(ss.Path + QStringLiteral("_jas.js"), QString(), QStringLiteral("html"), false,
+                             QStringLiteral("LOADED JAVASCRIPT FILE: _jas.js"));
+        break;
+    case 1:
+        ShowFile_NotePadPlus(styleFilePath(ss.LayoutPath, n), QString(), QStringLiteral("css"), false,
+                             QStringLiteral("LOADED CSS FILE: jas_%1-col.css").arg(n));
+        break;
+    case 2:
+        ShowFile_NotePadPlus(ss.PHPfile, QString(), QStringLiteral("html"), false,
+                             QStringLiteral("LOADED PHP FILE: _jas.php"));
+        break;
+    case 8:
+        ShowFile_NotePadPlus(HelpWindow::manualPath(), QString(), QStringLiteral("html"), false,
+                             QStringLiteral("MANUAL: html file"));
+        break;
+    case 14:
+        // without a slideshow there is no _layout folder to reset
+        if (requireLoadedProject())
+            CssFiles_ImportDefaults(m_state);
+        break;
+    default: break;
+    }
 }
 
 void MainWindow::startCompanionOrSay(const QString& program, const QStringList& args) {

@@ -237,9 +237,11 @@ TEST_F(MainWindowTest, ImportQuestionChainOnALoadedSlideshow) {
     }
     EXPECT_EQ(child<common::SelectableListView>("List1")->backgroundColor(), QColor("#FFFFC0"));
 
-    // Yes: the lists are cleared before the slideshow is read again
+    // Yes: the lists are cleared and the slideshow read again; this folder has no _jas.js
     pretendLoaded(*state, {"a.jpg"});
     dialogs->expect(first, MsgAnswer::Yes);
+    dialogs->expect(" ERROR!", MsgAnswer::Ok, "Error in Function SlideShowProject_Open ");
+    dialogs->expect(" ERROR!", MsgAnswer::Ok, "Error in SlideshowItem_Click Index = 0");
     import->trigger();
     dialogs.verify();
     EXPECT_TRUE(state->List1.isEmpty());

@@ -1,0 +1,221 @@
+#!/usr/bin/python3
+"""Writes the generated templates of templates/css: the seven style files
+jas_N-col.css and the background gradient pictures with their previews.
+
+Run it with Debian's python3 (it needs python3-pil) after changing the layout:
+    /usr/bin/python3 templates/tools/make_templates.py
+"""
+import os
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.normpath(os.path.join(HERE, "..", "css"))
+T11 = "\t" * 11
+
+
+def write_text(name, text):
+    text = text.replace("\r\n", "\n").strip("\n") + "\n"
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(text.replace("\n", "\r\n").encode("cp1252"))
+
+
+def marker(prop, value, end, tabs=4):
+    # The form Quorrel rewrites these lines into, so a rewrite keeps the size.
+    return f"{T11}{prop}{chr(9) * tabs}{value}{end}"
+
+
+# (columns, thumbnail width, caption) per style file; the image area starts
+# to the right of the thumbnails, at the legend's left edge.
+LAYOUTS = {
+    1: (1, 140, "thumbnails in 1 column"),
+    2: (2, 64, "thumbnails in 2 columns"),
+    3: (3, 64, "thumbnails in 3 columns"),
+    4: (4, 64, "thumbnails in 4 columns"),
+    5: (5, 64, "thumbnails in 5 columns"),
+    6: (6, 64, "thumbnails in 6 columns"),
+    7: (1, 200, "thumbnails in 1 wide column"),
+}
+GAP = 6
+
+
+def style_file(n):
+    cols, thumb, caption = LAYOUTS[n]
+    grid_width = cols * thumb + (cols - 1) * GAP
+    left = 12 + grid_width + 20
+    thumb_height = round(thumb * 0.68)
+    return f"""/* Slideshow page layout: {caption}.
+   Quorrel rewrites the lines that carry a marker comment (..._G); keep them as they are. */
+body {{
+	margin: 0;
+	background: #FFFFFF url(background_gradient.jpg) repeat-x;
+	color: #303030;
+}}
+#wrapper {{
+	position: relative;
+	min-height: 860px;
+	min-width: 1000px;
+}}
+#jas_title {{
+	position: absolute;
+	top: 8px;
+	left: {left}px;
+	margin: 0;
+	font-size: 22px;
+	font-weight: normal;
+	color: #202020;
+	text-shadow: 1px 1px 2px #FFFFFF;
+}}
+#jas_thumbnails {{
+	position: absolute;
+	top: 52px;
+	left: 12px;
+	display: grid;
+	grid-template-columns: repeat({cols}, {thumb}px);
+	gap: {GAP}px;
+	max-height: 700px;
+	overflow-y: auto;
+}}
+.jas_thumb {{
+	width: {thumb}px;
+	height: {thumb_height}px;
+	object-fit: cover;
+	cursor: pointer;
+	border: 2px solid transparent;
+	opacity: 0.7;
+}}
+.jas_thumb:hover, .jas_selected {{
+	border-color: #FFFFFF;
+	opacity: 1;
+}}
+#jas_stage {{
+	position: absolute;
+	top: 52px;
+	left: {left}px;
+	width: 720px;
+	height: 560px;
+	text-align: center;
+}}
+#jas_image {{
+	max-width: 100%;
+	max-height: 560px;
+	box-shadow: 0 2px 10px rgba(0, 0, 0, 0.45);
+}}
+#jas_legend {{
+	position: absolute;
+	top: 624px;
+	left: {left}px;/*LegendLeftValue_G*/
+{marker("width:", "710px", ";/*LegendWidthValue_G*/")}
+{marker("font-size:", "10px", ";/*LegendFontSizeValue_G*/", 3)}
+{marker("color:", "#505050", ";/*LegendColorHexValue_G*/")}
+	line-height: 1.4;
+}}
+#jas_navigation {{
+	position: absolute;
+	top: 590px;
+	left: {left}px;
+	padding: 2px 10px;
+	background: rgba(32, 32, 32, 0.75);
+	border-radius: 3px;
+	font-size: 11px;
+}}
+#jas_navigation a, #jas_auto {{ color: #FFFF00;}}/*NavigationColorHexValue_G*/
+#jas_navigation a {{
+	margin-right: 12px;
+	text-decoration: none;
+}}
+#jas_counter {{
+	color: #E0E0E0;
+}}
+#jas_auto {{
+	position: absolute;
+	top: 624px;
+{marker("left:", "912px", ";/*AutoStopLeft_G AUTOSTOP*/")}
+	padding: 2px 10px;
+	background: rgba(32, 32, 32, 0.75);
+	border-radius: 3px;
+	font-size: 11px;
+	text-decoration: none;
+}}
+#jas_subtitle {{
+	position: absolute;
+	left: {left}px;
+	width: 710px;
+	font-size: 13px;
+{marker("top:", "780px", ";/*MaximumImageHeight_G SUBTITLE*/")}
+{marker("color:", "#0000D2", ";}/*TitleColorHexValue_G SUBTITLE*/")}
+#jas_copyright {{
+	position: absolute;
+	font-size: 10px;
+{marker("top:", "780px", ";/*MaximumImageHeight_G COPYRIGHT*/")}
+{marker("left:", "912px", ";/*AutoStopLeft_G COPYRIGHT*/")}
+{marker("color:", "#0000D2", ";/*TitleColorHexValue_G COPYRIGHT*/")}
+}}
+#jas_noscript {{
+	margin: 60px;
+}}
+"""
+
+
+def lerp(a, b, t):
+    return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+# colour word -> (top colour, bottom colour) of the normal gradient
+GRADIENTS = {
+    "": ((58, 74, 112), (255, 255, 255)),
+    "blue": ((21, 66, 128), (207, 226, 249)),
+    "green": ((30, 86, 40), (226, 243, 214)),
+    "green_light": ((120, 180, 90), (240, 250, 232)),
+    "fall": ((150, 70, 20), (250, 232, 200)),
+    "olive": ((96, 100, 40), (240, 240, 218)),
+    "brown": ((92, 56, 32), (240, 228, 214)),
+    "grey": ((70, 70, 70), (240, 240, 240)),
+    "red": ((140, 20, 24), (250, 222, 222)),
+    "white": ((200, 200, 200), (255, 255, 255)),
+}
+BACKGROUND = (16, 1000)  # a strip repeated across the page
+PREVIEW = (77, 107)      # the layout editor's preview picture
+
+
+def gradient(size, top, bottom, soft, reverse):
+    if soft:  # half-way to the bottom colour: gentler
+        top = lerp(top, bottom, 0.5)
+    if reverse:
+        top, bottom = bottom, top
+    w, h = size
+    img = Image.new("RGB", size)
+    px = img.load()
+    for y in range(h):
+        c = lerp(top, bottom, (y / (h - 1)) ** 0.8)
+        for x in range(w):
+            px[x, y] = c
+    return img
+
+
+def save(img, name):
+    img.save(os.path.join(OUT, name), "JPEG", quality=85, optimize=True)
+
+
+def gradient_pictures():
+    for word, (top, bottom) in GRADIENTS.items():
+        x = f"_{word}" if word else ""
+        variants = [("", False, False), ("R", False, True)]
+        if word:
+            variants += [("", True, False), ("R", True, True)]
+        for r, soft, reverse in variants:
+            a = "_a" if soft else ""
+            if word == "white" and r == "R" and not soft:
+                continue  # the white record reverses to the default background
+            save(gradient(BACKGROUND, top, bottom, soft, reverse), f"background{r}_gradient{x}{a}.jpg")
+            if not (word == "white" and r == "R" and soft):
+                save(gradient(PREVIEW, top, bottom, soft, reverse), f"gradient{r}{x}{a}.jpg")
+    for word, colour in (("white", (255, 255, 255)), ("black", (0, 0, 0))):
+        save(Image.new("RGB", BACKGROUND, colour), f"background_solid_{word}.jpg")
+        save(Image.new("RGB", PREVIEW, colour), f"solid_{word}.jpg")
+
+
+if __name__ == "__main__":
+    for n in LAYOUTS:
+        write_text(f"jas_{n}-col.css", style_file(n))
+    gradient_pictures()

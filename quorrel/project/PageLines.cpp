@@ -47,8 +47,10 @@ QString Page_SetLine(const QString& numbered, int n, const QString& newLine, boo
 
 QString Page_FromNumbered(const QString& numbered) {
     QStringList kept;
+    // lines with a three-digit marker; a page of 1000 lines and more loses the rest
     for (const QString& line : common::splitLines(cleanBlock(numbered)))
-        if (line.startsWith(QStringLiteral("[0")))
+        if (line.size() >= 5 && line.at(0) == u'[' && line.at(4) == u']' && line.at(1).isDigit() &&
+            line.at(2).isDigit() && line.at(3).isDigit())
             kept << line.mid(5);
     return cleanBlock(kept.join(kCrLf));
 }

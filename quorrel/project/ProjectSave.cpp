@@ -77,8 +77,13 @@ QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     const int n = s.List1.count();
     const QString size = QString::number(s.FileInfoFontSize);
     for (int i = 0; i < n; ++i) {
-        const QString name = FileName_LowerExtension(s.List1.at(i));
-        const QFileInfo file(s.ss.Path + name);
+        QString name = FileName_LowerExtension(s.List1.at(i));
+        QFileInfo file(s.ss.Path + name);
+        if (!file.isFile() && QFileInfo(s.ss.Path + s.List1.at(i)).isFile()) {
+            // names are case-sensitive here: "a.Jpg" stays what it is on disk
+            name = s.List1.at(i);
+            file = QFileInfo(s.ss.Path + name);
+        }
         if (name.isEmpty() || !file.isFile())
             continue;
         block += QStringLiteral("[\"") + name + QStringLiteral("\",\"") + JavaScript_GetLegend(s, name) +

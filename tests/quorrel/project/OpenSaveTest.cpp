@@ -1,0 +1,261 @@
+#include "tests/quorrel/project/SlideshowFixture.h"
+
+#include "common/TextFile.h"
+#include "quorrel/project/ProjectOpen.h"
+#include "quorrel/project/ProjectSave.h"
+#include "quorrel/project/Protection.h"
+#include "quorrel/project/Templates.h"
+#include "quorrel/project/TextFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace quorrel;
+using common::MsgAnswer;
+
+namespace {
+QStringList legends(const QuorrelState& s) {
+    QStringList out;
+    for (const JavaFileRecord& r : s.javaRecords)
+        out << r.Name + "=" + (r.Included ? "in:" : "out:") + r.Legend;
+    return out;
+}
+const QString kNotIncluded = "This image is NOT included in the Slideshow..!";
+} // namespace
+
+TEST_F(ProjectTest, OpensASlideshowIntoListsRecordsAndValues) {
+    const QString folder = makeSlideshow(
+        "Summer", {"a.jpg", "b.jpg", "c.jpg"},
+        {entryLine("c.jpg", "Sk&aelig;rg&aring;rd at   dusk"), entryLine("a.jpg", "Morning &#233;t&#233;", true)});
+    const QByteArray jsBefore = bytes(folder + "_jas.js");
+    ASSERT_TRUE(openHealthy(folder));
+
+    EXPECT_EQ(state.projectState(), ProjectState::Loaded);
+    EXPECT_EQ(state.List1.texts(), (QStringList{"c.jpg", "a.jpg"}));
+    EXPECT_EQ(legends(state), (QStringList{"a.jpg=in:Morning \u00E9t\u00E9.", "b.jpg=out:" + kNotIncluded,
+                                           "c.jpg=in:Sk\u00E6rg\u00E5rd at dusk."}));
+    // the files the slideshow does not use are the highlighted ones
+    EXPECT_EQ(state.File1.selectedIndexes(), QList<int>{1});
+    EXPECT_EQ(state.InfoLine.text(), " IMAGE FILES: Total = 3    In JavaScript = 2  Not Included = 1");
+    EXPECT_TRUE(state.SlideshowModified);
+
+    const ProjectValues& v = state.values;
+    EXPECT_EQ(v.DisplayInterval, "2000");
+    EXPECT_EQ(v.NumberOfColumns, 1);
+    EXPECT_FALSE(v.Protected);
+    EXPECT_EQ(v.txtReplace[0], " Summer");
+    EXPECT_EQ(v.txtReplace[1], " By the lake");
+    EXPECT_EQ(v.txtReplace[2], " \u00A9 Ann");
+    EXPECT_EQ(v.txtReplace[3], " jas_1-col.css");
+    EXPECT_EQ(v.BackgroundGradientImageJpg, "gradient.jpg");
+    EXPECT_EQ(v.BackgroundGradientJpg, "background_gradient.jpg");
+    EXPECT_EQ(v.LegendWidthValue, "710px");
+    EXPECT_EQ(v.LegendLeftValue, "172px");
+    EXPECT_EQ(v.NavigationColorHexValue, "#FFFF00");
+    EXPECT_EQ(v.MaximumImageHeight, "780px");
+
+    EXPECT_EQ(bytes(folder + "_jas.js_old"), jsBefore);
+    EXPECT_TRUE(QFileInfo::exists(folder + "_jas.php_old"));
+    EXPECT_EQ(state.ss.Path, folder);
+    EXPECT_EQ(state.ss.LayoutPath, folder + "_layout/");
+}
+
+TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
+    const QString folder = makeSlideshow("Lake", {"a.jpg", "B.Jpg", "c.jpg"},
+                                         {entryLine("c.jpg", "&copy; Ann, at the &aelig; lake"),
+                                          entryLine("B.Jpg", "Mixed case name"), entryLine("a.jpg", "Last", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    // the last entry's file goes away before the save
+    ASSERT_TRUE(QFile::remove(folder + "a.jpg"));
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    EXPECT_FALSE(state.SlideshowModified);
+    EXPECT_EQ(state.InfoLine.text(), " The slideshow project was successfully saved...");
+
+    const QString block = entryLine("c.jpg", "&copy; Ann, at the &aelig; lake.") + "\r\n" +
+                          entryLine("B.Jpg", "Mixed case name.") + "\r\n";
+    QString left = templateText("js_left.txt");
+    left.replace("\t\tthis.stopSlideshow();", "\t\t//this.stopSlideshow();//Disable replay");
+    const QString expected = left + "\r\n" + block + "\r\n" + templateText("js_right.txt") + "\r\n";
+    EXPECT_EQ(QString::fromLatin1(bytes(folder + "_jas.js")), expected);
+
+    // the page keeps its entities; index files come from the templates
+    const QString page = QString::fromLatin1(bytes(folder + "_jas.php"));
+    EXPECT_TRUE(page.contains("\r\n&copy; Ann\r\n"));
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html>\r\n"));
+    EXPECT_EQ(bytes(folder + "index.htm"), bytes(templatePath("index.htm")));
+    EXPECT_EQ(bytes(folder + "index.php"), bytes(templatePath("index.php")));
+
+    // saved again, nothing changes; opened again, the same slideshow
+    const QByteArray first = bytes(folder + "_jas.js");
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    EXPECT_EQ(bytes(folder + "_jas.js"), first);
+    state.clearJavaData();
+    ASSERT_TRUE(openHealthy(folder));
+    EXPECT_EQ(state.List1.texts(), (QStringList{"c.jpg", "B.Jpg"}));
+    EXPECT_EQ(legends(state), (QStringList{"B.Jpg=in:Mixed case name.", "c.jpg=in:\u00A9 Ann, at the \u00E6 lake."}));
+}
+
+TEST_F(ProjectTest, EmptyImagesArrayGivesEveryFileADummyLegend) {
+    const QString folder = makeSlideshow("Empty", {"x.jpg", "y.gif"}, {});
+    showFolder(folder);
+    QSignalSpy colours(&state, &QuorrelState::listColorRequested);
+    dialogs->expect(" LEGENDS CORRUPT! ", MsgAnswer::Ok,
+                    "Figure legends are corrupt or missing.\n\nAdding dummy legends to the slideshow...");
+    dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
+    dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
+    ASSERT_TRUE(SlideShowProject_Open(state, folder));
+    ASSERT_TRUE(JavaScript_FillList(state));
+    EXPECT_EQ(state.List1.texts(), (QStringList{"x.jpg", "y.gif"}));
+    EXPECT_EQ(legends(state), (QStringList{"x.jpg=in:legend.", "y.gif=in:legend."}));
+    ASSERT_GE(colours.size(), 2);
+    EXPECT_EQ(colours.at(0).at(0).value<QRgb>(), colors::RepairedRed);
+}
+
+TEST_F(ProjectTest, EntriesWithInvalidNamesOrMissingFilesAreDropped) {
+    const QString folder =
+        makeSlideshow("Drops", {"a.jpg", "b.jpg"},
+                      {entryLine("a,b.jpg", "comma"), entryLine("gone.jpg", "no file"), entryLine("b.jpg", "kept"),
+                       entryLine("B.JPG", "duplicate in another case"), entryLine("a.jpg", "also kept", true)});
+    showFolder(folder);
+    dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
+    dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
+    dialogs->expect(" INVALID FILE TITLE !", MsgAnswer::Ok); // while the list is filled
+    ASSERT_TRUE(SlideShowProject_Open(state, folder));
+    ASSERT_TRUE(JavaScript_FillList(state));
+    EXPECT_EQ(state.List1.texts(), (QStringList{"b.jpg", "a.jpg"}));
+    EXPECT_EQ(legends(state), (QStringList{"a.jpg=in:also kept.", "b.jpg=in:kept."}));
+}
+
+TEST_F(ProjectTest, MissingScriptTemplateEndsInTheFatalRepairMessages) {
+    const QString folder = makeSlideshow("NoTemplate", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
+    // a program folder whose templates lack js_left.txt
+    const QString program = folders.root() + "/program";
+    QDir().mkpath(program + "/css");
+    for (const QString& f : QDir(templateFolder()).entryList(QDir::Files))
+        if (f != "js_left.txt")
+            QFile::copy(templateFolder() + "/" + f, program + "/css/" + f);
+    common::platform::setProgramFolderForTests(program);
+    showFolder(folder);
+    QSignalSpy closing(&state, &QuorrelState::closeProgramRequested);
+    dialogs->expect("", MsgAnswer::Ok, "     Error: Unable to find js_left.txt");
+    dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
+    dialogs->expect(" FATAL ERROR(S): INVALID JAVASCRIPT !", MsgAnswer::Ok,
+                    "The following errors were detected:\n\nThe Left Javascript block is empty.\nThe Right Javascript "
+                    "block is empty.\n\nThe Debug options "
+                    "of the slideshow program may help you identify the possible cause(s) of the javascript "
+                    "failure...");
+    dialogs->expect(" FATAL ERRORS - UNABLE TO REPAIR !", MsgAnswer::Ok);
+    EXPECT_FALSE(SlideShowProject_Open(state, folder));
+    common::platform::setProgramFolderForTests(testing_support::binFolder());
+    EXPECT_EQ(closing.size(), 1);
+    EXPECT_FALSE(state.SlideshowModified);
+}
+
+TEST_F(ProjectTest, MissingStyleFileIsReportedAndTheSaveRefused) {
+    const QString folder = makeSlideshow("NoStyle", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
+    ASSERT_TRUE(QFile::remove(folder + "_layout/jas_1-col.css"));
+    showFolder(folder);
+    dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok, "Unable to locate the: \n\n" + folder + "_layout/jas_1-col.css");
+    dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
+    dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
+    ASSERT_TRUE(SlideShowProject_Open(state, folder));
+    ASSERT_TRUE(JavaScript_FillList(state));
+    dialogs.verify();
+    EXPECT_TRUE(state.ss.CSStext.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + "_layout/jas_1-col.css")); // nothing written in its place
+
+    // the save check finds it missing: the program ends and nothing is touched
+    const QByteArray js = bytes(folder + "_jas.js"), php = bytes(folder + "_jas.php");
+    QSignalSpy ending(&state, &QuorrelState::endProgramNowRequested);
+    dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok, "Unable to locate the: \n\n" + folder + "_layout/jas_1-col.css");
+    dialogs->expect(" FATAL ERROR !", MsgAnswer::Cancel);
+    EXPECT_FALSE(SlideShowProject_Save(state));
+    dialogs.verify();
+    EXPECT_EQ(ending.size(), 1);
+    EXPECT_EQ(bytes(folder + "_jas.js"), js);
+    EXPECT_EQ(bytes(folder + "_jas.php"), php);
+    EXPECT_FALSE(QFileInfo::exists(folder + "index.htm"));
+}
+
+TEST_F(ProjectTest, FatalSaveCheckNamesTheMissingParts) {
+    const QString folder = makeSlideshow("Fatal", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    const QByteArray js = bytes(folder + "_jas.js");
+    state.ss.PHPtext.clear();
+    QSignalSpy ending(&state, &QuorrelState::endProgramNowRequested);
+    dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok);
+    EXPECT_FALSE(SlideShowProject_Save(state));
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    const QString text = dialogs->shown().first().text;
+    dialogs.verify();
+    EXPECT_TRUE(text.startsWith("FATAL ERROR: One or more of the slideshow data files:\n\n1. ss.jsLeftBlock = "));
+    EXPECT_TRUE(text.contains("\n4. ss.PHPtext php file = 0\n"));
+    EXPECT_TRUE(QRegularExpression("\n5. ss.CSStext css file = [1-9][0-9]*\n").match(text).hasMatch());
+    EXPECT_TRUE(text.contains("\n6. Java File List = 1 files\nare missing or empty\n\n"));
+    EXPECT_EQ(ending.size(), 1);
+    EXPECT_EQ(bytes(folder + "_jas.js"), js);
+}
+
+TEST_F(ProjectTest, EmptyLegendBlockIsNotSaved) {
+    const QString folder = makeSlideshow("Gone", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    const QByteArray js = bytes(folder + "_jas.js");
+    ASSERT_TRUE(QFile::remove(folder + "a.jpg"));
+    dialogs->expect(" EMPTY JAVA TEXT BLOCK !", MsgAnswer::Ok,
+                    "WARNING: The Java legend text block is empty!     \n\nUnable to save a slideshow without content.     ");
+    EXPECT_FALSE(SlideShowProject_Save(state));
+    dialogs.verify();
+    EXPECT_TRUE(state.SlideshowModified);
+    EXPECT_EQ(state.InfoLine.text(), " Error! The slideshow project was not saved...");
+    EXPECT_EQ(bytes(folder + "_jas.js"), js);
+}
+
+TEST_F(ProjectTest, SecondOpenBacksUpTheFilesAsTheyAreThen) {
+    const QString folder = makeSlideshow("Twice", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    const QByteArray saved = bytes(folder + "_jas.js");
+    ASSERT_TRUE(openHealthy(folder));
+    EXPECT_EQ(bytes(folder + "_jas.js_old"), saved);
+    EXPECT_EQ(bytes(folder + "_jas.php_old"), bytes(folder + "_jas.php"));
+}
+
+TEST_F(ProjectTest, ProtectedPageAsksAndKeepsOneInclude) {
+    for (const MsgAnswer answer : {MsgAnswer::Ok, MsgAnswer::Cancel}) {
+        SCOPED_TRACE(common::answerName(answer).toStdString());
+        Page page;
+        page.protectedPage = true;
+        const QString folder = makeSlideshow("Locked", {"a.jpg"}, {entryLine("a.jpg", "x", true)}, page);
+        showFolder(folder);
+        dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
+        dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
+        dialogs->expect(" ACTIVATE PASSWORD PROTECTION !", answer);
+        ASSERT_TRUE(SlideShowProject_Open(state, folder));
+        dialogs.verify();
+        const bool protect = answer == MsgAnswer::Ok;
+        EXPECT_EQ(state.values.Protected, protect);
+        EXPECT_EQ(state.values.txtReplace[7], protectionText(protect));
+        const QString onDisk = QString::fromLatin1(bytes(folder + "_jas.php"));
+        EXPECT_EQ(onDisk.count("login.txt"), protect ? 1 : 0);
+        EXPECT_EQ(onDisk.startsWith(kProtectionMarker + "<!DOCTYPE html>"), protect);
+    }
+}
+
+TEST_F(ProjectTest, UnprotectedPageOpensWithoutAQuestion) {
+    const QString folder = makeSlideshow("Open", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    EXPECT_FALSE(state.values.Protected);
+    EXPECT_EQ(state.values.txtReplace[7], protectionText(false));
+}
+
+TEST_F(ProjectTest, GetLegendAndFileDates) {
+    const QString folder = makeSlideshow("Legends", {"a.jpg"}, {entryLine("a.jpg", "one<br>two", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    EXPECT_EQ(JavaScript_GetLegend(state, "A.JPG"), "one<BR>two.");
+    EXPECT_EQ(JavaScript_GetLegend(state, "missing.jpg"), "legend");
+    EXPECT_EQ(fileInfoDate(QDateTime(QDate(2022, 7, 14), QTime(18, 7, 49))), "14/07/2022 18:07:49");
+    EXPECT_EQ(fileInfoDate(QDateTime(QDate(2022, 7, 14), QTime(0, 0))), "14/07/2022");
+}

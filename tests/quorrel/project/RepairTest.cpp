@@ -1,0 +1,173 @@
+#include "tests/quorrel/project/SlideshowFixture.h"
+
+#include "common/TextFile.h"
+#include "quorrel/project/PageLines.h"
+#include "quorrel/project/SystemFiles.h"
+#include "quorrel/project/Templates.h"
+#include "quorrel/project/TextFunctions.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace quorrel;
+using common::MsgAnswer;
+
+namespace {
+const QString kAnalysing = " ANALYSING SYSTEM FILES ! ";
+const QString kCorrected = " PHP FILE CORRECTED ! ";
+const QString kOk = " SYSTEM FILES OK !";
+const QString kDefault = " USING DEFAULT SYSTEM FILES !";
+} // namespace
+
+class RepairTest : public ProjectTest {
+protected:
+    void SetUp() override {
+        ProjectTest::SetUp();
+        folder = makeSlideshow("Repair", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
+        state.ss.Path = folder;
+        state.ss.LayoutPath = folder + "_layout/";
+        state.ss.jsText = state.ss.jsLeftBlock = state.ss.RightBlock = state.ss.jsLegendBlock = "present";
+        state.values.RepairPending = true;
+        page = common::splitLines(common::readTextFile(folder + "_jas.php").text);
+        ASSERT_EQ(page.size(), 43);
+    }
+    QString repair(const QStringList& lines) { return SystemFiles_Repair(state, lines.join("\r\n")); }
+    QStringList without(const QString& start) const {
+        QStringList out;
+        for (const QString& l : page)
+            if (!l.startsWith(start))
+                out << l;
+        return out;
+    }
+
+    QString folder;
+    QStringList page;
+};
+
+TEST_F(RepairTest, HealthyPagePassesUnchanged) {
+    dialogs->expect(kAnalysing, MsgAnswer::Ok);
+    dialogs->expect(kOk, MsgAnswer::Ok,
+                    "The following System Files used to format and run the slideshow :\n\n\n         [ _jas.php ]"
+                    "         [ _jas.js ]         [ jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to be valid.");
+    EXPECT_EQ(repair(page), page.join("\r\n"));
+    EXPECT_FALSE(state.values.SystemFilesRepaired);
+    EXPECT_FALSE(state.values.RepairPending);
+    EXPECT_TRUE(state.SlideshowModified);
+}
+
+TEST_F(RepairTest, MissingLinesAreAddedBack) {
+    const struct {
+        const char* name;
+        QString removedStart;
+        QString message;
+        QString expectedLine;
+        int at; // 0-based line index after the repair
+    } rows[] = {
+        {"viewport", "<meta name=\"viewport\"", " - Adding ViewPort line to _jas.php file.",
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">", 3},
+        {"favicon", "<link rel=\"icon\"", " - Adding favicon line to _jas.php file.",
+         "<link rel=\"icon\" href=\"../../_shared/favicon.ico\" type=\"image/ico\">", 13},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QStringList damaged = without(r.removedStart);
+        ASSERT_EQ(damaged.size(), 42);
+        QSignalSpy colours(&state, &QuorrelState::listColorRequested);
+        dialogs->expect(kAnalysing, MsgAnswer::Ok);
+        dialogs->expect(kCorrected, MsgAnswer::Ok, r.message);
+        dialogs->expect(kOk, MsgAnswer::Ok);
+        const QStringList repaired = common::splitLines(repair(damaged));
+        dialogs.verify();
+        ASSERT_EQ(repaired.size(), 43);
+        EXPECT_EQ(repaired.at(r.at), r.expectedLine);
+        EXPECT_TRUE(state.values.SystemFilesRepaired);
+        bool red = false;
+        for (const auto& c : colours)
+            red = red || c.at(0).value<QRgb>() == colors::RepairedRed;
+        EXPECT_TRUE(red);
+    }
+}
+
+TEST_F(RepairTest, OldGradientLinesAreMended) {
+    // the old name of line 18
+    QStringList old = page;
+    old[17] = "<!--Grd=background_gradient_blue.jpg-->";
+    dialogs->expect(kAnalysing, MsgAnswer::Ok);
+    dialogs->expect(kOk, MsgAnswer::Ok);
+    EXPECT_EQ(common::splitLines(repair(old)).at(17), "<!--Bgr=background_gradient_blue.jpg-->");
+    dialogs.verify();
+
+    // both lines missing: the defaults are put back between the body and the wrapper
+    QStringList withComment = page;
+    withComment.removeAt(17);
+    withComment.removeAt(16);
+    dialogs->expect(kAnalysing, MsgAnswer::Ok);
+    dialogs->expect(kCorrected, MsgAnswer::Ok, " - Adding gradient information to _jas.php file.");
+    dialogs->expect(kOk, MsgAnswer::Ok);
+    const QStringList mended = common::splitLines(repair(withComment));
+    ASSERT_EQ(mended.size(), 43);
+    EXPECT_EQ(mended[16], "<!--Img=gradient.jpg-->");
+    EXPECT_EQ(mended[17], "<!--Bgr=background_gradient.jpg-->");
+    EXPECT_EQ(mended[18], "<div id=\"wrapper\">");
+}
+
+TEST_F(RepairTest, CharsetBecomesUtf8) {
+    QStringList old = page;
+    old[4] = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">";
+    dialogs->expect(kAnalysing, MsgAnswer::Ok);
+    dialogs->expect(kCorrected, MsgAnswer::Ok, " - Changing charset to UT-8 in _jas.php file.");
+    dialogs->expect(kOk, MsgAnswer::Ok);
+    EXPECT_EQ(common::splitLines(repair(old)).at(4),
+              "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">");
+}
+
+TEST_F(RepairTest, UnrepairablePagesAreReplacedByTheDefault) {
+    const QString defaultPage = cleanBlock(common::splitLines(templateText("jasphp_template.txt")).join("\r\n"));
+    const QList<QStringList> pages = {
+        without("<div id=\"jas_legend\">"),                  // 42 lines, nothing to mend
+        QStringList{"<html>", "<body>", "hello", "</body>"}, // anchors missing
+        QStringList{QString(300, QChar(0xFFFD)), "\x01\x02"}, // garbage
+    };
+    for (const QStringList& bad : pages) {
+        dialogs->expect(kAnalysing, MsgAnswer::Ok);
+        dialogs->expect(kDefault, MsgAnswer::Ok,
+                        "The system files are invalid and cannot be repaired. Using default system files instead.\n\n"
+                        " - Replacing the original _jas.php file with a default _jas.php\n"
+                        " - Keeping the original _jas.js file...");
+        EXPECT_EQ(repair(bad), defaultPage);
+        dialogs.verify();
+    }
+}
+
+TEST_F(RepairTest, StyleFilesThatDifferAreResetToTheTemplates) {
+    QFile f(folder + "_layout/jas_4-col.css");
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("/* twenty more bytes */\r\n");
+    f.close();
+    QFile::remove(folder + "_layout/jas_6-col.css"); // missing counts as its neighbour: no difference alone
+    dialogs->expect(kAnalysing, MsgAnswer::Ok);
+    dialogs->expect(" CSS FILES CORRECTED !", MsgAnswer::Ok);
+    dialogs->expect(kOk, MsgAnswer::Ok);
+    repair(page);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(bytes(folder + QString("_layout/jas_%1-col.css").arg(n)),
+                  bytes(templatePath(QString("jas_%1-col.css").arg(n))));
+    EXPECT_FALSE(state.ss.CSStext.isEmpty());
+    EXPECT_TRUE(state.values.SystemFilesRepaired);
+}
+
+TEST_F(RepairTest, BrokenScriptEndsTheProgram) {
+    state.ss.RightBlock.clear();
+    state.ss.jsLegendBlock.clear();
+    QSignalSpy closing(&state, &QuorrelState::closeProgramRequested);
+    dialogs->expect(kAnalysing, MsgAnswer::Ok);
+    dialogs->expect(" FATAL ERROR(S): INVALID JAVASCRIPT !", MsgAnswer::Ok,
+                    "The following errors were detected:\n\nThe Right Javascript block is empty.\nThe Image Legend "
+                    "block is empty.\n\nThe Debug options of the slideshow program may help you identify the "
+                    "possible cause(s) of the javascript failure...");
+    dialogs->expect(" FATAL ERRORS - UNABLE TO REPAIR !", MsgAnswer::Ok);
+    repair(page);
+    EXPECT_EQ(closing.size(), 1);
+    EXPECT_TRUE(state.ProgramEnding);
+    EXPECT_FALSE(state.SlideshowModified);
+}

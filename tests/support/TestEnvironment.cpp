@@ -28,6 +28,11 @@ UserFolders::~UserFolders() {
         qputenv(name.constData(), value);
 }
 
+QByteArray UserFolders::readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 DialogScript::DialogScript() { common::setDialogs(&m_dialogs); }
 
 DialogScript::~DialogScript() {

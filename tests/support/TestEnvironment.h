@@ -26,6 +26,8 @@ public:
     ~UserFolders();
     QString root() const { return m_dir.path(); }
     QString home() const { return m_dir.path() + QStringLiteral("/home"); }
+    // A file's bytes (empty when it cannot be read).
+    static QByteArray readAll(const QString& path);
 
 private:
     QTemporaryDir m_dir;

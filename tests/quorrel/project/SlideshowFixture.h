@@ -1,5 +1,6 @@
 #pragma once
 #include "quorrel/project/QuorrelState.h"
+#include "tests/support/SlideshowMaker.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDateTime>
@@ -13,12 +14,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    struct Page {
-        QString title = "Summer";
-        QString subtitle = "By the lake";
-        QString copyright = "\u00A9 Ann";
-        bool protectedPage = false;
-    };
+    using Page = testing_support::PageValues;
     // Makes <docroot>/site/slideshow/<title>/ with the pictures (dated
     // `imageTime`), _jas.js holding `entryLines` and the page and style files.
     QString makeSlideshow(const QString& title, const QStringList& images, const QStringList& entryLines,
@@ -27,8 +23,10 @@ protected:
         return makeSlideshow(title, images, entryLines, Page{});
     }
     // An entry line as the program writes it.
-    static QString entryLine(const QString& name, const QString& legend, bool last = false);
-    static QString templateText(const QString& name);
+    static QString entryLine(const QString& name, const QString& legend, bool last = false) {
+        return testing_support::entryLine(name, legend, last);
+    }
+    static QString templateText(const QString& name) { return testing_support::templateText(name); }
 
     void showFolder(const QString& folder);
     // Opens a healthy slideshow: expects the two messages of the analysis.
@@ -36,7 +34,6 @@ protected:
 
     static QByteArray bytes(const QString& path);
 
-    const QDateTime imageTime{QDate(2022, 7, 14), QTime(18, 7, 49)};
     testing_support::UserFolders folders;
     testing_support::DialogScript dialogs;
     quorrel::QuorrelState state;

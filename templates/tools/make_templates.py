@@ -61,10 +61,12 @@ body {{
 	top: 8px;
 	left: {left}px;
 	margin: 0;
-	font-size: 22px;
+	padding: 2px 12px;
+	font-size: 20px;
 	font-weight: normal;
 	color: #202020;
-	text-shadow: 1px 1px 2px #FFFFFF;
+	background: rgba(255, 255, 255, 0.75);
+	border-radius: 3px;
 }}
 #jas_thumbnails {{
 	position: absolute;
@@ -74,11 +76,14 @@ body {{
 	grid-template-columns: repeat({cols}, {thumb}px);
 	gap: {GAP}px;
 	max-height: 700px;
+	overflow-x: hidden;
 	overflow-y: auto;
+	padding: 2px;
 }}
 .jas_thumb {{
 	width: {thumb}px;
 	height: {thumb_height}px;
+	box-sizing: border-box;
 	object-fit: cover;
 	cursor: pointer;
 	border: 2px solid transparent;
@@ -103,7 +108,7 @@ body {{
 }}
 #jas_legend {{
 	position: absolute;
-	top: 624px;
+	top: 630px;
 	left: {left}px;/*LegendLeftValue_G*/
 {marker("width:", "710px", ";/*LegendWidthValue_G*/")}
 {marker("font-size:", "10px", ";/*LegendFontSizeValue_G*/", 3)}
@@ -112,7 +117,7 @@ body {{
 }}
 #jas_navigation {{
 	position: absolute;
-	top: 590px;
+	top: 598px;
 	left: {left}px;
 	padding: 2px 10px;
 	background: rgba(32, 32, 32, 0.75);
@@ -129,7 +134,7 @@ body {{
 }}
 #jas_auto {{
 	position: absolute;
-	top: 624px;
+	top: 598px;
 {marker("left:", "912px", ";/*AutoStopLeft_G AUTOSTOP*/")}
 	padding: 2px 10px;
 	background: rgba(32, 32, 32, 0.75);

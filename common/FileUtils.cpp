@@ -1,10 +1,12 @@
 #include "common/FileUtils.h"
 
 #include "common/Platform.h"
+#include "common/TextFile.h"
 #include "common/Yield.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -112,6 +114,14 @@ QString Drive_TypeText(int code) {
     case 6: return QStringLiteral("Ram disk");
     default: return QStringLiteral("Unknown drive type");
     }
+}
+
+bool File_CopyReplacing(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
+        return false;
+    // through a temporary file: the old copy stays whole until the new one is
+    return writeFileAtomically(to, source.readAll());
 }
 
 QString FileName_FromPath(const QString& path) {

@@ -33,6 +33,10 @@ QStringList listFiles(const QString& folder, const QString& patterns);
 // Names of the sub-folders, sorted the same way.
 QStringList listSubfolders(const QString& folder);
 
+// Copies a file over another, replacing it at once when the copy is complete;
+// false when the source is missing or the copy fails.
+bool File_CopyReplacing(const QString& from, const QString& to);
+
 // The name after the last "/".
 QString FileName_FromPath(const QString& path);
 

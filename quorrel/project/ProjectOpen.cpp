@@ -1,6 +1,7 @@
 #include "quorrel/project/ProjectOpen.h"
 
 #include "common/Dialogs.h"
+#include "common/FileUtils.h"
 #include "common/TextFile.h"
 #include "common/Yield.h"
 #include "quorrel/project/JavaList.h"
@@ -29,13 +30,6 @@ QString trimmedLines(const QString& text) {
     return out;
 }
 
-void copyReplacing(const QString& from, const QString& to) {
-    if (!QFileInfo::exists(from))
-        return;
-    if (QFileInfo::exists(to))
-        QFile::remove(to);
-    QFile::copy(from, to);
-}
 
 bool openFailed() {
     common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR!"),
@@ -74,7 +68,7 @@ bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
         return openFailed();
     ss.jsText = trimmedLines(js.text);
     v.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
-    copyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old"));
+    common::File_CopyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old"));
     common::letEventsRun();
 
     const qsizetype open = ss.jsText.indexOf(QStringLiteral("images : ["), 0, Qt::CaseInsensitive);
@@ -121,7 +115,7 @@ bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
 
     v.RepairPending = true;
     v.SyncLayoutEditor = true;
-    copyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old"));
+    common::File_CopyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old"));
     ss.CSStext = CssFile_Read(s, v.NumberOfColumns);
     SystemFiles_Read(s);
     return !s.ProgramEnding;

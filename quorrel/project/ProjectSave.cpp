@@ -1,6 +1,7 @@
 #include "quorrel/project/ProjectSave.h"
 
 #include "common/Dialogs.h"
+#include "common/FileUtils.h"
 #include "common/TextFile.h"
 #include "common/Yield.h"
 #include "quorrel/project/NameLookup.h"
@@ -43,11 +44,6 @@ QString finishedScript(QuorrelState& s) {
     return Text_ConvertEntities(text, true);
 }
 
-bool copyReplacing(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to))
-        QFile::remove(to);
-    return QFile::copy(from, to);
-}
 
 } // namespace
 
@@ -145,8 +141,8 @@ bool SlideShowProject_Save(QuorrelState& s) {
     ok = ok && common::writeTextFile(ss.PHPfile, Text_ConvertEntities(ss.PHPtext, true) + kCrLf);
     ok = ok && common::writeTextFile(styleFilePath(ss.LayoutPath, n), ss.CSStext + kCrLf);
     common::letEventsRun();
-    ok = ok && copyReplacing(templatePath(QStringLiteral("index.htm")), ss.Path + QStringLiteral("index.htm"));
-    ok = ok && copyReplacing(templatePath(QStringLiteral("index.php")), ss.Path + QStringLiteral("index.php"));
+    ok = ok && common::File_CopyReplacing(templatePath(QStringLiteral("index.htm")), ss.Path + QStringLiteral("index.htm"));
+    ok = ok && common::File_CopyReplacing(templatePath(QStringLiteral("index.php")), ss.Path + QStringLiteral("index.php"));
     if (!ok) {
         s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
         return false;

@@ -1,6 +1,7 @@
 #include "quorrel/project/SystemFiles.h"
 
 #include "common/Dialogs.h"
+#include "common/FileUtils.h"
 #include "common/TextFile.h"
 #include "common/Yield.h"
 #include "quorrel/project/DebugViewer.h"
@@ -57,11 +58,6 @@ qint64 fileSize(const QString& path, qint64 previous) {
     return fi.exists() ? fi.size() : previous;
 }
 
-bool copyOver(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to))
-        QFile::remove(to);
-    return QFile::copy(from, to);
-}
 
 bool styleFilesDiffer(const QuorrelState& s) {
     qint64 mine = 0, theirs = 0;
@@ -78,7 +74,7 @@ bool styleFilesDiffer(const QuorrelState& s) {
 void copyStyleTemplates(const QuorrelState& s) {
     QDir().mkpath(s.ss.LayoutPath);
     for (int n = 1; n <= 7; ++n)
-        copyOver(templatePath(QStringLiteral("jas_%1-col.css").arg(n)), styleFilePath(s.ss.LayoutPath, n));
+        common::File_CopyReplacing(templatePath(QStringLiteral("jas_%1-col.css").arg(n)), styleFilePath(s.ss.LayoutPath, n));
 }
 
 } // namespace
@@ -335,7 +331,7 @@ void CssFiles_ImportDefaults(QuorrelState& s) {
         const QString from = templatePath(QStringLiteral("jas_%1-col.css").arg(n));
         const QString to = styleFilePath(s.ss.LayoutPath, n);
         common::dialogs().inform(common::MsgIcon::None, QString(), from + u'\n' + to);
-        copyOver(from, to);
+        common::File_CopyReplacing(from, to);
     }
 }
 

@@ -65,6 +65,9 @@ public:
     bool UndoPending = false;
     bool DebugOn = false;
     bool ProgramEnding = false; // a fatal finding asked the program to close
+    bool ThumbnailsShown = false;     // set by the two "Show Thumbnails" buttons
+    bool JavaScriptResetMode = false; // "Add Selected Files(s)..." resets the Java list
+    bool SortOffered = true;          // the sort button reads "Sort List" (else "Undo Sort")
 
     // remembered folders and server settings
     QString OpenPathImg, SavePathImg, Iconpath, OpenPathBatch, SavePathBatch, OpenScriptPath, SaveScriptPath;
@@ -113,6 +116,12 @@ Q_SIGNALS:
     void closeProgramRequested();
     // the save check found missing files: end the program at once, without questions
     void endProgramNowRequested();
+    // list operations: close the image viewer and every thumbnail window
+    void pictureWindowsCloseRequested();
+    // list operations: empty the main legend box (and paint it grey)
+    void legendBoxClearRequested();
+    // the sort button's caption follows SortOffered
+    void sortStateChanged(bool sortOffered);
 
 private:
     ProjectState m_projectState = ProjectState::None;

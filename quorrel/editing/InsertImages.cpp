@@ -1,0 +1,106 @@
+#include "quorrel/editing/InsertImages.h"
+
+#include "common/SettingsStore.h"
+#include "quorrel/project/NameLookup.h"
+#include "quorrel/project/ProjectSave.h"
+#include "quorrel/project/QuorrelState.h"
+
+#include <QSet>
+
+namespace quorrel {
+
+InsertOptions InsertOptions_Load() {
+    InsertOptions o;
+    const int type = common::quorrelSettingInt(QStringLiteral("AddToJavaScriptInsertType"), 0);
+    const int order = common::quorrelSettingInt(QStringLiteral("AddToJavaScriptSortOrder"), 0);
+    o.type = type == 1 ? InsertType::Behind : type == 2 ? InsertType::Middle : InsertType::Front;
+    o.order = order == 1 ? InsertOrder::Descending : InsertOrder::Ascending;
+    return o;
+}
+
+void InsertOptions_Save(const InsertOptions& o) {
+    common::saveQuorrelSetting(QStringLiteral("AddToJavaScriptInsertType"), QString::number(int(o.type)));
+    common::saveQuorrelSetting(QStringLiteral("AddToJavaScriptSortOrder"), QString::number(int(o.order)));
+}
+
+int selectedBlockCount(const QuorrelState& s) {
+    int blocks = 0;
+    bool inRun = false;
+    for (int i = 0; i < s.File1.count(); ++i) {
+        const bool sel = s.File1.isSelected(i);
+        if (sel && !inRun)
+            ++blocks;
+        inRun = sel;
+    }
+    return blocks;
+}
+
+int selectedAlreadyPresent(const QuorrelState& s) {
+    const QStringList inList = s.List1.texts();
+    const QSet<QString> present(inList.begin(), inList.end());
+    int n = 0;
+    for (int i : s.File1.selectedIndexes())
+        n += present.contains(s.File1.at(i)) ? 1 : 0;
+    return n;
+}
+
+QString selectedFilesText(int total, int blocks) {
+    return QStringLiteral("%1   -   In %2").arg(total).arg(blocks) +
+           (blocks > 1 ? QStringLiteral("  blocks !") : QStringLiteral("  block"));
+}
+
+QString insertQuestion(int count, const InsertOptions& o) {
+    const QString order = o.order == InsertOrder::Ascending ? QStringLiteral(" in ascending order ")
+                                                            : QStringLiteral(" in descending order ");
+    const QString place = o.type == InsertType::Front    ? QStringLiteral("at start of the image list")
+                          : o.type == InsertType::Behind ? QStringLiteral("at end of the image list")
+                                                         : QStringLiteral("in the middle of the image list");
+    return QStringLiteral("You are about to insert %1 images").arg(count) + order + place +
+           QStringLiteral(" of the current SlideShow !\r\n\r\nClick Ok to continue or Cancel to skip inserting.");
+}
+
+int InsertImages(QuorrelState& s, const InsertOptions& o, int insertPoint) {
+    QList<int> files = s.File1.selectedIndexes();
+    const bool ascending = o.order == InsertOrder::Ascending;
+    // the walk that gives the wanted order: inserting at a fixed place reverses it
+    const bool lastToFirst = o.type == InsertType::Behind ? !ascending : ascending;
+    if (lastToFirst)
+        std::reverse(files.begin(), files.end());
+    const int point = std::clamp(insertPoint, 0, s.List1.count());
+
+    int inserted = 0;
+    for (int f : files) {
+        const QString name = s.File1.at(f);
+        const int record = JavaRecords_IndexOf(s, name);
+        if (record < 0)
+            break;
+        JavaFileRecord& r = s.javaRecords[size_t(record)];
+        r.Included = true;
+        if (r.Legend == QLatin1String("This image is NOT included in the Slideshow..!") || r.Legend.isEmpty())
+            r.Legend = QStringLiteral("legend.");
+        switch (o.type) {
+        case InsertType::Front: s.List1.insert(0, name); break;
+        case InsertType::Behind: s.List1.append(name); break;
+        case InsertType::Middle: s.List1.insert(point, name); break;
+        }
+        s.File1.setSelected(f, false);
+        ++inserted;
+    }
+
+    const int n = s.List1.count();
+    for (int i = 0; i < n; ++i) {
+        bool sel = false;
+        switch (o.type) {
+        case InsertType::Front: sel = i < inserted; break;
+        case InsertType::Behind: sel = i >= n - inserted; break;
+        case InsertType::Middle: sel = i >= point && i < point + inserted; break;
+        }
+        s.List1.setSelectedQuietly(i, sel);
+    }
+    s.List1.announceSelection();
+    s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
+    s.SlideshowModified = true;
+    return inserted;
+}
+
+} // namespace quorrel

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+namespace quorrel {
+class QuorrelState;
+
+// Operations on the Java file list (the slideshow's pictures in order).
+// Each keeps the records table, the legend block and _jas.js in step as the
+// slideshow's files expect.
+
+// Empty title: removes every selected entry; else that one file.
+void JavaScript_RemoveFile(QuorrelState& state, const QString& title);
+// Appends one picture at the end (the name as shown in the image window when empty).
+void JavaScript_AddFile(QuorrelState& state, const QString& title, const QString& viewerName = QString());
+void JavaScript_InvertList(QuorrelState& state);
+// Sorts alphabetically after a warning, or undoes the last sort.
+void JavaScript_SortList(QuorrelState& state);
+// Moves the first selected block one place "UP" or "DOWN".
+void JavaScript_MoveBlock(QuorrelState& state, const QString& direction);
+// 0: the Java file list, 1: the image file list.
+void DeselectAllFilesInListBox(QuorrelState& state, int list);
+// The two questions of a reset; true when the user agreed (reset mode is then on).
+bool JavaScript_ResetToImageList(QuorrelState& state);
+// The reset itself: every image file enters the list with the legend "legend.".
+void JavaScript_ResetProper(QuorrelState& state);
+
+// The status text of the selection count of the Java file list.
+QString selectedCountText(int count);
+
+} // namespace quorrel

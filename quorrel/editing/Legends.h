@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+namespace quorrel {
+class QuorrelState;
+
+// Stored legends use "<BR>" for line breaks and never hold a double quote.
+// Editing boxes show them with real line breaks.
+QString editConversion(const QString& stored);  // "<BR>" -> CR LF, '"' -> '\''
+QString storeConversion(const QString& edited); // CR LF (or LF) -> "<BR>", '"' -> '\''
+// Line breaks (CR LF, LF and "<BR>" in any case) plus one.
+int legendLineCount(const QString& text);
+// Width of the legend on one label in Verdana 8.25, plus 12, in pixels.
+int legendPixelLength(const QString& text);
+// Estimated page lines: pixel length / legend width ("710px"), as "###0.#".
+QString estimatedLines(int pixelLength, const QString& legendWidth);
+
+// The result of an editing command on a box's text and selection.
+struct LegendEdit {
+    QString text;
+    int selectionStart = 0;
+    int selectionLength = 0;
+    bool refused = false; // Insert Break on a legend of five lines
+};
+LegendEdit Legend_InsertBreak(const QString& text, int selStart, int selLength);
+LegendEdit Legend_InsertLink(const QString& text, int selStart, int selLength);
+// tag "i", "b" or "u": the trimmed selection wrapped; a final blank survives behind the closing tag
+LegendEdit Legend_WrapTag(const QString& text, int selStart, int selLength, const QString& tag);
+LegendEdit Legend_UpperCase(const QString& text, int selStart, int selLength);
+QString Legend_Reformat(const QString& text);
+inline const QString kLinkTemplate = QStringLiteral("<a class=a1 target=_blank href='http://URL'>TEXT</a>");
+
+// The Legend menu of the main window on the selected Java entries.
+enum class LegendMenuItem { InsertFront = 0, InsertBehind = 1, Replace = 3, RemoveString = 5, RemoveAll = 7 };
+// Applies the item with its rules and messages; false when refused.
+bool LegendMenu_Apply(QuorrelState& state, LegendMenuItem item, const QString& textString, bool editorOpen);
+
+} // namespace quorrel

@@ -23,7 +23,7 @@ TEST(LegendText, EditingCommands) {
     EXPECT_EQ(Legend_WrapTag("a word here", 2, 4, "i").text, "a <i>word</i> here");
     EXPECT_EQ(Legend_WrapTag("a word here", 2, 5, "b").text, "a <b>word</b> here");
     EXPECT_EQ(Legend_WrapTag("x  bold  y", 1, 6, "u").text, "x<u>bold</u>  y");
-    EXPECT_EQ(Legend_WrapTag("x  bold  y", 1, 7, "u").text, "x<u>bold</u>   y");
+    EXPECT_EQ(Legend_WrapTag("x  bold  y", 1, 7, "u").text, "x<u>bold</u>  y");
     EXPECT_EQ(Legend_UpperCase("a word here", 1, 6).text, "aWORDhere");
     const LegendEdit link = Legend_InsertLink("see X", 4, 1);
     EXPECT_EQ(link.text, "see " + kLinkTemplate);

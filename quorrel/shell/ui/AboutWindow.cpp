@@ -1,6 +1,6 @@
 #include "quorrel/shell/ui/AboutWindow.h"
 
-#include "quorrel/shell/ui/Twips.h"
+#include "common/ui/Twips.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -2,7 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Platform.h"
-#include "quorrel/shell/ui/Twips.h"
+#include "common/ui/Twips.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

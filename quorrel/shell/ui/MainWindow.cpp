@@ -2,7 +2,7 @@
 
 #include "common/ui/SelectableListView.h"
 #include "quorrel/shell/ui/FolderListWidget.h"
-#include "quorrel/shell/ui/Twips.h"
+#include "common/ui/Twips.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "quorrel/shell/ShellSettings.h"
 #include "quorrel/shell/ui/FolderListWidget.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"
-#include "quorrel/shell/ui/Twips.h"
+#include "common/ui/Twips.h"
 
 #include <QAction>
 #include <QComboBox>

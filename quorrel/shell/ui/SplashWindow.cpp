@@ -1,6 +1,6 @@
 #include "quorrel/shell/ui/SplashWindow.h"
 
-#include "quorrel/shell/ui/Twips.h"
+#include "common/ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

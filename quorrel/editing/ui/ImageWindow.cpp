@@ -1,0 +1,416 @@
+#include "quorrel/editing/ui/ImageWindow.h"
+
+#include "common/Dialogs.h"
+#include "common/ui/Twips.h"
+#include "quorrel/editing/JavaListOps.h"
+#include "quorrel/editing/Legends.h"
+#include "quorrel/editing/ThumbnailGrid.h"
+#include "quorrel/editing/ui/LegendPreviewWindow.h"
+#include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/project/JavaList.h"
+#include "quorrel/project/NameLookup.h"
+#include "quorrel/project/ProjectSave.h"
+#include "quorrel/project/QuorrelState.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace quorrel {
+namespace {
+
+const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
+const int kThumbW = tw(kThumbWidthTwips), kThumbH = tw(kThumbHeightTwips);
+const QSize kEnlargedPicture(tw(9780), tw(7200));
+
+const struct {
+    const char* caption;
+    const char* tip;
+} kButtons[13] = {{"Default", " Insert default legend "},
+                  {"Insert Break", " Insert break in legend "},
+                  {"Insert Link", " Insert link in legend "},
+                  {"Italics", " Selected text in italics "},
+                  {"Bold", " Selected text in bold "},
+                  {"Underline", " Underline selected text "},
+                  {"UPPER CASE", " Convert selected text to upper case "},
+                  {"Reformat", " Reformat current legend "},
+                  {"Undo", " Undo changes to selected legend "},
+                  {"View as HTML", " View legend as HTML "},
+                  {"Accept && Close", " Accept changes and save legend "},
+                  {"Run Slideshow", " Test run slideshow with saved information "},
+                  {"Remove  Image", " Remove image from the slideshow "}};
+
+// Edit-form text of a legend box: QTextEdit keeps bare line feeds.
+QString boxText(const QTextEdit* box) { return box->toPlainText(); }
+
+} // namespace
+
+ImageWindow::ImageWindow(QuorrelState& state, PictureWindows& owner, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_owner(owner) {
+    setObjectName(QStringLiteral("frmImg"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildUi();
+}
+
+ImageWindow::~ImageWindow() {
+    if (m_preview)
+        m_preview->close();
+    m_owner.forget(this);
+}
+
+void ImageWindow::buildUi() {
+    m_removedInfo = new QLabel(
+        QStringLiteral("This image has been removed from the Slideshow. Click the thumbnail image to close the form. "
+                       "The image is not deleted and can be included in the Slideshow again from the main menu."),
+        this);
+    m_removedInfo->setObjectName(QStringLiteral("lblRemovedInfo"));
+    m_removedInfo->setWordWrap(true);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setScaledContents(true);
+    m_picture->installEventFilter(this);
+    m_picture->setStyleSheet(QStringLiteral("background: #202020;"));
+    m_nameLabel = new QLabel(this);
+    m_nameLabel->setObjectName(QStringLiteral("lblImageFileName"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(14.25);
+    m_nameLabel->setFont(tahoma);
+    m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_nameLabel->setAutoFillBackground(true);
+
+    m_legend = new QTextEdit(this);
+    m_legend->setObjectName(QStringLiteral("txtJaSLegend"));
+    m_legend->setAcceptRichText(false);
+    m_legend->installEventFilter(this);
+    m_fontLabel = new QLabel(this);
+    m_lengthCaption = new QLabel(QStringLiteral("Legend length = "), this);
+    m_lengthCaption->setToolTip(QStringLiteral(" Text length in pixels. App. 660 px per legend line "));
+    m_lengthLabel = new QLabel(this);
+    m_lengthLabel->setObjectName(QStringLiteral("lblLegendLength"));
+    m_lengthLabel->setToolTip(QStringLiteral(" Text length in pixels. App. 660 px per legend line. Max 3 lines"));
+    for (int i = 0; i < 13; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(kButtons[i].caption), this);
+        b->setObjectName(QStringLiteral("cmdAction_%1").arg(i));
+        b->setToolTip(QString::fromLatin1(kButtons[i].tip));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
+        m_buttons[size_t(i)] = b;
+    }
+    // the test run comes with the preview server
+    m_buttons[11]->setEnabled(false);
+    showLegendControls(false);
+}
+
+void ImageWindow::showLegendControls(bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(m_legend), static_cast<QWidget*>(m_fontLabel),
+                       static_cast<QWidget*>(m_lengthCaption), static_cast<QWidget*>(m_lengthLabel)})
+        w->setVisible(on);
+    for (QPushButton* b : m_buttons)
+        b->setVisible(on);
+    if (!on)
+        return;
+    // legend box and buttons below the picture
+    const int top = tw(60) + kEnlargedPicture.height() + 6;
+    m_legend->setGeometry(tw(60), top, kEnlargedPicture.width() - 150, 70);
+    m_fontLabel->setGeometry(kEnlargedPicture.width() - 140, top, 140, 16);
+    m_lengthCaption->setGeometry(kEnlargedPicture.width() - 140, top + 18, 90, 16);
+    m_lengthLabel->setGeometry(kEnlargedPicture.width() - 50, top + 18, 50, 16);
+    const int bw = (kEnlargedPicture.width() + 2) / 7;
+    for (int i = 0; i < 13; ++i)
+        m_buttons[size_t(i)]->setGeometry(tw(60) + (i % 7) * bw, top + 76 + (i / 7) * 24, bw - 2, 22);
+}
+
+void ImageWindow::setNameLabel(const QString& text, const QString& colour) {
+    m_nameLabel->setText(text);
+    m_nameLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(colour));
+}
+
+void ImageWindow::loadPicture(const QSize& size) {
+    const QString path = m_state.ss.Path + m_name;
+    if (!QFileInfo(path).isFile()) {
+        m_picture->clear();
+        return;
+    }
+    // decode at the size shown: a thumbnail of a large photo never decodes it whole
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (reader.size().isValid())
+        reader.setScaledSize(size);
+    m_picture->setPixmap(QPixmap::fromImage(reader.read()));
+}
+
+void ImageWindow::openViewer(const QString& name, Source source) {
+    m_mode = Mode::Viewer;
+    m_source = source;
+    m_name = name;
+    setWindowTitle(name);
+    const int record = FileList_IndexOf(m_state, name);
+    m_included = record >= 0 && size_t(record) < m_state.javaRecords.size() && m_state.javaRecords[size_t(record)].Included;
+    setGeometry(tw(60), tw(60), tw(9990), tw(7425));
+    m_picture->setGeometry(0, 0, width(), height());
+    m_nameLabel->setGeometry(width() - 320, height() - 30, 316, 26);
+    setNameLabel(u' ' + name + u' ', m_included ? QStringLiteral("#CFE2F9") : QStringLiteral("#FFCACA"));
+    if (!m_included && source == Source::ImageList)
+        m_picture->setToolTip(QStringLiteral(" Left-Click the image to include it in the slideshow "));
+    loadPicture(m_picture->size());
+    show();
+    raise();
+}
+
+void ImageWindow::openThumbnail(int cell, const QString& rawName, const QRect& cellRect, Source source) {
+    m_mode = Mode::Thumbnail;
+    m_source = source;
+    m_cell = cell;
+    m_cellRect = cellRect;
+    const qsizetype marker = rawName.indexOf(u'>');
+    m_name = (marker < 0 ? rawName : rawName.left(marker)).trimmed();
+    setWindowTitle(m_name);
+    const int record = JavaRecords_IndexOf(m_state, m_name);
+    m_included = record >= 0 && m_state.javaRecords[size_t(record)].Included;
+    setGeometry(cellRect.left(), cellRect.top(), kThumbW, kThumbH);
+    m_picture->setGeometry(0, 0, kThumbW, kThumbH);
+    m_nameLabel->setGeometry(0, kThumbH - 22, kThumbW, 22);
+    m_nameLabel->setFont(font());
+    if (m_included) {
+        setNameLabel(m_name, QStringLiteral("#F0F0F0"));
+        m_picture->setToolTip(QString());
+    } else {
+        setNameLabel(m_name, QStringLiteral("#FFCACA"));
+        m_picture->setToolTip(QStringLiteral(" Not in slideshow! Enlarge and Shift-Click to include "));
+    }
+    m_nameLabel->show();
+    m_nameLabel->raise();
+    loadPicture(m_picture->size());
+    show();
+}
+
+bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        pictureReleased(me->modifiers());
+        pictureClicked();
+        return true;
+    }
+    if (watched == m_legend) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->text() == QLatin1String("\"")) {
+                m_legend->insertPlainText(QStringLiteral("'")); // legends never hold a double quote
+                return true;
+            }
+            m_state.SlideshowModified = true;
+        } else if (event->type() == QEvent::KeyRelease) {
+            updatePixelLength(3000);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            m_legendEdited = true;
+            m_state.SlideshowModified = true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImageWindow::updatePixelLength(int redAbove) {
+    const int length = legendPixelLength(storeConversion(boxText(m_legend)));
+    m_lengthLabel->setText(QString::number(length));
+    m_lengthLabel->setStyleSheet(length > redAbove ? QStringLiteral("color: #960000;") : QStringLiteral("color: black;"));
+}
+
+void ImageWindow::pictureReleased(Qt::KeyboardModifiers modifiers) {
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    if (m_mode == Mode::Thumbnail && m_state.ThumbnailsShown) {
+        for (common::SelectableList* list : {&m_state.File1, &m_state.List1}) {
+            if (!shift) {
+                for (int i = 0; i < list->count(); ++i)
+                    list->setSelectedQuietly(i, false);
+            }
+            for (int i = 0; i < list->count(); ++i)
+                if (list->at(i).compare(m_name, Qt::CaseInsensitive) == 0)
+                    list->setSelectedQuietly(i, true);
+            if (shift)
+                keepFirstRun(*list);
+            else
+                list->announceSelection();
+        }
+    } else if (m_mode == Mode::Enlarged && shift) {
+        if (!m_included) {
+            const int record = JavaRecords_IndexOf(m_state, m_name);
+            if (record >= 0) {
+                JavaFileRecord& r = m_state.javaRecords[size_t(record)];
+                if (r.Legend == kNotIncluded)
+                    r.Legend = QStringLiteral("legend.");
+                r.Included = true;
+                m_state.List1.append(m_name);
+                m_included = true;
+                setNameLabel(m_nameLabel->text(), QStringLiteral("#F0F0F0"));
+                m_picture->setToolTip(QString());
+                m_state.SlideshowModified = true;
+            }
+        } else {
+            JavaScript_CompareLists(m_state);
+            JavaScript_Write(m_state);
+        }
+    }
+}
+
+void ImageWindow::pictureClicked() {
+    if (m_preview)
+        m_preview->close();
+    m_fontLabel->setText(QStringLiteral("Font = ") + m_state.values.LegendFontSizeValue);
+    m_picture->setToolTip(m_mode == Mode::Thumbnail && m_state.ThumbnailsShown
+                              ? QStringLiteral(" Click thumbnail to edit legend; Shift-click to multi-select image "
+                                               "files for changing their position in Java File List ")
+                              : m_picture->toolTip());
+    if (!m_state.ThumbnailsShown) {
+        const int i = FileList_IndexOf(m_state, m_name);
+        if (i >= 0)
+            m_state.File1.setSelected(i, false);
+        Q_EMIT m_owner.mainLegendGreyRequested();
+        close();
+        return;
+    }
+    if (m_mode == Mode::Enlarged)
+        shrink();
+    else if (m_mode == Mode::Thumbnail)
+        enlarge();
+}
+
+void ImageWindow::enlarge() {
+    const bool java = m_source == Source::JavaList;
+    int record = -1;
+    if (java) {
+        record = JavaRecords_IndexOf(m_state, m_name);
+        if (record < 0) {
+            close();
+            return;
+        }
+    }
+    m_mode = Mode::Enlarged;
+    resize(tw(9990), java ? tw(9870) : tw(7720));
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    m_picture->setGeometry(tw(60), tw(60), kEnlargedPicture.width(), kEnlargedPicture.height());
+    m_nameLabel->setFont([] {
+        QFont f(QStringLiteral("Tahoma"));
+        f.setPointSizeF(14.25);
+        return f;
+    }());
+    m_nameLabel->setGeometry(tw(60) + kEnlargedPicture.width() - 320, tw(60) + kEnlargedPicture.height() - 30, 316, 26);
+    m_nameLabel->setText(u' ' + m_name + u' ');
+    m_nameLabel->show();
+    loadPicture(kEnlargedPicture);
+    showLegendControls(java);
+    if (java) {
+        m_legend->setPlainText(editConversion(m_state.javaRecords[size_t(record)].Legend));
+        m_legendEdited = false;
+        updatePixelLength(1900);
+    } else {
+        Q_EMIT m_owner.mainLegendGreyRequested();
+    }
+    raise();
+}
+
+void ImageWindow::shrink() {
+    m_mode = Mode::Thumbnail;
+    showLegendControls(false);
+    setGeometry(m_cellRect.left(), m_cellRect.top(), kThumbW, kThumbH);
+    m_picture->setGeometry(0, 0, kThumbW, kThumbH);
+    m_nameLabel->setFont(font());
+    m_nameLabel->setGeometry(0, kThumbH - 22, kThumbW, 22);
+    m_nameLabel->setText(m_name);
+    loadPicture(m_picture->size());
+}
+
+void ImageWindow::buttonClicked(int index) {
+    for (QPushButton* b : m_buttons)
+        b->setEnabled(true);
+    m_buttons[11]->setEnabled(false); // arrives with the preview server
+    m_state.SlideshowModified = true;
+    QTextCursor c = m_legend->textCursor();
+    const int start = c.selectionStart(), length = c.selectionEnd() - c.selectionStart();
+    const QString text = boxText(m_legend);
+    auto apply = [this](const LegendEdit& e) {
+        if (e.refused)
+            return;
+        m_legend->setPlainText(e.text);
+        QTextCursor cur = m_legend->textCursor();
+        cur.setPosition(e.selectionStart);
+        cur.setPosition(e.selectionStart + e.selectionLength, QTextCursor::KeepAnchor);
+        m_legend->setTextCursor(cur);
+        m_legend->setFocus();
+    };
+    switch (index) {
+    case 0:
+        if (m_owner.mainLegendText)
+            m_legend->setPlainText(m_owner.mainLegendText());
+        break;
+    case 1: apply(Legend_InsertBreak(text, start, length)); break;
+    case 2: apply(Legend_InsertLink(text, start, length)); break;
+    case 3: apply(Legend_WrapTag(text, start, length, QStringLiteral("i"))); break;
+    case 4: apply(Legend_WrapTag(text, start, length, QStringLiteral("b"))); break;
+    case 5: apply(Legend_WrapTag(text, start, length, QStringLiteral("u"))); break;
+    case 6: apply(Legend_UpperCase(text, start, length)); break;
+    case 7: {
+        m_legend->setPlainText(Legend_Reformat(text));
+        QFont f(QStringLiteral("Tahoma"));
+        f.setPointSize(8);
+        m_legend->setFont(f);
+        break;
+    }
+    case 8: {
+        const int record = JavaRecords_IndexOf(m_state, m_name);
+        if (record >= 0)
+            m_legend->setPlainText(m_state.javaRecords[size_t(record)].Legend);
+        break;
+    }
+    case 9: viewAsHtml(); break;
+    case 10: acceptAndClose(); break;
+    case 12: removeImage(); break;
+    default: break;
+    }
+}
+
+void ImageWindow::acceptAndClose() {
+    if (m_legendEdited) {
+        const auto answer = common::dialogs().message(common::MsgIcon::Warning, common::MsgButtons::YesNo,
+                                                      QStringLiteral(" OVERWRITE WARNING !"),
+                                                      QStringLiteral("Save changes?     "));
+        if (answer != common::MsgAnswer::Yes)
+            return;
+    }
+    if (!boxText(m_legend).trimmed().endsWith(u'.'))
+        m_legend->setPlainText(boxText(m_legend).trimmed() + u'.');
+    const int record = JavaRecords_IndexOf(m_state, m_name);
+    if (record >= 0)
+        m_state.javaRecords[size_t(record)].Legend = storeConversion(boxText(m_legend));
+    pictureClicked();
+    JavaScript_Write(m_state);
+}
+
+void ImageWindow::viewAsHtml() {
+    if (m_preview) {
+        m_preview->close();
+        return;
+    }
+    m_preview = new LegendPreviewWindow(this);
+    m_preview->showLegend(m_name, storeConversion(boxText(m_legend)),
+                          QFileInfo(m_state.ss.Path + m_name).lastModified(), m_state.FileInfoFontSize);
+}
+
+void ImageWindow::removeImage() {
+    setWindowTitle(QStringLiteral("    ***** REMOVED *****"));
+    JavaScript_RemoveFile(m_state, m_name);
+    for (QPushButton* b : m_buttons)
+        b->setEnabled(false);
+    m_included = false;
+    m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state);
+}
+
+} // namespace quorrel

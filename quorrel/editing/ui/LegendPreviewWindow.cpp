@@ -1,0 +1,50 @@
+#include "quorrel/editing/ui/LegendPreviewWindow.h"
+
+#include "common/Platform.h"
+#include "common/TextFile.h"
+#include "common/ui/Twips.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace quorrel {
+
+LegendPreviewWindow::LegendPreviewWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_browser(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("frmWebLegend"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(tw(6315), tw(2940));
+    m_browser->setGeometry(tw(60), tw(60), tw(6075), tw(2400));
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+QString LegendPreviewWindow::previewHtml(const QString& fileName, const QString& storedLegend, const QDateTime& date,
+                                         int fileInfoFontSize) {
+    return QStringLiteral("<HTML><HEAD></HEAD><BODY>\r\n"
+                          "<font style=\"font-family:Verdana;font-size: 11px;\">\r\n") +
+           storedLegend + QStringLiteral("<br><font style='font-size:%1px'>").arg(fileInfoFontSize) +
+           QStringLiteral("<i>FileInfo: </i><b>") + fileName.toUpper() + QStringLiteral("</b><i>, ") +
+           date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("</i></font>\r\n</BODY></HTML>");
+}
+
+bool LegendPreviewWindow::showLegend(const QString& fileName, const QString& storedLegend, const QDateTime& date,
+                                     int fileInfoFontSize) {
+    // the scratch folder, not the root of a drive
+    QDir().mkpath(common::platform::scratchFolder());
+    m_file = common::platform::scratchFolder() + QStringLiteral("/_legend_preview.htm");
+    if (!common::writeTextFile(m_file, previewHtml(fileName, storedLegend, date, fileInfoFontSize)))
+        return false;
+    setWindowTitle(QStringLiteral(" Legend for:  ") + fileName);
+    m_browser->setSource(QUrl());
+    m_browser->setSource(QUrl::fromLocalFile(m_file));
+    show();
+    raise();
+    return true;
+}
+
+} // namespace quorrel

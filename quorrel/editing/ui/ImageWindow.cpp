@@ -90,6 +90,7 @@ void ImageWindow::buildUi() {
     m_legend->setObjectName(QStringLiteral("txtJaSLegend"));
     m_legend->setAcceptRichText(false);
     m_legend->installEventFilter(this);
+    m_legend->viewport()->installEventFilter(this); // mouse presses reach the viewport
     m_fontLabel = new QLabel(this);
     m_lengthCaption = new QLabel(QStringLiteral("Legend length = "), this);
     m_lengthCaption->setToolTip(QStringLiteral(" Text length in pixels. App. 660 px per legend line "));
@@ -209,10 +210,11 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
             m_state.SlideshowModified = true;
         } else if (event->type() == QEvent::KeyRelease) {
             updatePixelLength(3000);
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            m_legendEdited = true;
-            m_state.SlideshowModified = true;
         }
+    }
+    if (watched == m_legend->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_legendEdited = true;
+        m_state.SlideshowModified = true;
     }
     return QWidget::eventFilter(watched, event);
 }

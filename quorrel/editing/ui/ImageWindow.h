@@ -1,4 +1,6 @@
 #pragma once
+#include "quorrel/editing/ui/LegendPreviewWindow.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -10,7 +12,7 @@ class QTextEdit;
 namespace quorrel {
 class QuorrelState;
 class PictureWindows;
-class LegendPreviewWindow;
+
 
 // A picture window " Selected Image" (frmImg): the single viewer, a thumbnail
 // of the grid, or a thumbnail enlarged in place to edit its legend.

@@ -88,6 +88,7 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     m_text->setToolTip(QStringLiteral(" Text is HTML...  "));
     m_text->setFixedHeight(80);
     m_text->installEventFilter(this);
+    m_text->viewport()->installEventFilter(this); // mouse presses reach the viewport
     grid->addWidget(m_text, 1, 0, 1, 3);
 
     auto* info = new QGridLayout;
@@ -329,9 +330,9 @@ void LegendEditorWindow::editClicked(int index) {
 }
 
 bool LegendEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_lineSaved = false; // a click into the box counts as editing
     if (watched == m_text) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_lineSaved = false; // a click into the box counts as editing
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("\"")) {
             m_text->insertPlainText(QStringLiteral("'"));
             return true;

@@ -56,6 +56,7 @@ MainWindow::MainWindow(QuorrelState& state, QWidget* parent) : QMainWindow(paren
     buildUi();
     buildMenus();
     buildPopups();
+    buildEditingConnections();
     connect(&m_state.InfoLine, &common::StatusLine::textChanged, InfoLine, &QLabel::setText);
     connect(&m_state, &QuorrelState::projectStateChanged, this, [this] { paintProjectState(); });
     connect(&m_state, &QuorrelState::listColorRequested, this,
@@ -150,6 +151,7 @@ void MainWindow::buildUi() {
         cmdList1Function[i] = button(QStringLiteral("cmdList1Function_%1").arg(i), QString::fromUtf8(fn[i].caption),
                                      QString::fromLatin1(fn[i].tip));
         paintButton(cmdList1Function[i], QStringLiteral("#CFE2F9"), fn[i].size);
+        connect(cmdList1Function[i], &QPushButton::clicked, this, [this, i] { cmdList1Function_Click(i); });
         functions->addWidget(cmdList1Function[i]);
     }
     javaLayout->addWidget(lblJavaList);
@@ -163,7 +165,9 @@ void MainWindow::buildUi() {
     txtJaSLegend->setObjectName(QStringLiteral("txtJaSLegend"));
     txtJaSLegend->setToolTip(QStringLiteral(" Read and Edit figure legends "));
     txtJaSLegend->setAcceptRichText(false);
-    txtJaSLegend->setReadOnly(true);
+    QFont legendFont(QStringLiteral("Verdana"));
+    legendFont.setPointSize(8);
+    txtJaSLegend->setFont(legendFont);
     txtJaSLegend->setFixedHeight(56);
     cmdInsertBreak = button(QStringLiteral("cmdInsertBreak"), QString(),
                             QStringLiteral(" Click to insert a break in legend at the cursor position "));
@@ -220,11 +224,9 @@ void MainWindow::buildUi() {
             m_popupFile1->popup(at);
     });
 
-    for (QObject* item : {static_cast<QObject*>(cmdInsertBreak), static_cast<QObject*>(cmdValidateTitles[0]),
-                          static_cast<QObject*>(cmdValidateTitles[1]), static_cast<QObject*>(cmdCreateSeparator)})
+    for (QObject* item : {static_cast<QObject*>(cmdValidateTitles[0]), static_cast<QObject*>(cmdValidateTitles[1]),
+                          static_cast<QObject*>(cmdCreateSeparator)})
         markPending(item);
-    for (QPushButton* b : cmdList1Function)
-        markPending(b);
 }
 
 QFrame* MainWindow::buildImagePanel() {
@@ -246,7 +248,8 @@ QFrame* MainWindow::buildImagePanel() {
                                     QString::fromLatin1(fileTips[i]));
         paintButton(cmdFile1Actions[i], QStringLiteral("#FFFFE5"));
         grid->addWidget(cmdFile1Actions[i], 2, i);
-        markPending(cmdFile1Actions[i]);
+        if (i < 2) // importing and deleting image files come with their own work
+            markPending(cmdFile1Actions[i]);
     }
     grid->addWidget(label(QStringLiteral("Java List :")), 3, 0, 1, 3);
     const char* javaCaptions[6] = {"Add Images", "Remove Images", "Show Legends",
@@ -256,7 +259,7 @@ QFrame* MainWindow::buildImagePanel() {
         paintButton(cmdList1Actions[i], QStringLiteral("#CFE2F9"));
         grid->addWidget(cmdList1Actions[i], 4 + i / 3, i % 3);
         connect(cmdList1Actions[i], &QPushButton::clicked, this, [this, i] { list1ActionClicked(i); });
-        if (i < 5)
+        if (i == 3 || i == 4) // upload and preview come with their own work
             markPending(cmdList1Actions[i]);
     }
     cmdList1Actions[0]->setToolTip(QStringLiteral(" Add selected image(s)  to JavaScript "));
@@ -266,7 +269,7 @@ QFrame* MainWindow::buildImagePanel() {
     for (int i = 0; i < 3; ++i) {
         cmdImgThumbnails[i] = button(QStringLiteral("cmdImgThumbnails_%1").arg(i), QString::fromLatin1(thumbCaptions[i]));
         grid->addWidget(cmdImgThumbnails[i], 6, i);
-        markPending(cmdImgThumbnails[i]);
+        connect(cmdImgThumbnails[i], &QPushButton::clicked, this, [this, i] { cmdImgThumbnails_Click(i); });
     }
 
     auto* iconRow = new QHBoxLayout;

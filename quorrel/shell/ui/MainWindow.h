@@ -24,6 +24,8 @@ class SelectableListView;
 
 namespace quorrel {
 class FolderListWidget;
+class PictureWindows;
+class LegendEditorWindow;
 
 // Quorrel's main window (frmMain): navigation, the three modes, menus and the
 // program-wide dispatch. Its state lives in the QuorrelState it is given.
@@ -46,6 +48,17 @@ public:
     void showAbout();
     void saveProjectFromMenu();
     void debugItemClicked(int entry);
+
+    // slideshow editing
+    void cmdList1Function_Click(int index);
+    void cmdImgThumbnails_Click(int index);
+    void addImagesToSlideshow();
+    void showLegendEditor();
+    void legendMenuClicked(int item);
+    void javaListDoubleClicked();
+    void fileListDoubleClicked();
+    PictureWindows* pictures() const { return m_pictures; }
+    LegendEditorWindow* legendEditor() const;
 
     // Items whose behaviour arrives with later work stay disabled.
     bool isPending(QObject* item) const { return m_pending.contains(item); }
@@ -87,6 +100,11 @@ private:
     void closeOtherWindows();
     bool requireLoadedProject();
     void endProgramNow();
+    bool javaListLoadedOrSay();
+    void setLegendBox(const QString& text, const QString& colour);
+    void showThumbnailsOf(bool javaList, bool horizontal, bool all);
+    void buildEditingConnections();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QuorrelState& m_state;
     bool m_closing = false;
@@ -95,6 +113,8 @@ private:
     QString m_filePattern;
     bool m_driveSignalsBlocked = false;
     QList<QPointer<QWidget>> m_windows;    // windows opened from here, in order
+    PictureWindows* m_pictures = nullptr;
+    QString m_legendColour = QStringLiteral("#F0F0F0");
 
     // navigation
     QComboBox* Drive1 = nullptr;
@@ -164,6 +184,7 @@ private:
     QMenu* m_popupFile1 = nullptr;
     QAction* popJavaTitle = nullptr;
     QAction* popJavaImport = nullptr;
+    QList<QAction*> legendItems;
     QList<QAction*> popJavaFollow;
     QList<QAction*> popFile1On;
     QList<QAction*> popFile1Follow;

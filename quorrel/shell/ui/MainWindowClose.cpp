@@ -5,6 +5,7 @@
 #include "common/SettingsStore.h"
 #include "common/Yield.h"
 #include "common/ui/SelectableListView.h"
+#include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/ProjectSave.h"
@@ -55,7 +56,7 @@ void MainWindow::importDataFromJavascript() {
                 return;
             m_state.clearJavaData();
             m_state.setProjectState(ProjectState::Erased);
-            // thumbnail windows and the image viewer arrive later
+            m_pictures->closeAll();
             return;
         }
     }
@@ -68,6 +69,9 @@ void MainWindow::importDataFromJavascript() {
     m_state.lstDummyUndoSort.clear();
     SetMenusAndControlsOnMainForm(false);
     m_state.setJavaRecords({});
+    m_pictures->closeAll();
+    m_state.SortOffered = true;
+    Q_EMIT m_state.sortStateChanged(true);
 
     const bool opened = SlideShowProject_Open(m_state, Dir1->path());
     if (m_state.ProgramEnding)
@@ -144,6 +148,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         }
     }
     m_closing = true;
+    m_pictures->closeAll();
     TmpFolder_Remove();
     closeOtherWindows();
     deletePreviewFiles();

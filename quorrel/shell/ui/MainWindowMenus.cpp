@@ -3,7 +3,12 @@
 
 #include "common/Dialogs.h"
 #include "common/Yield.h"
+#include "common/ui/SelectableListView.h"
+#include "quorrel/editing/JavaListOps.h"
+#include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/DebugViewer.h"
+#include "quorrel/project/JavaList.h"
+#include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/SystemFiles.h"
 #include "quorrel/shell/CompanionPrograms.h"
@@ -59,16 +64,23 @@ void MainWindow::buildMenus() {
 
     mnuLegend = bar->addMenu(QStringLiteral("Legend"));
     mnuLegend->setObjectName(QStringLiteral("mnuLegend"));
-    addPending(mnuLegend, QStringLiteral("Insert Text String In Front of Selected Image Legend(s)..."));
-    addPending(mnuLegend, QStringLiteral("Insert Text String Behind Selected Image Legend(s)..."));
-    mnuLegend->addSeparator();
-    addPending(mnuLegend, QStringLiteral("Replace Existing Image Legend(s) with Text String..."));
-    mnuLegend->addSeparator();
-    addPending(mnuLegend, QStringLiteral("Remove Text String From Selected Image Legend(s)..."));
-    mnuLegend->addSeparator();
-    addPending(mnuLegend, QStringLiteral("Remove Entire Legend From Selected Image(s)..."));
-    mnuLegend->addSeparator();
-    addPending(mnuLegend, QStringLiteral("Show All Legends..."));
+    const struct {
+        int item;
+        const char* caption;
+    } legendEntries[] = {{0, "Insert Text String In Front of Selected Image Legend(s)..."},
+                         {1, "Insert Text String Behind Selected Image Legend(s)..."},
+                         {3, "Replace Existing Image Legend(s) with Text String..."},
+                         {5, "Remove Text String From Selected Image Legend(s)..."},
+                         {7, "Remove Entire Legend From Selected Image(s)..."},
+                         {9, "Show All Legends..."}};
+    for (const auto& e : legendEntries) {
+        if (e.item == 3 || e.item >= 5)
+            mnuLegend->addSeparator();
+        QAction* a = mnuLegend->addAction(QString::fromLatin1(e.caption));
+        const int item = e.item;
+        connect(a, &QAction::triggered, this, [this, item] { legendMenuClicked(item); });
+        legendItems << a;
+    }
 
     mnuSlideshow = bar->addMenu(QStringLiteral("Slideshow"));
     mnuSlideshow->setObjectName(QStringLiteral("mnuSlideshow"));
@@ -131,36 +143,64 @@ void MainWindow::buildPopups() {
     popJavaImport = m_popupJava->addAction(QStringLiteral("Import Data From Javascript..."));
     connect(popJavaImport, &QAction::triggered, this, &MainWindow::importDataFromJavascript);
     m_popupJava->addSeparator();
-    popJavaFollow << addPending(m_popupJava, QStringLiteral("Show ThumbNails of All Files in JavaScript..."))
-                  << addPending(m_popupJava, QStringLiteral("Hide ThumbNails..."));
+    auto javaItem = [this](const char* caption, auto handler) {
+        QAction* a = m_popupJava->addAction(QString::fromLatin1(caption));
+        connect(a, &QAction::triggered, this, handler);
+        popJavaFollow << a;
+        return a;
+    };
+    javaItem("Show ThumbNails of All Files in JavaScript...", [this] {
+        m_pictures->closeAll();
+        m_state.List1.setAllSelected(true);
+        showThumbnailsOf(true, m_state.ThumbnailOrientation == 1, false);
+    });
+    javaItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
     m_popupJava->addSeparator();
-    popJavaFollow << addPending(m_popupJava, QStringLiteral("Show All Legends..."));
+    javaItem("Show All Legends...", [this] { showLegendEditor(); });
     m_popupJava->addSeparator();
-    popJavaFollow << addPending(m_popupJava, QStringLiteral("Remove Selected File(s) From JavaScript..."));
+    javaItem("Remove Selected File(s) From JavaScript...", [this] { JavaScript_RemoveFile(m_state, QString()); });
     m_popupJava->addSeparator();
     m_popupJava->addSeparator();
     popJavaFollow << addPending(m_popupJava, QStringLiteral("Save Legend Block:  utf-8..."));
     m_popupJava->addSeparator();
-    popJavaFollow << addPending(m_popupJava, QStringLiteral("Compare File List and Java File List..."));
+    javaItem("Compare File List and Java File List...", [this] { JavaScript_CompareLists(m_state); });
 
     m_popupFile1 = new QMenu(QStringLiteral("File List Functions"), this);
     m_popupFile1->setObjectName(QStringLiteral("m_popupfile1"));
     popFile1On << m_popupFile1->addAction(QStringLiteral("-----------   Image File List Functions   -----------"));
     m_popupFile1->addSeparator();
-    popFile1Follow << addPending(m_popupFile1, QStringLiteral("Add Selected Files(s) To JavaScript..."));
+    auto fileItem = [this](const char* caption, auto handler) {
+        QAction* a = m_popupFile1->addAction(QString::fromLatin1(caption));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    popFile1Follow << fileItem("Add Selected Files(s) To JavaScript...", [this] {
+        if (!m_state.JavaScriptResetMode) {
+            addImagesToSlideshow();
+            return;
+        }
+        JavaScript_ResetProper(m_state);
+        File1->setBackgroundColor(QColor(colors::YellowLightG));
+        SetMenusAndControlsOnMainForm(true);
+    });
     m_popupFile1->addSeparator();
-    popFile1On << addPending(m_popupFile1, QStringLiteral("Show ThumbNails of All Files in File List..."))
-               << addPending(m_popupFile1, QStringLiteral("Hide ThumbNails..."));
+    popFile1On << fileItem("Show ThumbNails of All Files in File List...", [this] {
+        m_pictures->closeAll();
+        m_state.File1.setAllSelected(true);
+        showThumbnailsOf(false, m_state.ThumbnailOrientation == 1, false);
+    }) << fileItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
     m_popupFile1->addSeparator();
     popFile1On << addPending(m_popupFile1, QStringLiteral("Add New Image File(s) To Project..."));
     m_popupFile1->addSeparator();
     popFile1Follow << addPending(m_popupFile1, QStringLiteral("Delete Selected File(s) From Project..."));
     m_popupFile1->addSeparator();
-    popFile1Follow << addPending(m_popupFile1, QStringLiteral("Compare File List and Java File List..."));
+    popFile1Follow << fileItem("Compare File List and Java File List...", [this] { JavaScript_CompareLists(m_state); });
 }
 
 void MainWindow::SetMenusAndControlsOnMainForm(bool enabled) {
     setItemEnabled(mnuSave->menuAction(), enabled);
+    for (QAction* a : legendItems)
+        setItemEnabled(a, enabled);
     setItemEnabled(mnuLegend->menuAction(), enabled);
     // The preferences hold program-wide settings (server, thumbnails) that do
     // not depend on a slideshow, so they stay reachable.
@@ -198,9 +238,17 @@ void MainWindow::list1ActionClicked(int index) {
                                  QStringLiteral("JavaScript is not loaded!"));
         return;
     }
-    common::letEventsRun();
-    if (index == 5)
-        Settings_SavePaths(m_state);
+    if (index != 5) {
+        m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state);
+        common::letEventsRun();
+    }
+    switch (index) {
+    case 0: addImagesToSlideshow(); break;
+    case 1: JavaScript_RemoveFile(m_state, QString()); break;
+    case 2: showLegendEditor(); break;
+    case 5: Settings_SavePaths(m_state); break;
+    default: break;
+    }
 }
 
 bool MainWindow::requireLoadedProject() {

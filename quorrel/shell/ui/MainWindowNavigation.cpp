@@ -7,6 +7,7 @@
 #include "common/SettingsStore.h"
 #include "common/Yield.h"
 #include "common/ui/SelectableListView.h"
+#include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/shell/FolderRules.h"
 #include "quorrel/shell/ScratchFolder.h"
 #include "quorrel/shell/ShellSettings.h"
@@ -82,7 +83,7 @@ void MainWindow::cmdImageMode_Click() {
         lblFileList->setText(QStringLiteral("Image Source File List :"));
         m_state.ImageModeOn = true;
         cmdImageMode->setText(QStringLiteral("Batch Mode On"));
-        // thumbnails arrive later; there are none to close yet
+        m_pictures->closeAll();
         m_filePattern = kImagePattern;
         refreshDriveList();
         selectDriveOf(m_state.OpenPathImg);
@@ -126,6 +127,7 @@ void MainWindow::cmdImageMode_Click() {
         lblFileList->setText(QStringLiteral("File List"));
         m_state.ImageModeOn = false;
         cmdImageMode->setText(QStringLiteral("Image Mode On"));
+        m_pictures->closeAll();
         TmpFolder_Create();
         m_filePattern = kAllFilesPattern;
         refreshDriveList();
@@ -217,7 +219,7 @@ void MainWindow::handleDriveChange(const QString& volumeRoot) {
         m_state.InfoLine.setText(QStringLiteral(" The drive is not ready"));
         return;
     }
-    // the image viewer arrives later; nothing to unload yet
+    m_pictures->closeAll();
     const int type = volume.type;
     Dir1->setPath(type == common::platform::DriveCdRom ? volumeRoot : driveCurrentFolder(volumeRoot));
 
@@ -244,7 +246,7 @@ void MainWindow::handleDriveChange(const QString& volumeRoot) {
 void MainWindow::openFolder(const QString& folder) { Dir1->setPath(folder); }
 
 void MainWindow::onFolderChanged(const QString& folder) {
-    // thumbnails and the image viewer arrive later; none to close yet
+    m_pictures->closeAll();
     refreshFileList();
     common::letEventsRun();
     if (auto* prefs = findChild<PreferencesWindow*>())
@@ -345,7 +347,7 @@ void MainWindow::refreshFileList() {
 
 void MainWindow::resetProjectView() {
     m_state.setProjectState(ProjectState::None);
-    txtJaSLegend->setStyleSheet(QStringLiteral("QTextEdit { background-color: #F0F0F0; }"));
+    setLegendBox(QString(), QStringLiteral("#F0F0F0"));
     m_state.clearJavaData();
 }
 

@@ -212,7 +212,7 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
             updatePixelLength(3000);
         }
     }
-    if (watched == m_legend->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (m_legend && watched == m_legend->viewport() && event->type() == QEvent::MouseButtonPress) {
         m_legendEdited = true;
         m_state.SlideshowModified = true;
     }

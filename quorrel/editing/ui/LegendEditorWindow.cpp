@@ -330,7 +330,7 @@ void LegendEditorWindow::editClicked(int index) {
 }
 
 bool LegendEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (m_text && watched == m_text->viewport() && event->type() == QEvent::MouseButtonPress)
         m_lineSaved = false; // a click into the box counts as editing
     if (watched == m_text) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("\"")) {
@@ -348,7 +348,7 @@ bool LegendEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyRelease)
             showLength(m_pixels, 1900);
     }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         showRowPicture();
         return true;

@@ -25,7 +25,7 @@ PictureWindows::~PictureWindows() { closeAll(); }
 QList<ImageWindow*> PictureWindows::windows() const {
     QList<ImageWindow*> out;
     for (const auto& w : m_windows)
-        if (w)
+        if (w && w->isVisible()) // a closed window waits for deletion until the event loop runs
             out << w;
     return out;
 }

@@ -69,9 +69,7 @@ void MainWindow::importDataFromJavascript() {
     m_state.lstDummyUndoSort.clear();
     SetMenusAndControlsOnMainForm(false);
     m_state.setJavaRecords({});
-    m_pictures->closeAll();
-    m_state.SortOffered = true;
-    Q_EMIT m_state.sortStateChanged(true);
+    m_pictures->closeAll(); // the sort button keeps its caption; an undo then says it cannot
 
     const bool opened = SlideShowProject_Open(m_state, Dir1->path());
     if (m_state.ProgramEnding)

@@ -47,8 +47,14 @@ void MainWindow::buildEditingConnections() {
         JavaScript_CompareLists(m_state);
     });
     connect(cmdInsertBreak, &QPushButton::clicked, this, [this] { txtJaSLegend->insertPlainText(QStringLiteral("<BR>")); });
-    connect(List1, &QAbstractItemView::doubleClicked, this, [this] { javaListDoubleClicked(); });
-    connect(File1, &QAbstractItemView::doubleClicked, this, [this] { fileListDoubleClicked(); });
+    connect(List1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+        m_state.List1.setCurrentIndex(at.row());
+        javaListDoubleClicked();
+    });
+    connect(File1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+        m_state.File1.setCurrentIndex(at.row());
+        fileListDoubleClicked();
+    });
     txtJaSLegend->installEventFilter(this);
     txtJaSLegend->viewport()->installEventFilter(this);
     setLegendBox(QString(), kGrey);
@@ -177,7 +183,13 @@ void MainWindow::addImagesToSlideshow() {
     InsertImages(m_state, window.options(), window.insertPoint());
 }
 
-LegendEditorWindow* MainWindow::legendEditor() const { return findChild<LegendEditorWindow*>(); }
+LegendEditorWindow* MainWindow::legendEditor() const {
+    // a closed editor waits for deletion until the event loop runs: it is not open
+    for (LegendEditorWindow* e : findChildren<LegendEditorWindow*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
 
 void MainWindow::showLegendEditor() {
     if (auto* open = legendEditor()) {

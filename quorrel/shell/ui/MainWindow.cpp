@@ -220,7 +220,7 @@ void MainWindow::buildUi() {
             m_state.InfoLine.setText(QStringLiteral(" %1 JavaScript files selected...").arg(m_state.List1.selectedCount()));
     });
     connect(File1, &common::SelectableListView::mousePressed, this, [this](Qt::MouseButton b, const QPoint& at) {
-        if (b == Qt::RightButton && m_state.ImageModeOn)
+        if (b == Qt::RightButton && m_state.ImageModeOn && !m_state.JavaScriptResetMode)
             m_popupFile1->popup(at);
     });
 

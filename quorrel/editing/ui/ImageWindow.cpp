@@ -105,8 +105,6 @@ void ImageWindow::buildUi() {
         connect(b, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
         m_buttons[size_t(i)] = b;
     }
-    // the test run comes with the preview server
-    m_buttons[11]->setEnabled(false);
     showLegendControls(false);
 }
 
@@ -333,7 +331,6 @@ void ImageWindow::shrink() {
 void ImageWindow::buttonClicked(int index) {
     for (QPushButton* b : m_buttons)
         b->setEnabled(true);
-    m_buttons[11]->setEnabled(false); // arrives with the preview server
     m_state.SlideshowModified = true;
     QTextCursor c = m_legend->textCursor();
     const int start = c.selectionStart(), length = c.selectionEnd() - c.selectionStart();
@@ -374,6 +371,10 @@ void ImageWindow::buttonClicked(int index) {
     }
     case 9: viewAsHtml(); break;
     case 10: acceptAndClose(); break;
+    case 11:
+        if (m_owner.runSlideshow)
+            m_owner.runSlideshow();
+        break;
     case 12: removeImage(); break;
     default: break;
     }

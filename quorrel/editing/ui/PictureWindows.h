@@ -34,6 +34,8 @@ public:
     Q_SIGNAL void mainLegendGreyRequested();
     // The text of the main window's legend box (the "Default" legend).
     std::function<QString()> mainLegendText;
+    // "Run Slideshow" of a picture window: the test run of the preview
+    std::function<void()> runSlideshow;
 
 private:
     friend class ImageWindow;

@@ -259,7 +259,7 @@ QFrame* MainWindow::buildImagePanel() {
         paintButton(cmdList1Actions[i], QStringLiteral("#CFE2F9"));
         grid->addWidget(cmdList1Actions[i], 4 + i / 3, i % 3);
         connect(cmdList1Actions[i], &QPushButton::clicked, this, [this, i] { list1ActionClicked(i); });
-        if (i == 3 || i == 4) // upload and preview come with their own work
+        if (i == 3) // the upload comes with its own work
             markPending(cmdList1Actions[i]);
     }
     cmdList1Actions[0]->setToolTip(QStringLiteral(" Add selected image(s)  to JavaScript "));

@@ -26,6 +26,7 @@ namespace quorrel {
 class FolderListWidget;
 class PictureWindows;
 class LegendEditorWindow;
+class LocalServer;
 
 // Quorrel's main window (frmMain): navigation, the three modes, menus and the
 // program-wide dispatch. Its state lives in the QuorrelState it is given.
@@ -54,6 +55,8 @@ public:
     void cmdImgThumbnails_Click(int index);
     void addImagesToSlideshow();
     void showLegendEditor();
+    void previewSlideshow();
+    LocalServer* localServer() const { return m_server; }
     void legendMenuClicked(int item);
     void javaListDoubleClicked();
     void fileListDoubleClicked();
@@ -114,6 +117,7 @@ private:
     bool m_driveSignalsBlocked = false;
     QList<QPointer<QWidget>> m_windows;    // windows opened from here, in order
     PictureWindows* m_pictures = nullptr;
+    LocalServer* m_server = nullptr;
     QString m_legendColour = QStringLiteral("#F0F0F0");
 
     // navigation

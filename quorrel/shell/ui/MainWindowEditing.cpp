@@ -12,6 +12,9 @@
 #include "quorrel/editing/ui/LegendEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/JavaList.h"
+#include "quorrel/project/LocalServer.h"
+#include "quorrel/project/Preview.h"
+#include "quorrel/project/SystemFiles.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
 
@@ -30,7 +33,9 @@ const QString kRed = QStringLiteral("#FF8B8B");
 } // namespace
 
 void MainWindow::buildEditingConnections() {
+    m_server = new LocalServer(this);
     m_pictures = new PictureWindows(m_state, this);
+    m_pictures->runSlideshow = [this] { Slideshow_TestRun(m_state, *m_server, false, QStringLiteral("background_gradient.jpg")); };
     m_pictures->mainLegendText = [this] { return txtJaSLegend->toPlainText(); };
     connect(m_pictures, &PictureWindows::mainLegendGreyRequested, this, [this] { setLegendBox(QString(), kGrey); });
     connect(&m_state, &QuorrelState::legendBoxClearRequested, this, [this] { setLegendBox(QString(), kGrey); });
@@ -181,6 +186,14 @@ void MainWindow::addImagesToSlideshow() {
     if (answer != common::MsgAnswer::Ok)
         return;
     InsertImages(m_state, window.options(), window.insertPoint());
+}
+
+void MainWindow::previewSlideshow() {
+    SystemFiles_Update(m_state);
+    // the layout editor's chosen gradient is copied by the test run itself
+    if (!SlideShowProject_Save(m_state))
+        return;
+    Slideshow_TestRun(m_state, *m_server, false, m_state.values.BackgroundGradientJpg);
 }
 
 LegendEditorWindow* MainWindow::legendEditor() const {

@@ -91,7 +91,11 @@ void MainWindow::buildMenus() {
     mnuSlideshow->addSeparator();
     actLayoutEditor = addPending(mnuSlideshow, QStringLiteral("Open Sllideshow Layout Editor..."));
     actLayoutEditor->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    actPreview = addPending(mnuSlideshow, QStringLiteral("Preiew Slideshow..."));
+    actPreview = mnuSlideshow->addAction(QStringLiteral("Preiew Slideshow..."));
+    connect(actPreview, &QAction::triggered, this, [this] {
+        if (javaListLoadedOrSay())
+            previewSlideshow();
+    });
     actUpload = addPending(mnuSlideshow, QStringLiteral("Upload Slideshow to Webserver..."));
 
     mnuDebug = bar->addMenu(QStringLiteral("Debug"));
@@ -246,6 +250,7 @@ void MainWindow::list1ActionClicked(int index) {
     case 0: addImagesToSlideshow(); break;
     case 1: JavaScript_RemoveFile(m_state, QString()); break;
     case 2: showLegendEditor(); break;
+    case 4: previewSlideshow(); break;
     case 5: Settings_SavePaths(m_state); break;
     default: break;
     }

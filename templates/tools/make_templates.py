@@ -210,9 +210,9 @@ def gradient_pictures():
             variants += [("", True, False), ("R", True, True)]
         for r, soft, reverse in variants:
             a = "_a" if soft else ""
-            if word == "white" and r == "R" and not soft:
-                continue  # the white record reverses to the default background
-            save(gradient(BACKGROUND, top, bottom, soft, reverse), f"background{r}_gradient{x}{a}.jpg")
+            # the white record reverses to the default background
+            if not (word == "white" and r == "R" and not soft):
+                save(gradient(BACKGROUND, top, bottom, soft, reverse), f"background{r}_gradient{x}{a}.jpg")
             if not (word == "white" and r == "R" and soft):
                 save(gradient(PREVIEW, top, bottom, soft, reverse), f"gradient{r}{x}{a}.jpg")
     for word, colour in (("white", (255, 255, 255)), ("black", (0, 0, 0))):
@@ -220,7 +220,31 @@ def gradient_pictures():
         save(Image.new("RGB", PREVIEW, colour), f"solid_{word}.jpg")
 
 
+def gradients_page():
+    previews = sorted(f for f in os.listdir(OUT) if f.endswith(".jpg") and not f.startswith("background"))
+    cells = "\n".join(f'<figure><img src="{f}" alt="{f}"><figcaption>{f}</figcaption></figure>' for f in previews)
+    write_text("gradients.htm", f"""<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="UTF-8">
+<title>Slideshow backgrounds</title>
+<style>
+body {{ font-family: Verdana, "DejaVu Sans", sans-serif; font-size: 12px; margin: 16px; }}
+figure {{ display: inline-block; margin: 6px; text-align: center; }}
+img {{ width: 77px; height: 107px; border: 1px solid #808080; }}
+</style>
+</head>
+<body>
+<h1>Slideshow backgrounds</h1>
+<p>Every background the layout editor offers, normal, soft and reversed.</p>
+{cells}
+</body>
+</html>
+""")
+
+
 if __name__ == "__main__":
     for n in LAYOUTS:
         write_text(f"jas_{n}-col.css", style_file(n))
     gradient_pictures()
+    gradients_page()

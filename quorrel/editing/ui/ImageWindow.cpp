@@ -127,6 +127,11 @@ void ImageWindow::showLegendControls(bool on) {
         m_buttons[size_t(i)]->setGeometry(tw(60) + (i % 7) * bw, top + 76 + (i / 7) * 24, bw - 2, 22);
 }
 
+void ImageWindow::setNameColour(const QString& colour, const QString& tooltip) {
+    setNameLabel(m_nameLabel->text(), colour);
+    m_picture->setToolTip(tooltip);
+}
+
 void ImageWindow::setNameLabel(const QString& text, const QString& colour) {
     m_nameLabel->setText(text);
     m_nameLabel->setStyleSheet(QStringLiteral("QLabel { background: %1; }").arg(colour));

@@ -37,6 +37,9 @@ public:
     QPushButton* button(int index) const { return m_buttons[size_t(index)]; }
     LegendPreviewWindow* preview() const { return m_preview; }
 
+    // the name label's colour and the picture's tooltip (the image information window sets its own)
+    void setNameColour(const QString& colour, const QString& tooltip);
+
     // the picture's mouse handling, public so that tests drive it as a user does
     void pictureReleased(Qt::KeyboardModifiers modifiers);
     void pictureClicked();

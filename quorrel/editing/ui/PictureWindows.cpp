@@ -115,3 +115,13 @@ void PictureWindows::openViewer(const QString& name, ImageWindow::Source source)
 }
 
 } // namespace quorrel
+
+namespace quorrel {
+ImageWindow* PictureWindows::openViewerQuietly(const QString& name) {
+    closeAll();
+    auto* w = new ImageWindow(m_state, *this, m_mainWindow);
+    m_windows.append(w);
+    w->openViewer(name, ImageWindow::Source::ImageList);
+    return w;
+}
+} // namespace quorrel

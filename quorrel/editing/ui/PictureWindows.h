@@ -22,6 +22,8 @@ public:
     void showThumbnails(ImageWindow::Source list, bool horizontal, bool all);
     // The single viewer of a double-clicked entry.
     void openViewer(const QString& name, ImageWindow::Source source);
+    // A viewer even for a file that is not in the slideshow folder (it then shows no picture).
+    ImageWindow* openViewerQuietly(const QString& name);
 
     QList<ImageWindow*> windows() const;
     ImageWindow::Source gridList() const { return m_gridList; }

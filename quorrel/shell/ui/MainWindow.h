@@ -56,6 +56,7 @@ public:
     void addImagesToSlideshow();
     void showLegendEditor();
     void previewSlideshow();
+    void showLayoutEditor();
     LocalServer* localServer() const { return m_server; }
     void legendMenuClicked(int item);
     void javaListDoubleClicked();

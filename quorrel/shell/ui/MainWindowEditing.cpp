@@ -9,12 +9,14 @@
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/Legends.h"
 #include "quorrel/editing/ui/InsertOptionsWindow.h"
+#include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/LegendEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/JavaList.h"
 #include "quorrel/project/LocalServer.h"
 #include "quorrel/project/Preview.h"
 #include "quorrel/project/SystemFiles.h"
+#include "quorrel/project/Templates.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
 
@@ -62,6 +64,13 @@ void MainWindow::buildEditingConnections() {
     });
     txtJaSLegend->installEventFilter(this);
     txtJaSLegend->viewport()->installEventFilter(this);
+    ImgGradient_main->setToolTip(QStringLiteral(" Click to open Layout Editor "));
+    ImgGradient_main->setScaledContents(true);
+    ImgGradient_main->installEventFilter(this);
+    connect(&m_state, &QuorrelState::layoutEditorShowRequested, this, [this] {
+        // a repaired slideshow shows its layout once it is loaded
+        QMetaObject::invokeMethod(this, &MainWindow::showLayoutEditor, Qt::QueuedConnection);
+    });
     setLegendBox(QString(), kGrey);
 }
 
@@ -80,6 +89,14 @@ void MainWindow::setLegendBox(const QString& text, const QString& colour) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImgGradient_main && event->type() == QEvent::MouseButtonRelease) {
+        if (m_state.projectState() == ProjectState::Loaded)
+            showLayoutEditor();
+        else
+            common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
+                                     QStringLiteral("Please complete loading a slideshow before opening the Layout Editor..."));
+        return true;
+    }
     if (watched == txtJaSLegend || watched == txtJaSLegend->viewport()) {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -194,6 +211,20 @@ void MainWindow::previewSlideshow() {
     if (!SlideShowProject_Save(m_state))
         return;
     Slideshow_TestRun(m_state, *m_server, false, m_state.values.BackgroundGradientJpg);
+}
+
+void MainWindow::showLayoutEditor() {
+    for (LayoutEditorWindow* open : findChildren<LayoutEditorWindow*>())
+        if (open->isVisible()) {
+            open->raise();
+            return;
+        }
+    auto* editor = new LayoutEditorWindow(m_state, *m_server, *m_pictures, this);
+    connect(editor, &LayoutEditorWindow::previewChanged, this, [this](const QString& file) {
+        ImgGradient_main->setPixmap(QPixmap(templatePath(file)));
+    });
+    m_windows.append(editor);
+    editor->show();
 }
 
 LegendEditorWindow* MainWindow::legendEditor() const {

@@ -5,6 +5,7 @@
 #include "common/Yield.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/editing/JavaListOps.h"
+#include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/JavaList.h"
@@ -18,6 +19,8 @@
 #include "quorrel/shell/ui/PreferencesWindow.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLabel>
@@ -89,7 +92,8 @@ void MainWindow::buildMenus() {
     connect(actImportJs, &QAction::triggered, this, &MainWindow::importDataFromJavascript);
     actCreateSlideshow = addPending(mnuSlideshow, QStringLiteral("Create New Slideshow..."));
     mnuSlideshow->addSeparator();
-    actLayoutEditor = addPending(mnuSlideshow, QStringLiteral("Open Sllideshow Layout Editor..."));
+    actLayoutEditor = mnuSlideshow->addAction(QStringLiteral("Open Sllideshow Layout Editor..."));
+    connect(actLayoutEditor, &QAction::triggered, this, &MainWindow::showLayoutEditor);
     actLayoutEditor->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     actPreview = mnuSlideshow->addAction(QStringLiteral("Preiew Slideshow..."));
     connect(actPreview, &QAction::triggered, this, [this] {
@@ -121,7 +125,8 @@ void MainWindow::buildMenus() {
     varnel->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     connect(varnel, &QAction::triggered, this,
             [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
-    addPending(mnuDebug, QStringLiteral("Open - Background Color Gradients..."));
+    connect(mnuDebug->addAction(QStringLiteral("Open - Background Color Gradients...")), &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(gradientsPageAddress())); });
     mnuDebug->addSeparator();
     connect(mnuDebug->addAction(QStringLiteral("Import - All seven  jas_N-col.css files...")), &QAction::triggered,
             this, [this] { debugItemClicked(14); });

@@ -7,6 +7,7 @@
 #include "common/SettingsStore.h"
 #include "common/Yield.h"
 #include "common/ui/SelectableListView.h"
+#include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/shell/FolderRules.h"
 #include "quorrel/shell/ScratchFolder.h"
@@ -251,6 +252,8 @@ void MainWindow::onFolderChanged(const QString& folder) {
     common::letEventsRun();
     if (auto* prefs = findChild<PreferencesWindow*>())
         prefs->close();
+    for (LayoutEditorWindow* editor : findChildren<LayoutEditorWindow*>())
+        editor->close();
     cmdValidateTitles[1]->setToolTip(
         QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded "));
     File1->setBackgroundColor(QColor(colors::YellowLightG));

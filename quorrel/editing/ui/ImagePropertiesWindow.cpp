@@ -1,0 +1,105 @@
+#include "quorrel/editing/ui/ImagePropertiesWindow.h"
+
+#include "common/ui/Twips.h"
+#include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/imageinfo/ImageInfo.h"
+#include "quorrel/project/QuorrelState.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quorrel {
+
+QList<QStringList> ImagePropertiesWindow::collectRows(const QString& start) {
+    QList<QStringList> rows;
+    QStringList pending{start};
+    const QLocale locale;
+    while (!pending.isEmpty()) {
+        const QString folder = pending.takeFirst();
+        QStringList subfolders;
+        QDir dir(folder);
+        dir.setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        dir.setSorting(QDir::Unsorted);
+        for (const QFileInfo& fi : dir.entryInfoList()) {
+            if (fi.isDir()) {
+                subfolders << fi.absoluteFilePath();
+                continue;
+            }
+            const QString path = fi.absoluteFilePath();
+            if (!FileName_IsImage(path) || path.contains(QStringLiteral("_vti_")))
+                continue;
+            ImageInfo info;
+            if (!info.ReadImageInfo(path) || info.ImageType() == ImageInfo::Unknown)
+                continue; // a picture the header reader cannot read is left out
+            rows.append({fi.fileName() + u' ', fi.size() == 0 ? QStringLiteral(" ") : u' ' + locale.toString(fi.size()),
+                         u' ' + QString::number(info.Width()), u' ' + QString::number(info.Height())});
+        }
+        // depth first: this folder's sub-folders before the folders found earlier
+        pending = subfolders + pending;
+    }
+    return rows;
+}
+
+ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows& pictures, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
+      m_pictures(pictures), m_folder(new QLabel), m_grid(new QTreeWidget) {
+    setObjectName(QStringLiteral("frmImageInfo"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" Image Properties"));
+    setStyleSheet(QStringLiteral("QWidget#frmImageInfo { background: #F0F0F0; }"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(9);
+    setFont(tahoma);
+    auto* layout = new QVBoxLayout(this);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPointSize(9);
+    courier.setBold(true);
+    m_folder->setObjectName(QStringLiteral("lblFolder"));
+    m_folder->setFont(courier);
+    m_folder->setStyleSheet(QStringLiteral("color: #154380;"));
+    m_folder->setText(state.ss.Path);
+    m_grid->setObjectName(QStringLiteral("Grid"));
+    m_grid->setRootIsDecorated(false);
+    m_grid->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Width"), QStringLiteral("Height")});
+    const int widths[4] = {4140, 1200, 800, 800};
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnWidth(c, tw(widths[c]));
+    layout->addWidget(m_folder);
+    layout->addWidget(m_grid);
+    resize(tw(4140 + 1200 + 800 + 800 + 600), tw(6000));
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    QString start = state.ss.Path;
+    while (start.size() > 1 && start.endsWith(u'/'))
+        start.chop(1);
+    for (const QStringList& row : collectRows(start))
+        new QTreeWidgetItem(m_grid, row);
+    connect(m_grid, &QTreeWidget::itemClicked, this, &ImagePropertiesWindow::rowClicked);
+}
+
+void ImagePropertiesWindow::rowClicked(QTreeWidgetItem* row) {
+    if (!row)
+        return;
+    QString name = row->text(0);
+    if (name.endsWith(u' '))
+        name.chop(1);
+    if (name.isEmpty())
+        return;
+    const bool inSlideshow = m_state.List1.texts().contains(name);
+    ImageWindow* w = m_pictures.openViewerQuietly(name);
+    if (!w)
+        return;
+    w->setNameColour(inSlideshow ? QStringLiteral("#E8FFD9") : QStringLiteral("#FFCACA"),
+                     inSlideshow ? QString() : QStringLiteral(" Left-Click the image to include it in the slideshow "));
+}
+
+} // namespace quorrel

@@ -1,0 +1,32 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace quorrel {
+class QuorrelState;
+class PictureWindows;
+
+// " Image Properties": every picture of the slideshow folder and its
+// sub-folders with its size in bytes and its width and height.
+class ImagePropertiesWindow : public QWidget {
+    Q_OBJECT
+public:
+    ImagePropertiesWindow(QuorrelState& state, PictureWindows& pictures, QWidget* parent = nullptr);
+    QTreeWidget* grid() const { return m_grid; }
+    void rowClicked(QTreeWidgetItem* row);
+
+    // The rows for a folder tree: name, size, width, height (the file-system
+    // order in each folder, then its sub-folders depth first).
+    static QList<QStringList> collectRows(const QString& folder);
+
+private:
+    QuorrelState& m_state;
+    PictureWindows& m_pictures;
+    QLabel* m_folder;
+    QTreeWidget* m_grid;
+};
+
+} // namespace quorrel

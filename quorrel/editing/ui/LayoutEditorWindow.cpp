@@ -1,0 +1,587 @@
+#include "quorrel/editing/ui/LayoutEditorWindow.h"
+
+#include "common/Dialogs.h"
+#include "common/SettingsStore.h"
+#include "common/ui/Twips.h"
+#include "quorrel/editing/ui/ImagePropertiesWindow.h"
+#include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/project/Gradients.h"
+#include "quorrel/project/LocalServer.h"
+#include "quorrel/project/Preview.h"
+#include "quorrel/project/Protection.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/SystemFiles.h"
+#include "quorrel/project/Templates.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace quorrel {
+namespace {
+
+const char* kListNames[10] = {"cmbNumColumns",    "cmbMaximumImgHeight", "cmbMaximumImgWidth", "cmbBackgroundGradient",
+                              "cmbLegendWidth",   "cmbLegendColor",      "cmbLegendFontSize",  "cmbTitleColor",
+                              "cmbNavigationColor", "cmbDisplayTimePerSlide"};
+const char* kListHelp[10] = {
+    " Sets the Number (1-6) of Thumbnail Columns in left part of the slideshow...",
+    " Sets the Largest Height in pixels of the images in the slideshow...",
+    " Sets the Largest Width in pixels of the images and legends in the slideshow...",
+    " Sets Background Color Gradient the slideshow. Click 'Normal' / 'Reverse' to change.",
+    " Set the Width of the text field for the Legends of all images in the slideshow...",
+    " Sets the Font Color of the Legends for the images in the slideshow...",
+    " Sets the Font Size of the Legends for the images in the slideshow...",
+    " Sets Font Color of the SubTitle displayed below each image...",
+    " Sets the Font Color for Auto/Stop in the upper right corner of the slideshow...",
+    " Sets the number of seconds each image is shown when slideshow is in Auto mode."};
+const char* kListLabels[10] = {"COLUMNS Thumbnails :",   "HEIGHT Largest Picture :", "WIDTH Largest Picture :",
+                               "BACKGROUND    (",        "LEGEND Width :",           "LEGEND Font Color :",
+                               "LEGEND Font Size :",     "SUBTITLE Font Color :",    "AUTO / STOP Font Color :",
+                               "DISPLAY INTERVAL :"};
+
+const QList<LayoutOption>* tableOf(int which) {
+    switch (which) {
+    case LayoutEditorWindow::Columns: return &layout::columns();
+    case LayoutEditorWindow::Height: return &layout::imageHeights();
+    case LayoutEditorWindow::Width: return &layout::imageWidths();
+    case LayoutEditorWindow::LegendWidth: return &layout::legendWidths();
+    case LayoutEditorWindow::LegendColour: return &layout::legendColours();
+    case LayoutEditorWindow::LegendSize: return &layout::legendFontSizes();
+    case LayoutEditorWindow::SubtitleColour: return &layout::subtitleColours();
+    case LayoutEditorWindow::AutoStop: return &layout::navigationColours();
+    case LayoutEditorWindow::Time: return &layout::displayTimes();
+    default: return nullptr;
+    }
+}
+
+void colourLabel(QLabel* l, const QString& colour) { l->setStyleSheet(QStringLiteral("color: %1;").arg(colour)); }
+
+} // namespace
+
+QString gradientsPageAddress() {
+    return common::quorrelSetting(QStringLiteral("GradientsPageAddress"),
+                                  QUrl::fromLocalFile(templatePath(QStringLiteral("gradients.htm"))).toString());
+}
+
+LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server, PictureWindows& pictures,
+                                       QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_server(server),
+      m_pictures(pictures) {
+    setObjectName(QStringLiteral("frmPHP"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" Edit Slideshow Layout"));
+    build();
+    setFixedSize(std::max(tw(7380), sizeHint().width()), std::max(tw(9255), sizeHint().height()));
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    // opening
+    m_loading = true;
+    fillLists();
+    checkGradientFiles();
+    ProjectValues& v = m_state.values;
+    Gradient_IndexFromFile(v.BackgroundGradientImageJpg, v);
+    m_lists[Gradient]->setCurrentIndex(v.SelectedGradientIndex);
+    m_direction->setText(v.ReverseGradientSetting == 1 ? QStringLiteral("Reverse") : QStringLiteral("Normal"));
+    colourLabel(m_direction, v.ReverseGradientSetting == 1 ? QStringLiteral("#960000") : QStringLiteral("#0D5C10"));
+    m_lists[Time]->setCurrentIndex(std::clamp(v.DisplayTimePerSlideIndex, 0, 8));
+    m_time->setText(layout::displayTimes()[m_lists[Time]->currentIndex()].preview);
+    showPreviewPicture(v.BackgroundGradientImageJpg);
+    if (!v.ReadingSystemFiles && !m_state.ss.PHPtext.isEmpty())
+        SystemFiles_Read(m_state);
+    comboBoxesUpdate();
+    v.BackgroundGradientJpg = FileName_FromPath(v.BackgroundGradientJpg);
+    v.BackgroundGradientImageJpg = FileName_FromPath(v.BackgroundGradientImageJpg);
+    common::saveQuorrelSetting(QStringLiteral("SelectedGradientIndex"), QString::number(v.SelectedGradientIndex));
+    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientJpg"), v.BackgroundGradientJpg);
+    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientImageJpg"), v.BackgroundGradientImageJpg);
+    m_openGradientIndex = v.SelectedGradientIndex;
+    m_openBackground = v.BackgroundGradientJpg;
+    m_openPreview = v.BackgroundGradientImageJpg;
+    m_status->setText(QStringLiteral("  Background gradient file = ") + v.BackgroundGradientImageJpg);
+    m_loading = false;
+}
+
+void LayoutEditorWindow::build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 4, 6, 4);
+    auto* bar = new QMenuBar(this);
+    QMenu* functions = bar->addMenu(QStringLiteral("Functions"));
+    connect(functions->addAction(QStringLiteral("Save Changes and Close")), &QAction::triggered, this,
+            &LayoutEditorWindow::saveAndClose);
+    connect(functions->addAction(QStringLiteral("Close Without Saving")), &QAction::triggered, this, &QWidget::close);
+    QMenu* protection = bar->addMenu(QStringLiteral("Protection"));
+    m_protect = protection->addAction(QStringLiteral("Protect PHP File"));
+    m_unprotect = protection->addAction(QStringLiteral("Unprotect PHP File"));
+    connect(m_protect, &QAction::triggered, this, [this] {
+        if (Protection_Protect(m_state))
+            showProtection();
+    });
+    connect(m_unprotect, &QAction::triggered, this, [this] {
+        Protection_Unprotect(m_state);
+        showProtection();
+    });
+    QAction* prefs = bar->addAction(QStringLiteral("Preferences"));
+    connect(prefs, &QAction::triggered, this, [this] {
+        if (auto* main = parentWidget())
+            QMetaObject::invokeMethod(main, "showPreferences");
+    });
+    QAction* help = bar->addAction(QStringLiteral("Help"));
+    connect(help, &QAction::triggered, this, [] {
+        common::dialogs().inform(
+            common::MsgIcon::Information, QStringLiteral(" ABOUT SYSTEM FILES !"),
+            QStringLiteral("The layout of each Slideshow is controlled by files contained in a local System Folder:  "
+                           "'\\_layout\\'  located in the folder.\r\n\r\nSetting Protected = ON requires a 'login.txt' "
+                           "and a 'login.php' file - and protects the slideshow by a password."));
+    });
+    outer->setMenuBar(bar);
+
+    // the page's texts
+    auto* top = new QGridLayout;
+    m_path = new QLabel;
+    m_path->setObjectName(QStringLiteral("lblphpFilePath"));
+    m_path->setToolTip(QStringLiteral(" Full Path to the Slideshow "));
+    top->addWidget(new QLabel(QStringLiteral("FULL PATH :")), 0, 0);
+    top->addWidget(m_path, 0, 1, 1, 2);
+    const struct {
+        const char* label;
+        const char* tip;
+        bool editable;
+    } boxes[8] = {{"SLIDESHOW Title :", " HTML: Title of slideshow ", true},
+                  {"SLIDESHOW SubTitle :", " The SubTitle is shown below images ", true},
+                  {"COPYRIGHT Information :", " Year and name of copyright holder ", true},
+                  {"CSS File Name :", " Name of the selected css file ", false},
+                  {"JS File Name :", " Name of the Javascript file ", false},
+                  {"CSS Folder Name :", " Folder containing various system components ", false},
+                  {"Page Character Set :", " The character set is UTF-8, and cannot be changed ", false},
+                  {"PROTECTION, Web Page : ", " Toggle Protection On/Off", false}};
+    const int rowOf[8] = {2, 3, 4, 6, 7, 5, 8, 1};
+    for (int i = 0; i < 8; ++i) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QStringLiteral("txtReplace_%1").arg(i));
+        e->setToolTip(QString::fromLatin1(boxes[i].tip));
+        e->setReadOnly(!boxes[i].editable);
+        e->installEventFilter(this);
+        m_boxes[size_t(i)] = e;
+        top->addWidget(new QLabel(QString::fromLatin1(boxes[i].label)), rowOf[i], 0);
+        top->addWidget(e, rowOf[i], 1);
+        if (boxes[i].editable)
+            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) { m_state.values.txtReplace[size_t(i)] = t; });
+    }
+    m_copyright = new QLabel(QStringLiteral("\u00A9"));
+    m_copyright->setObjectName(QStringLiteral("lblAddCopyright"));
+    m_copyright->setToolTip(QStringLiteral(" Add or Remove \u00A9  in front "));
+    m_copyright->installEventFilter(this);
+    top->addWidget(m_copyright, 4, 2);
+    outer->addLayout(top);
+
+    // the lists and the preview
+    auto* middle = new QHBoxLayout;
+    auto* lists = new QGridLayout;
+    for (int i = 0; i < 10; ++i) {
+        auto* c = new QComboBox;
+        c->setObjectName(QString::fromLatin1(kListNames[i]));
+        c->installEventFilter(this);
+        m_lists[size_t(i)] = c;
+        QLabel* label = new QLabel(QString::fromLatin1(kListLabels[i]));
+        if (i == LegendSize)
+            label->setToolTip(QStringLiteral(" Note that font size of FileInfo is set in Preferences "));
+        if (i == Gradient) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(0);
+            m_viewAll = new QLabel(QStringLiteral("<a href=\"#\">VIEW ALL</a>"));
+            m_viewAll->setObjectName(QStringLiteral("lblViewBackground"));
+            connect(m_viewAll, &QLabel::linkActivated, this,
+                    [] { QDesktopServices::openUrl(QUrl(gradientsPageAddress())); });
+            row->addWidget(label);
+            row->addWidget(m_viewAll);
+            row->addWidget(new QLabel(QStringLiteral(" ) :")));
+            row->addStretch(1);
+            lists->addLayout(row, i * 2, 0);
+        } else {
+            lists->addWidget(label, i * 2, 0);
+        }
+        lists->addWidget(c, i * 2 + 1, 0);
+        connect(c, &QComboBox::activated, this, [this, i](int index) { listChosen(List(i), index); });
+    }
+    auto* direction = new QHBoxLayout;
+    m_direction = new QLabel(QStringLiteral("Normal"));
+    m_direction->setObjectName(QStringLiteral("lblReverseGradient"));
+    m_arrows = new QLabel(QStringLiteral("\u25B6\u25B6"));
+    m_arrows->setObjectName(QStringLiteral("lblRightArrows"));
+    for (QLabel* l : {m_direction, m_arrows}) {
+        l->setToolTip(QStringLiteral(" Toggles between Normal and Reverse gradient "));
+        l->installEventFilter(this);
+        direction->addWidget(l);
+    }
+    direction->addWidget(new QLabel(QStringLiteral("Seconds")));
+    lists->addLayout(direction, 20, 0);
+    middle->addLayout(lists, 1);
+
+    auto* preview = new QWidget;
+    preview->setFixedSize(tw(1155), tw(1605));
+    m_picture = new QLabel(preview);
+    m_picture->setObjectName(QStringLiteral("ImgGradient"));
+    m_picture->setScaledContents(true);
+    m_picture->setGeometry(0, 0, tw(1155), tw(1605));
+    m_legend = new QLabel(QStringLiteral("Legend"), preview);
+    m_legend->setObjectName(QStringLiteral("lblLegend"));
+    m_legend->setFrameStyle(QFrame::Box);
+    m_columns = new QLabel(QStringLiteral("|"), preview);
+    m_columns->setObjectName(QStringLiteral("lblNumColumns"));
+    m_auto = new QLabel(QStringLiteral("auto"), preview);
+    m_auto->setObjectName(QStringLiteral("lblAuto"));
+    m_time = new QLabel(preview);
+    m_time->setObjectName(QStringLiteral("lblTimePerSlide"));
+    m_subtitle = new QLabel(QStringLiteral("Subtitle..."), preview);
+    m_subtitle->setObjectName(QStringLiteral("lblSubTitleX"));
+    m_columns->setGeometry(4, 20, 30, 14);
+    m_auto->setGeometry(tw(1155) - 30, 2, 28, 14);
+    m_time->setGeometry(4, 2, 40, 14);
+    m_legend->setGeometry(10, 70, tw(950), tw(280));
+    m_subtitle->setGeometry(10, tw(1300), 60, 14);
+    for (QLabel* l : {m_picture, m_legend, m_columns, m_auto, m_time, m_subtitle})
+        l->installEventFilter(this);
+    middle->addWidget(preview, 0, Qt::AlignTop);
+    outer->addLayout(middle);
+
+    auto* buttons = new QHBoxLayout;
+    m_imageInfo = new QPushButton(QStringLiteral("Show Image Info"));
+    m_imageInfo->setObjectName(QStringLiteral("cmdImageInfo"));
+    m_imageInfo->setToolTip(QStringLiteral(" Show Height and Width of all images in slideshow "));
+    m_preview = new QPushButton(QStringLiteral("Preview Slideshow"));
+    m_preview->setObjectName(QStringLiteral("cmdTestRunSlideshow"));
+    m_preview->setToolTip(QStringLiteral(" NB! Does NOT reflect other settings "));
+    m_save = new QPushButton(QStringLiteral("Save && Close"));
+    m_save->setObjectName(QStringLiteral("cmdAccept"));
+    m_save->setToolTip(QStringLiteral(" Implement changes in the LOCAL System Folder (_layout) "));
+    m_exit = new QPushButton(QStringLiteral("Exit"));
+    m_exit->setObjectName(QStringLiteral("cmdCancel"));
+    m_exit->setToolTip(QStringLiteral(" Cancel changes and close without saving "));
+    for (QPushButton* b : {m_imageInfo, m_preview, m_save, m_exit}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+        buttons->addWidget(b);
+    }
+    connect(m_imageInfo, &QPushButton::clicked, this, &LayoutEditorWindow::toggleImageInfo);
+    connect(m_preview, &QPushButton::clicked, this, &LayoutEditorWindow::previewBackground);
+    connect(m_save, &QPushButton::clicked, this, &LayoutEditorWindow::saveAndClose);
+    connect(m_exit, &QPushButton::clicked, this, &LayoutEditorWindow::exitWithoutSaving);
+    outer->addLayout(buttons);
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("InfoLine"));
+    m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    outer->addWidget(m_status);
+}
+
+void LayoutEditorWindow::fillLists() {
+    for (int i = 0; i < 10; ++i) {
+        if (i == Gradient) {
+            m_lists[Gradient]->addItems(layout::gradientCaptions());
+            continue;
+        }
+        for (const LayoutOption& o : *tableOf(i))
+            m_lists[size_t(i)]->addItem(o.caption);
+    }
+    // the starting entries before the stored values are shown
+    const int start[10] = {0, 1, 1, 0, 1, 0, 3, 7, 4, 1};
+    for (int i = 0; i < 10; ++i)
+        m_lists[size_t(i)]->setCurrentIndex(start[i]);
+}
+
+void LayoutEditorWindow::checkGradientFiles() {
+    for (const QString& f : Gradient_AllFiles()) {
+        const QString path = templatePath(f);
+        if (!QFileInfo(path).isFile()) {
+            common::dialogs().inform(common::MsgIcon::None, QString(), path);
+            common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR LOADING BACKGROUNT FILES !"),
+                                     QStringLiteral("One or more image files for slideshow background are missning!"));
+            return;
+        }
+    }
+}
+
+void LayoutEditorWindow::comboBoxesUpdate() {
+    ProjectValues& v = m_state.values;
+    if (v.TitleColorHexValue.isEmpty())
+        v.TitleColorHexValue = QStringLiteral("#0000D2");
+    if (v.LegendColorHexValue.isEmpty())
+        v.LegendColorHexValue = QStringLiteral("0");
+    if (v.LegendFontSizeValue.isEmpty())
+        v.LegendFontSizeValue = QStringLiteral("12px");
+    if (v.LegendWidthValue.isEmpty())
+        v.LegendWidthValue = QStringLiteral("720px");
+    if (v.MaximumImageWidth.isEmpty())
+        v.MaximumImageWidth = QStringLiteral("720px");
+    if (v.NavigationColorHexValue.isEmpty())
+        v.NavigationColorHexValue = QStringLiteral("150");
+    m_lists[Columns]->setCurrentIndex(std::clamp(v.NumberOfColumns, 1, 7) - 1);
+    m_columns->setText(layout::columns()[m_lists[Columns]->currentIndex()].preview);
+    const int st = layout::indexOf(layout::subtitleColours(), v.TitleColorHexValue, 1);
+    m_lists[SubtitleColour]->setCurrentIndex(st);
+    colourLabel(m_subtitle, layout::subtitleColours()[st].preview);
+    const int lc = layout::indexOf(layout::legendColours(), v.LegendColorHexValue, 1);
+    m_lists[LegendColour]->setCurrentIndex(lc);
+    colourLabel(m_legend, layout::legendColours()[lc].preview);
+    const int fs = layout::indexOf(layout::legendFontSizes(), v.LegendFontSizeValue, 3);
+    m_lists[LegendSize]->setCurrentIndex(fs);
+    QFont f = m_legend->font();
+    f.setPointSize(layout::legendFontSizes()[fs].preview.toInt());
+    m_legend->setFont(f);
+    const int lw = layout::indexOf(layout::legendWidths(), v.LegendWidthValue, 1);
+    m_lists[LegendWidth]->setCurrentIndex(lw);
+    m_legend->resize(tw(layout::legendWidths()[lw].preview.toInt()), m_legend->height());
+    m_lists[Width]->setCurrentIndex(layout::indexOf(layout::imageWidths(), v.MaximumImageWidth, 1));
+    const int nav = layout::indexOf(layout::navigationColours(), v.NavigationColorHexValue, 0);
+    m_lists[AutoStop]->setCurrentIndex(nav);
+    colourLabel(m_auto, layout::navigationColours()[nav].preview);
+    const int h = layout::indexOf(layout::imageHeights(), v.MaximumImageHeight, -1);
+    if (h >= 0) {
+        m_lists[Height]->setCurrentIndex(h);
+        m_subtitle->move(m_subtitle->x(), tw(layout::imageHeights()[h].previewOnLoad));
+    }
+    m_path->setText(m_state.ss.PHPfile.toLower());
+    for (int i = 0; i < 7; ++i)
+        m_boxes[size_t(i)]->setText(v.txtReplace[size_t(i)]);
+    showProtection();
+}
+
+void LayoutEditorWindow::showProtection() {
+    const bool on = m_state.values.Protected;
+    m_boxes[7]->setText(on ? QStringLiteral(" Slideshow is PROTECTED (DoubleClick to change)")
+                           : QStringLiteral(" Slideshow is NOT PROTECTED (DoubleClick to change)"));
+    m_boxes[7]->setStyleSheet(on ? QStringLiteral("color: #FF8B8B;") : QStringLiteral("color: #154380;"));
+    m_protect->setEnabled(!on);
+    m_unprotect->setEnabled(on);
+}
+
+void LayoutEditorWindow::listChosen(List which, int index) {
+    if (m_loading || index < 0)
+        return;
+    ProjectValues& v = m_state.values;
+    auto store = [](const char* key, const QString& value) { common::saveQuorrelSetting(QString::fromLatin1(key), value); };
+    switch (which) {
+    case Columns:
+        v.NumberOfColumns = index + 1;
+        m_columns->setText(layout::columns()[index].preview);
+        v.txtReplace[3] = QStringLiteral(" jas_%1-col.css").arg(v.NumberOfColumns);
+        m_boxes[3]->setText(v.txtReplace[3]);
+        store("NumberOfColumns", QString::number(v.NumberOfColumns));
+        break;
+    case Height:
+        v.MaximumImageHeight = layout::imageHeights()[index].stored;
+        m_subtitle->move(m_subtitle->x(), tw(layout::imageHeights()[index].preview.toInt()));
+        store("MaximumImageHeight", v.MaximumImageHeight);
+        break;
+    case Width:
+        v.MaximumImageWidth = v.LegendWidthValue = layout::imageWidths()[index].stored;
+        m_lists[LegendWidth]->setCurrentIndex(index);
+        m_legend->resize(tw(layout::imageWidths()[index].preview.toInt()), m_legend->height());
+        store("MaximumImageWidth", v.MaximumImageWidth);
+        store("LegendWidthValue", v.LegendWidthValue);
+        break;
+    case Gradient: applyGradient(); break;
+    case LegendWidth:
+        v.LegendWidthValue = layout::legendWidths()[index].stored;
+        m_legend->resize(tw(layout::legendWidths()[index].preview.toInt()), m_legend->height());
+        store("LegendWidthValue", v.LegendWidthValue);
+        break;
+    case LegendColour:
+        v.LegendColorHexValue = layout::legendColours()[index].stored;
+        colourLabel(m_legend, layout::legendColours()[index].preview);
+        store("LegendColorHexValue", v.LegendColorHexValue);
+        break;
+    case LegendSize: {
+        v.LegendFontSizeValue = layout::legendFontSizes()[index].stored;
+        QFont f = m_legend->font();
+        f.setPointSize(layout::legendFontSizes()[index].preview.toInt());
+        m_legend->setFont(f);
+        m_legend->resize(m_legend->width(), tw(280));
+        store("LegendFontSizeValue", v.LegendFontSizeValue);
+        break;
+    }
+    case SubtitleColour:
+        v.TitleColorHexValue = layout::subtitleColours()[index].stored;
+        colourLabel(m_subtitle, layout::subtitleColours()[index].preview);
+        store("TitleColorHexValue", v.TitleColorHexValue);
+        break;
+    case AutoStop:
+        v.NavigationColorHexValue = layout::navigationColours()[index].stored;
+        colourLabel(m_auto, layout::navigationColours()[index].preview);
+        store("NavigationColorHexValue", v.NavigationColorHexValue);
+        break;
+    case Time:
+        v.DisplayInterval = layout::displayTimes()[index].stored;
+        v.DisplayTimePerSlideIndex = index;
+        m_time->setText(layout::displayTimes()[index].preview);
+        store("DisplayTimePerSlideIndex", QString::number(index));
+        break;
+    }
+    Q_EMIT previewChanged(v.BackgroundGradientImageJpg);
+}
+
+void LayoutEditorWindow::showPreviewPicture(const QString& file) {
+    m_picture->setPixmap(QPixmap(templatePath(file)));
+    Q_EMIT previewChanged(file);
+}
+
+void LayoutEditorWindow::applyGradient() {
+    ProjectValues& v = m_state.values;
+    if (v.SyncLayoutEditor) {
+        showPreviewPicture(v.BackgroundGradientImageJpg);
+        return;
+    }
+    const GradientPair pair = Gradient_PairFor(m_lists[Gradient]->currentText(), v.ReverseGradientSetting == 1);
+    v.SelectedGradientIndex = m_lists[Gradient]->currentIndex();
+    v.BackgroundGradientJpg = FileName_FromPath(pair.background);
+    v.BackgroundGradientImageJpg = FileName_FromPath(pair.preview);
+    showPreviewPicture(v.BackgroundGradientImageJpg);
+    common::saveQuorrelSetting(QStringLiteral("SelectedGradientIndex"), QString::number(v.SelectedGradientIndex));
+    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientJpg"), v.BackgroundGradientJpg);
+    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientImageJpg"), v.BackgroundGradientImageJpg);
+    m_status->setText(QStringLiteral("  Background gradient file = ") + v.BackgroundGradientImageJpg);
+}
+
+void LayoutEditorWindow::toggleDirection() {
+    ProjectValues& v = m_state.values;
+    if (m_direction->text() == QLatin1String("Normal")) {
+        m_direction->setText(QStringLiteral("Reverse"));
+        colourLabel(m_direction, QStringLiteral("#960000"));
+        v.ReverseGradientSetting = 1;
+        m_status->setText(
+            QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Reverse' to change to 'Normal'."));
+    } else {
+        m_direction->setText(QStringLiteral("Normal"));
+        colourLabel(m_direction, QStringLiteral("#0D5C10"));
+        v.ReverseGradientSetting = 0;
+        m_status->setText(
+            QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Normal' to change to 'Reverse'."));
+    }
+    common::saveQuorrelSetting(QStringLiteral("ReverseGradientSetting"), QString::number(v.ReverseGradientSetting));
+    m_lists[Gradient]->setFocus();
+    const QString status = m_status->text();
+    applyGradient();
+    m_status->setText(status);
+}
+
+void LayoutEditorWindow::toggleCopyright() {
+    const QString t = Copyright_Toggle(m_boxes[2]->text());
+    m_boxes[2]->setText(t);
+    m_state.values.txtReplace[2] = t;
+}
+
+void LayoutEditorWindow::toggleProtection() {
+    Protection_Toggle(m_state);
+    showProtection();
+}
+
+void LayoutEditorWindow::closeImageInfo() {
+    if (m_properties)
+        m_properties->close();
+    m_imageInfo->setText(QStringLiteral("Show Image Info"));
+}
+
+void LayoutEditorWindow::saveAndClose() {
+    closeImageInfo();
+    LayoutSettings_Save(m_state.values);
+    SystemFiles_Update(m_state);
+    m_state.SlideshowModified = true;
+    close();
+}
+
+void LayoutEditorWindow::exitWithoutSaving() {
+    closeImageInfo();
+    ProjectValues& v = m_state.values;
+    v.SelectedGradientIndex = m_openGradientIndex;
+    v.BackgroundGradientJpg = m_openBackground;
+    v.BackgroundGradientImageJpg = m_openPreview;
+    common::saveQuorrelSetting(QStringLiteral("SelectedGradientIndex"), QString::number(v.SelectedGradientIndex));
+    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientJpg"), v.BackgroundGradientJpg);
+    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientImageJpg"), v.BackgroundGradientImageJpg);
+    showPreviewPicture(v.BackgroundGradientImageJpg);
+    close();
+}
+
+void LayoutEditorWindow::toggleImageInfo() {
+    if (m_imageInfo->text() == QLatin1String("Show Image Info")) {
+        m_imageInfo->setText(QStringLiteral("Exit Image Info"));
+        m_properties = new ImagePropertiesWindow(m_state, m_pictures, this);
+        connect(m_properties, &QObject::destroyed, this, [this] { m_imageInfo->setText(QStringLiteral("Show Image Info")); });
+        m_properties->show();
+    } else {
+        closeImageInfo();
+    }
+}
+
+void LayoutEditorWindow::previewBackground() {
+    common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
+                             QStringLiteral("Please note that the background preview function does not handle other "
+                                            "elements correctly."));
+    applyGradient();
+    const QString opened = m_openBackground;
+    Slideshow_TestRun(m_state, m_server, true, m_state.values.BackgroundGradientJpg);
+    m_state.values.BackgroundGradientJpg = opened;
+}
+
+void LayoutEditorWindow::focusList(List which) { m_lists[size_t(which)]->setFocus(); }
+
+bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_direction || watched == m_arrows) {
+            toggleDirection();
+            return true;
+        }
+        if (watched == m_copyright) {
+            toggleCopyright();
+            return true;
+        }
+        const QList<QPair<QObject*, List>> parts = {{m_picture, Gradient}, {m_legend, LegendWidth}, {m_columns, Columns},
+                                                    {m_auto, AutoStop},    {m_time, Time},          {m_subtitle, SubtitleColour}};
+        for (const auto& [part, list] : parts)
+            if (watched == part) {
+                focusList(list);
+                return true;
+            }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 8; ++i)
+            if (watched == m_boxes[size_t(i)]) {
+                if (i == 7)
+                    toggleProtection();
+                else
+                    m_boxes[size_t(i)]->selectAll();
+                return true;
+            }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < 10; ++i)
+            if (watched == m_lists[size_t(i)])
+                m_status->setText(QString::fromLatin1(kListHelp[i]));
+        const QList<QPair<QObject*, const char*>> helps = {
+            {m_save, " This Saves the changes you have made to the slideshow and Closes the editor..."},
+            {m_exit, " This Closes the php editor without saving the changes you may have made to the layout..."},
+            {m_preview, " This enables you to display the selected background for the images in the slideshow..."},
+            {m_boxes[0], " The slideshow title is placed in the <head>...</head> section of the html code..."},
+            {m_boxes[1], " The sub title is placed below the images. The vertical position is set in maximum image "
+                         "height..."},
+            {m_boxes[2], " Click the copyright character: \u00A9 to ad/remove it at the begining of the copyright line..."},
+            {m_boxes[7], " Note that activation this option require some manual editing of the html codes..."}};
+        for (const auto& [w, text] : helps)
+            if (watched == w)
+                m_status->setText(QString::fromUtf8(text));
+    } else if (event->type() == QEvent::FocusOut && !m_loading) {
+        m_status->setText(QStringLiteral("  Background gradient file = ") + m_state.values.BackgroundGradientImageJpg);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quorrel

@@ -116,11 +116,11 @@ const QList<LayoutOption>& displayTimes() {
 }
 
 QStringList gradientCaptions() {
-    QStringList out{QStringLiteral("  0 - Default normal gradient")};
+    QStringList out{QStringLiteral(" 0 - Default normal gradient")};
     const char* words[] = {"Blue - ", "Green - ", "Green Light - ", "Fall ", "Olive ", "Brown ", "Grey ", "Red ", "White "};
     for (int r = 1; r <= 9; ++r) {
-        out << QStringLiteral(" %1 - %2normal gradient").arg(r, 2).arg(QString::fromLatin1(words[r - 1]));
-        out << QStringLiteral(" %1 - %2soft gradient").arg(r, 2).arg(QString::fromLatin1(words[r - 1]));
+        out << QStringLiteral(" %1 - %2normal gradient").arg(r).arg(QString::fromLatin1(words[r - 1]));
+        out << QStringLiteral(" %1 - %2soft gradient").arg(r).arg(QString::fromLatin1(words[r - 1]));
     }
     out << QStringLiteral(" 10 - White normal solid") << QStringLiteral(" 11 - Black normal solid");
     return out;

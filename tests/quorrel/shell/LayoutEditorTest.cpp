@@ -1,0 +1,173 @@
+#include "tests/quorrel/shell/MainWindowFixture.h"
+
+#include "common/SettingsStore.h"
+#include "common/TextFile.h"
+#include "quorrel/editing/ui/ImagePropertiesWindow.h"
+#include "quorrel/editing/ui/LayoutEditorWindow.h"
+#include "quorrel/editing/ui/PictureWindows.h"
+#include "tests/support/SlideshowMaker.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QSet>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace quorrel;
+using common::MsgAnswer;
+using testing_support::entryLine;
+
+class LayoutEditorTest : public MainWindowTest {
+protected:
+    void openSlideshow() {
+        folder = testing_support::makeSlideshow(docRoot() + "/site/slideshow/Layout", {"a.jpg", "b.png"},
+                                                {entryLine("a.jpg", "One", true)});
+        common::saveQuorrelSetting("OpenPathImg", folder.chopped(1));
+        start();
+        dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
+        dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
+        menuEntry("mnuSlideshow", "Import Data From Javascript...")->trigger();
+        dialogs.verify();
+    }
+    LayoutEditorWindow* openEditor() {
+        menuEntry("mnuSlideshow", "Open Sllideshow Layout Editor...")->trigger();
+        LayoutEditorWindow* editor = nullptr;
+        for (auto* e : win->findChildren<LayoutEditorWindow*>())
+            if (e->isVisible())
+                editor = e;
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+    void choose(LayoutEditorWindow* e, LayoutEditorWindow::List list, int index) {
+        QComboBox* c = e->list(list);
+        c->setCurrentIndex(index);
+        Q_EMIT c->activated(index); // as a user's choice
+    }
+    QStringList pageLines() const { return common::splitLines(common::readTextFile(folder + "_jas.php").text); }
+    QString folder;
+};
+
+TEST_F(LayoutEditorTest, ChoicesAreStoredAndSaveAndCloseWritesThePageFiles) {
+    openSlideshow();
+    LayoutEditorWindow* e = openEditor();
+    EXPECT_EQ(e->windowTitle(), " Edit Slideshow Layout");
+    EXPECT_EQ(e->list(LayoutEditorWindow::Columns)->currentIndex(), 0);
+    EXPECT_EQ(e->box(0)->text(), " Summer");
+    EXPECT_EQ(e->box(7)->text(), " Slideshow is NOT PROTECTED (DoubleClick to change)");
+
+    choose(e, LayoutEditorWindow::Width, 0);
+    EXPECT_EQ(common::quorrelSetting("MaximumImageWidth"), "660px");
+    EXPECT_EQ(common::quorrelSetting("LegendWidthValue"), "660px");
+    EXPECT_EQ(e->list(LayoutEditorWindow::LegendWidth)->currentIndex(), 0);
+    choose(e, LayoutEditorWindow::SubtitleColour, 8);
+    EXPECT_EQ(common::quorrelSetting("TitleColorHexValue"), "#FF8B8B");
+    choose(e, LayoutEditorWindow::Columns, 2);
+    EXPECT_EQ(e->box(3)->text(), " jas_3-col.css");
+    choose(e, LayoutEditorWindow::LegendColour, 4);
+    choose(e, LayoutEditorWindow::Time, 4);
+    EXPECT_EQ(state->values.DisplayInterval, "5000");
+    e->box(0)->setText("Autumn");
+    Q_EMIT e->box(0)->textEdited("Autumn");
+    e->toggleCopyright(); // the line had the sign: it goes, one blank stays
+    EXPECT_EQ(e->box(2)->text(), " Ann");
+    e->toggleCopyright();
+    EXPECT_EQ(e->box(2)->text(), " \u00A9 Ann");
+
+    QTest::mouseClick(e->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(e->isVisible());
+    const QStringList page = common::splitLines(state->ss.PHPtext);
+    ASSERT_EQ(page.size(), 43);
+    EXPECT_EQ(page[5], "<title>Autumn</title>");
+    EXPECT_EQ(page[8], "@import url(\"_layout/jas_3-col.css\")");
+    const QString css = QString::fromLatin1(testing_support::UserFolders::readAll(folder + "_layout/jas_3-col.css"));
+    EXPECT_TRUE(css.contains("#960000;/*LegendColorHexValue_G*/"));
+    EXPECT_TRUE(css.contains("#FF8B8B;}/*TitleColorHexValue_G SUBTITLE*/"));
+    EXPECT_TRUE(css.contains("660px;/*LegendWidthValue_G*/"));
+
+    // the display time reaches _jas.js with the next write
+    menuEntry("mnuFile", "Save Slideshow Project...")->trigger();
+    EXPECT_TRUE(testing_support::UserFolders::readAll(folder + "_jas.js").contains("timeForSlideInSlideshow : 5000"));
+
+    // reopened, the stored choices are selected
+    LayoutEditorWindow* again = openEditor();
+    EXPECT_EQ(again->list(LayoutEditorWindow::SubtitleColour)->currentIndex(), 8);
+    EXPECT_EQ(again->list(LayoutEditorWindow::Columns)->currentIndex(), 2);
+    again->exitWithoutSaving();
+}
+
+TEST_F(LayoutEditorTest, ExitRestoresTheGradientButKeepsOtherChoices) {
+    openSlideshow();
+    LayoutEditorWindow* e = openEditor();
+    choose(e, LayoutEditorWindow::Gradient, 3);
+    EXPECT_EQ(state->values.BackgroundGradientJpg, "background_gradient_green.jpg");
+    e->toggleDirection();
+    EXPECT_EQ(e->directionLabel()->text(), "Reverse");
+    EXPECT_EQ(state->values.BackgroundGradientImageJpg, "gradientR_green.jpg");
+    choose(e, LayoutEditorWindow::LegendColour, 1);
+    const QByteArray pageBefore = testing_support::UserFolders::readAll(folder + "_jas.php");
+    QTest::mouseClick(e->exitButton(), Qt::LeftButton);
+    EXPECT_EQ(state->values.BackgroundGradientJpg, "background_gradient.jpg");
+    EXPECT_EQ(common::quorrelSetting("BackgroundGradientImageJpg"), "gradient.jpg");
+    EXPECT_EQ(common::quorrelSetting("LegendColorHexValue"), "#000000");
+    EXPECT_EQ(testing_support::UserFolders::readAll(folder + "_jas.php"), pageBefore);
+}
+
+TEST_F(LayoutEditorTest, ProtectionFromTheEditor) {
+    openSlideshow();
+    LayoutEditorWindow* e = openEditor();
+    dialogs->expect(" ACTIVATE PASSWORD PROTECTION !", MsgAnswer::Ok);
+    e->protectAction()->trigger();
+    dialogs.verify();
+    EXPECT_TRUE(testing_support::UserFolders::readAll(folder + "_jas.php").startsWith("<?php include(\"../login.txt\"); ?>"));
+    EXPECT_FALSE(e->protectAction()->isEnabled());
+    e->unprotectAction()->trigger();
+    EXPECT_FALSE(testing_support::UserFolders::readAll(folder + "_jas.php").contains("login.txt"));
+    EXPECT_EQ(e->box(7)->text(), " Slideshow is NOT PROTECTED (DoubleClick to change)");
+    e->exitWithoutSaving();
+}
+
+TEST_F(LayoutEditorTest, ImagePropertiesListsEveryPictureOfTheTree) {
+    openSlideshow();
+    testing_support::writeFile(folder + "notes.txt", "text");
+    QDir().mkpath(folder + "thumbs");
+    QDir().mkpath(folder + "_vti_cnf");
+    // Qt writes no GIF: a header is all the reader looks at
+    testing_support::writeFile(folder + "thumbs/c.gif", QByteArray("GIF89a\x1e\x00\x14\x00\xf7\x00\x00", 13));
+    QImage(40, 10, QImage::Format_RGB32).save(folder + "a.jpg", "JPEG");
+    QImage(12, 34, QImage::Format_RGB32).save(folder + "b.png", "PNG");
+    QImage(5, 5, QImage::Format_RGB32).save(folder + "_vti_cnf/d.jpg", "JPEG");
+
+    LayoutEditorWindow* e = openEditor();
+    QTest::mouseClick(e->imageInfoButton(), Qt::LeftButton);
+    EXPECT_EQ(e->imageInfoButton()->text(), "Exit Image Info");
+    ImagePropertiesWindow* w = e->imageProperties();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), " Image Properties");
+    QStringList rows;
+    for (int i = 0; i < w->grid()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* r = w->grid()->topLevelItem(i);
+        rows << r->text(0) + "|" + r->text(2) + "|" + r->text(3);
+    }
+    // the folder's own pictures, then those of its sub-folders (_layout and thumbs), never _vti_ ones
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(QSet<QString>(rows.begin(), rows.begin() + 2), (QSet<QString>{"a.jpg | 40| 10", "b.png | 12| 34"}));
+    EXPECT_TRUE(rows.contains("c.gif | 30| 20"));
+    EXPECT_TRUE(rows.contains("background_gradient.jpg | 16| 1000"));
+
+    w->rowClicked(w->grid()->findItems("c.gif ", Qt::MatchExactly).first());
+    ASSERT_EQ(win->pictures()->windows().size(), 1);
+    EXPECT_EQ(win->pictures()->windows().first()->windowTitle(), "c.gif");
+    QTest::mouseClick(e->imageInfoButton(), Qt::LeftButton);
+    EXPECT_EQ(e->imageInfoButton()->text(), "Show Image Info");
+    e->exitWithoutSaving();
+}
+
+TEST_F(LayoutEditorTest, MainPreviewNeedsALoadedSlideshow) {
+    start();
+    dialogs->expect(" SLIDESHOW NOT LOADED", MsgAnswer::Ok,
+                    "Please complete loading a slideshow before opening the Layout Editor...");
+    QTest::mouseClick(child<QLabel>("ImgGradient_main"), Qt::LeftButton);
+}

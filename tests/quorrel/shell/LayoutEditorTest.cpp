@@ -71,6 +71,10 @@ TEST_F(LayoutEditorTest, ChoicesAreStoredAndSaveAndCloseWritesThePageFiles) {
     EXPECT_EQ(state->values.DisplayInterval, "5000");
     e->box(0)->setText("Autumn");
     Q_EMIT e->box(0)->textEdited("Autumn");
+    e->box(1)->setText(" Leaves \u00E6");
+    Q_EMIT e->box(1)->textEdited(" Leaves \u00E6");
+    choose(e, LayoutEditorWindow::Gradient, 3);
+    e->toggleDirection();
     e->toggleCopyright(); // the line had the sign: it goes, one blank stays
     EXPECT_EQ(e->box(2)->text(), " Ann");
     e->toggleCopyright();
@@ -82,6 +86,10 @@ TEST_F(LayoutEditorTest, ChoicesAreStoredAndSaveAndCloseWritesThePageFiles) {
     ASSERT_EQ(page.size(), 43);
     EXPECT_EQ(page[5], "<title>Autumn</title>");
     EXPECT_EQ(page[8], "@import url(\"_layout/jas_3-col.css\")");
+    EXPECT_EQ(page[16], "<!--Img=gradientR_green.jpg-->");
+    EXPECT_EQ(page[17], "<!--Bgr=backgroundR_gradient_green.jpg-->");
+    EXPECT_EQ(page[21], "Leaves &aelig;");
+    EXPECT_EQ(page[24], "&copy; Ann");
     const QString css = QString::fromLatin1(testing_support::UserFolders::readAll(folder + "_layout/jas_3-col.css"));
     EXPECT_TRUE(css.contains("#960000;/*LegendColorHexValue_G*/"));
     EXPECT_TRUE(css.contains("#FF8B8B;}/*TitleColorHexValue_G SUBTITLE*/"));

@@ -1,0 +1,61 @@
+#pragma once
+#include "glyphon/jpeg/Huffman.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace glyphon {
+
+// Glyphon's baseline JPEG encoder: YCbCr, sampling factors 1 to 4, float AAN
+// DCT, quality-scaled Annex K tables, Huffman tables made for every picture
+// from its own statistics, JFIF 1.01 with two comment segments.
+class cJpeg {
+public:
+    cJpeg();
+
+    // 1 to 100; other values are ignored.
+    void setQuality(int quality);
+    int quality() const { return m_quality; }
+    // H1, V1 for Y; H2, V2, H3, V3 for Cb and Cr, all 0 for greyscale.
+    void SetSamplingFrequencies(int h1, int v1, int h2, int v2, int h3, int v3);
+    // Takes the rectangle (left, top, width, height) of the picture; 0 on success,
+    // 1 when the working picture cannot be made.
+    int SampleImage(const QImage& source, int width, int height, int left = 0, int top = 0);
+    void setComment(const QString& comment);
+    QString comment() const { return m_comment; }
+    // 0 written, 1 empty name, 2 the file exists (nothing written).
+    int SaveFile(const QString& fileName);
+    // The whole file as bytes.
+    QByteArray encode();
+
+    // inspection for tests
+    struct Component {
+        int id = 1, h = 1, v = 1, table = 0;
+        int blocksWide = 0, blocksHigh = 0;
+        std::vector<int16_t> coefficients; // blocks in raster order, each in zigzag order
+    };
+    const std::vector<Component>& components() const { return m_components; }
+    const std::array<uint8_t, 64>& quantTable(int t) const { return m_quant[size_t(t)]; }
+    // Groups of component indexes, one per scan.
+    std::vector<std::vector<int>> scanGroups() const;
+
+private:
+    void buildTables();
+    void writeDQT(QByteArray& out, int table) const;
+    void writeSOF0(QByteArray& out) const;
+    void writeDHT(QByteArray& out, int tableClass, int number, const HuffmanTable& t) const;
+    void writeSOS(QByteArray& out, const std::vector<int>& group) const;
+
+    int m_quality = 75;
+    std::array<std::array<uint8_t, 64>, 2> m_quant{};
+    std::array<std::array<float, 64>, 2> m_divisors{};
+    std::vector<Component> m_components;
+    int m_hmax = 1, m_vmax = 1;
+    int m_width = 0, m_height = 0;
+    QString m_comment;
+};
+
+} // namespace glyphon

@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   libgtest-dev libbenchmark-dev
 )
 TEST_PACKAGES=(
-  xvfb xauth fonts-dejavu-core fonts-liberation imagemagick php-cli chromium
+  xvfb xauth fonts-dejavu-core fonts-liberation imagemagick php-cli chromium libjpeg-turbo-progs
 )
 
 SUDO=""

@@ -1,0 +1,250 @@
+#include "glyphon/jpeg/JpegError.h"
+#include "glyphon/jpeg/cJpeg.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using glyphon::cJpeg;
+using glyphon::JpegError;
+
+namespace {
+
+// A picture like the ones Glyphon makes: text on a coloured gradient, with shapes.
+QImage testPicture(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, w, h);
+    g.setColorAt(0, QColor(20, 60, 140));
+    g.setColorAt(1, QColor(240, 200, 120));
+    p.fillRect(img.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 40, 40));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(w * 0.25, h * 0.5), w * 0.15, h * 0.3);
+    p.setPen(Qt::white);
+    p.setFont(QFont("DejaVu Sans", std::max(6, h / 5)));
+    p.drawText(img.rect(), Qt::AlignCenter, "Glyphon");
+    return img;
+}
+
+double psnr(const QImage& a, const QImage& b) {
+    double se = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                se += double(d) * d;
+        }
+    const double mse = se / (3.0 * a.width() * a.height());
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+struct Decoded {
+    bool ok;
+    QString warnings;
+    QImage image;
+};
+// decoded by libjpeg-turbo's djpeg
+Decoded djpeg(const QString& jpegFile) {
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath("out.ppm");
+    QProcess p;
+    p.start("djpeg", {"-outfile", ppm, jpegFile});
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromLocal8Bit(p.readAllStandardError()),
+            QImage(ppm)};
+}
+
+bool haveLibjpeg() {
+    return !QStandardPaths::findExecutable("djpeg").isEmpty() && !QStandardPaths::findExecutable("cjpeg").isEmpty();
+}
+
+QByteArray encode(const QImage& img, int quality, const std::array<int, 6>& f) {
+    cJpeg j;
+    j.setQuality(quality);
+    j.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
+    EXPECT_EQ(j.SampleImage(img, img.width(), img.height()), 0);
+    return j.encode();
+}
+
+int countMarkers(const QByteArray& b, char code) {
+    int n = 0;
+    for (qsizetype i = 0; i + 1 < b.size(); ++i)
+        if (uchar(b[i]) == 0xFF && b[i + 1] == code)
+            ++n;
+    return n;
+}
+
+// the sampling choices of the settings dialog, and greyscale
+const std::array<int, 6> kSamplings[] = {
+    {1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1}, {1, 2, 1, 1, 1, 1}, {2, 2, 1, 1, 1, 1}, {3, 1, 1, 1, 1, 1},
+    {1, 3, 1, 1, 1, 1}, {3, 3, 1, 1, 1, 1}, {4, 1, 1, 1, 1, 1}, {1, 4, 1, 1, 1, 1}, {4, 2, 1, 1, 1, 1},
+    {2, 4, 1, 1, 1, 1}, {4, 4, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2}, {4, 4, 2, 2, 2, 2}, {2, 2, 1, 2, 1, 2},
+    {4, 2, 2, 1, 2, 1}, {1, 1, 0, 0, 0, 0}};
+
+} // namespace
+
+TEST(JpegEncoder, QualityTables) {
+    cJpeg j;
+    EXPECT_EQ(j.quality(), 75);
+    EXPECT_EQ(j.quantTable(0)[0], 8); // b = 16
+    EXPECT_EQ(j.quantTable(0)[2], 6); // b = 10 at zigzag 2
+    j.setQuality(0);
+    j.setQuality(101);
+    EXPECT_EQ(j.quality(), 75);
+    j.setQuality(50);
+    EXPECT_EQ(j.quantTable(0)[1], 12); // b = 11: 11.5, halves to the even neighbour
+    j.setQuality(1);
+    for (int t = 0; t < 2; ++t)
+        for (uint8_t v : j.quantTable(t))
+            EXPECT_EQ(v, 255);
+    j.setQuality(100);
+    for (uint8_t v : j.quantTable(0))
+        EXPECT_EQ(v, 1);
+}
+
+TEST(JpegEncoder, GeometryScansAndSegments) {
+    cJpeg j; // 2x2, 1x1, 1x1
+    ASSERT_EQ(j.SampleImage(testPicture(541, 180), 541, 180), 0);
+    const auto& c = j.components();
+    EXPECT_EQ(c[0].blocksWide, 68);
+    EXPECT_EQ(c[0].blocksHigh, 23);
+    EXPECT_EQ(c[1].blocksWide, 34);
+    EXPECT_EQ(c[1].blocksHigh, 12);
+    EXPECT_EQ(j.scanGroups().size(), 1u);
+
+    j.SetSamplingFrequencies(4, 4, 1, 1, 1, 1);
+    const auto groups = j.scanGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0], std::vector<int>{0});
+    EXPECT_EQ(groups[1], (std::vector<int>{1, 2}));
+
+    const QByteArray grey = encode(testPicture(40, 30), 75, {3, 2, 0, 0, 0, 0});
+    EXPECT_EQ(countMarkers(grey, char(0xDB)), 1);
+    EXPECT_EQ(countMarkers(grey, char(0xC4)), 2);
+    EXPECT_EQ(countMarkers(grey, char(0xDA)), 1);
+    EXPECT_EQ(countMarkers(grey, char(0xFE)), 1); // only the credit comment
+
+    const QByteArray colour = encode(testPicture(1, 1), 75, {2, 2, 1, 1, 1, 1});
+    EXPECT_EQ(countMarkers(colour, char(0xDB)), 2);
+    EXPECT_EQ(countMarkers(colour, char(0xC4)), 4);
+    EXPECT_TRUE(colour.startsWith("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01"));
+    EXPECT_TRUE(colour.endsWith("\xFF\xD9"));
+}
+
+TEST(JpegEncoder, ErrorsAndSaveFile) {
+    cJpeg j;
+    try {
+        j.SetSamplingFrequencies(5, 1, 1, 1, 1, 1);
+        FAIL() << "no error";
+    } catch (const JpegError& e) {
+        EXPECT_STREQ(e.what(), "Invalid Sampling Value");
+        EXPECT_EQ(e.number(), 1);
+    }
+    EXPECT_THROW(j.SetSamplingFrequencies(2, 2, 0, 1, 1, 1), JpegError);
+    EXPECT_EQ(j.components().size(), 3u); // the earlier setting stays
+    try {
+        j.setComment(QString(65536, 'x'));
+        FAIL() << "no error";
+    } catch (const JpegError& e) {
+        EXPECT_STREQ(e.what(), "Illegal Comment Length");
+    }
+    j.setComment("hello");
+    ASSERT_EQ(j.SampleImage(testPicture(16, 16), 16, 16), 0);
+    QTemporaryDir dir;
+    EXPECT_EQ(j.SaveFile(QString()), 1);
+    testing_support::writeFile(dir.filePath("old.jpg"), "keep me");
+    EXPECT_EQ(j.SaveFile(dir.filePath("old.jpg")), 2);
+    EXPECT_EQ(testing_support::UserFolders::readAll(dir.filePath("old.jpg")), "keep me");
+    EXPECT_EQ(j.SaveFile(dir.filePath("new.jpg")), 0);
+    EXPECT_TRUE(testing_support::UserFolders::readAll(dir.filePath("new.jpg")).contains("hello"));
+}
+
+TEST(JpegEncoder, HuffmanCodesAreNeverAllOnes) {
+    std::array<uint32_t, 257> freq{};
+    for (int s = 0; s < 162; ++s)
+        freq[size_t(s)] = uint32_t(1 + (s * 7919) % 1000);
+    freq[0] = 1000000;
+    glyphon::HuffmanTable t = glyphon::buildOptimalTable(freq);
+    glyphon::generateCodes(t, false);
+    int total = 0;
+    for (int l = 1; l <= 16; ++l)
+        total += t.bits[size_t(l)];
+    EXPECT_EQ(total, 162);
+    for (uint8_t s : t.values) {
+        EXPECT_LE(t.length[s], 16);
+        EXPECT_NE(t.code[s], (1u << t.length[s]) - 1) << int(s);
+    }
+    // a skewed distribution that needs the 16-bit limit
+    std::array<uint32_t, 257> fib{};
+    uint32_t a = 1, b = 1;
+    for (int s = 0; s < 30; ++s) {
+        fib[size_t(s)] = a;
+        const uint32_t c = a + b;
+        a = b;
+        b = c;
+    }
+    glyphon::HuffmanTable deep = glyphon::buildOptimalTable(fib);
+    EXPECT_NO_THROW(glyphon::generateCodes(deep, false));
+    glyphon::HuffmanTable bad = deep;
+    bad.values[1] = bad.values[0]; // a symbol twice
+    EXPECT_THROW(glyphon::generateCodes(bad, false), JpegError);
+}
+
+// Every file decodes in libjpeg-turbo without a warning, for every sampling
+// choice, quality and size, within 0.3 dB of libjpeg-turbo's own encoder.
+TEST(JpegEncoder, DecodesInLibjpegTurbo) {
+    if (!haveLibjpeg())
+        GTEST_SKIP() << "libjpeg-turbo's djpeg and cjpeg are needed";
+    QTemporaryDir dir;
+    const QSize sizes[] = {{1, 1}, {8, 8}, {541, 180}, {1921, 1081}};
+    const int qualities[] = {1, 50, 75, 100};
+    int n = 0;
+    for (const QSize& size : sizes) {
+        const QImage source = testPicture(size.width(), size.height());
+        const QString ppm = dir.filePath(QString("src%1.ppm").arg(size.width()));
+        ASSERT_TRUE(source.save(ppm));
+        for (const auto& f : kSamplings) {
+            for (int q : qualities) {
+                // the big picture once per sampling is enough to keep the run short
+                if (size.width() == 1921 && q != 75)
+                    continue;
+                const QString file = dir.filePath(QString("o%1.jpg").arg(n++));
+                testing_support::writeFile(file, encode(source, q, f));
+                const Decoded d = djpeg(file);
+                const std::string what = QString("%1x%2 q%3 sampling %4x%5,%6x%7")
+                                             .arg(size.width()).arg(size.height()).arg(q)
+                                             .arg(f[0]).arg(f[1]).arg(f[2]).arg(f[3]).toStdString();
+                ASSERT_TRUE(d.ok) << what << d.warnings.toStdString();
+                EXPECT_TRUE(d.warnings.isEmpty()) << what << d.warnings.toStdString();
+                ASSERT_EQ(d.image.size(), source.size()) << what;
+                // libjpeg-turbo's encoder at the same settings, where it can make them (MCUs of 10 blocks at
+                // most); a picture of 64 pixels or less has too few samples for the comparison to mean much
+                const bool grey = f[2] == 0;
+                const int mcu = grey ? 1 : f[0] * f[1] + f[2] * f[3] + f[4] * f[5];
+                if (mcu > 10 || size.width() < 100 || f[2] != 1 || f[3] != 1)
+                    continue;
+                const QString ref = dir.filePath("ref.jpg");
+                QStringList args{"-quality", QString::number(q), "-dct", "float", "-optimize", "-outfile", ref};
+                if (grey)
+                    args << "-grayscale";
+                else
+                    args << "-sample" << QString("%1x%2").arg(f[0]).arg(f[1]);
+                QProcess cjpeg;
+                cjpeg.start("cjpeg", args << ppm);
+                cjpeg.waitForFinished(60000);
+                const Decoded r = djpeg(ref);
+                ASSERT_TRUE(r.ok);
+                const QImage target = grey ? source.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32) : source;
+                EXPECT_GE(psnr(target, d.image.convertToFormat(QImage::Format_RGB32)),
+                          psnr(target, r.image.convertToFormat(QImage::Format_RGB32)) - 0.3)
+                    << what;
+            }
+        }
+    }
+}

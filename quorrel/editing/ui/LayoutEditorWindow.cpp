@@ -111,6 +111,12 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     m_loading = false;
 }
 
+LayoutEditorWindow::~LayoutEditorWindow() {
+    // the image information window is a child: its end must not reach back into a window half gone
+    if (m_properties)
+        m_properties->disconnect(this);
+}
+
 void LayoutEditorWindow::build() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 4, 6, 4);

@@ -27,6 +27,7 @@ public:
     enum List { Columns, Height, Width, Gradient, LegendWidth, LegendColour, LegendSize, SubtitleColour, AutoStop, Time };
 
     LayoutEditorWindow(QuorrelState& state, LocalServer& server, PictureWindows& pictures, QWidget* parent = nullptr);
+    ~LayoutEditorWindow() override;
 
     QComboBox* list(List which) const { return m_lists[size_t(which)]; }
     QLineEdit* box(int index) const { return m_boxes[size_t(index)]; }

@@ -193,65 +193,110 @@ void cJpeg::setComment(const QString& comment) {
     m_comment = comment;
 }
 
+namespace {
+
+// The three weights of a component: Y (with the level shift), Cb, Cr.
+struct Weights {
+    float r, g, b, offset;
+};
+constexpr Weights kWeights[3] = {{0.299f, 0.587f, 0.114f, -128.0f},
+                                 {-0.16874f, -0.33126f, 0.5f, 0.0f},
+                                 {0.5f, -0.41869f, -0.08131f, 0.0f}};
+
+inline float convert(QRgb p, const Weights& k) {
+    return k.r * float(qRed(p)) + k.g * float(qGreen(p)) + k.b * float(qBlue(p)) + k.offset;
+}
+
+// The component plane at its own size: converted, and averaged over
+// fx x fy source pixels where it is subsampled (the edge repeats).
+std::vector<float> componentPlane(const QImage& rgb, const Weights& k, int w, int h, double fx, double fy) {
+    const int W = rgb.width(), H = rgb.height();
+    const int ix = int(fx), iy = int(fy);
+    std::vector<float> plane(size_t(w) * size_t(h));
+    if (ix == fx && iy == fy) {
+        // whole-number ratios, the usual case: one pass over the source rows
+        const float scale = 1.0f / float(ix * iy);
+        std::vector<float> sums(static_cast<size_t>(w));
+        for (int y = 0; y < h; ++y) {
+            std::fill(sums.begin(), sums.end(), 0.0f);
+            for (int dy = 0; dy < iy; ++dy) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(std::min(y * iy + dy, H - 1)));
+                if (ix == 1) {
+                    for (int x = 0; x < w; ++x)
+                        sums[size_t(x)] += convert(line[std::min(x, W - 1)], k);
+                } else {
+                    for (int x = 0; x < w; ++x)
+                        for (int dx = 0; dx < ix; ++dx)
+                            sums[size_t(x)] += convert(line[std::min(x * ix + dx, W - 1)], k);
+                }
+            }
+            float* out = plane.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                out[x] = sums[size_t(x)] * scale;
+        }
+        return plane;
+    }
+    // fractional ratios: convert at full size, then average by area
+    std::vector<float> full(size_t(W) * size_t(H));
+    for (int y = 0; y < H; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < W; ++x)
+            full[size_t(y) * size_t(W) + size_t(x)] = convert(line[x], k);
+    }
+    return scaleDown(full, W, H, w, h, fx, fy);
+}
+
+} // namespace
+
 int cJpeg::SampleImage(const QImage& source, int width, int height, int left, int top) {
     if (width <= 0 || height <= 0 || source.isNull())
         return 1;
-    const QImage rgb = source.copy(left, top, width, height).convertToFormat(QImage::Format_RGB32);
+    QImage rgb = left == 0 && top == 0 && width == source.width() && height == source.height()
+                     ? source
+                     : source.copy(left, top, width, height);
+    if (rgb.format() != QImage::Format_RGB32 && rgb.format() != QImage::Format_ARGB32)
+        rgb = rgb.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         return 1;
     m_width = width;
     m_height = height;
 
-    // the three planes at full size, colour-converted once
-    const size_t n = size_t(width) * size_t(height);
-    std::array<std::vector<float>, 3> planes;
-    const int count = int(m_components.size());
-    for (int c = 0; c < count; ++c)
-        planes[size_t(c)].resize(n);
-    for (int y = 0; y < height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        float* py = planes[0].data() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            const float r = float(qRed(line[x])), g = float(qGreen(line[x])), b = float(qBlue(line[x]));
-            py[x] = 0.299f * r + 0.587f * g + 0.114f * b - 128.0f;
-        }
-        if (count == 3) {
-            float* pb = planes[1].data() + size_t(y) * size_t(width);
-            float* pr = planes[2].data() + size_t(y) * size_t(width);
-            for (int x = 0; x < width; ++x) {
-                const float r = float(qRed(line[x])), g = float(qGreen(line[x])), b = float(qBlue(line[x]));
-                pb[x] = -0.16874f * r - 0.33126f * g + 0.5f * b;
-                pr[x] = 0.5f * r - 0.41869f * g - 0.08131f * b;
-            }
-        }
-    }
-
     alignas(32) float block[64];
+    const int count = int(m_components.size());
     for (int ci = 0; ci < count; ++ci) {
         Component& c = m_components[size_t(ci)];
+        const Weights& k = kWeights[ci];
         const int w = ceilDiv((long long)width * c.h, m_hmax);
         const int h = ceilDiv((long long)height * c.v, m_vmax);
         const int w8 = (w + 7) / 8 * 8, h8 = (h + 7) / 8 * 8;
         c.blocksWide = w8 / 8;
         c.blocksHigh = h8 / 8;
         c.coefficients.assign(size_t(c.blocksWide) * size_t(c.blocksHigh) * 64, 0);
-        const std::vector<float> plane = scaleDown(planes[size_t(ci)], width, height, w, h,
-                                                   double(m_hmax) / c.h, double(m_vmax) / c.v);
+        const bool direct = c.h == m_hmax && c.v == m_vmax; // full size: straight from the picture
+        const std::vector<float> plane =
+            direct ? std::vector<float>() : componentPlane(rgb, k, w, h, double(m_hmax) / c.h, double(m_vmax) / c.v);
         const auto& divisors = m_divisors[size_t(c.table)];
         for (int by = 0; by < c.blocksHigh; ++by) {
             for (int bx = 0; bx < c.blocksWide; ++bx) {
                 for (int r = 0; r < 8; ++r) {
                     // pad by repeating the last row and column
                     const int sy = std::min(by * 8 + r, h - 1);
-                    const float* row = plane.data() + size_t(sy) * size_t(w);
-                    for (int col = 0; col < 8; ++col)
-                        block[r * 8 + col] = row[std::min(bx * 8 + col, w - 1)];
+                    float* dst = block + r * 8;
+                    if (direct) {
+                        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
+                        for (int col = 0; col < 8; ++col)
+                            dst[col] = convert(line[std::min(bx * 8 + col, w - 1)], k);
+                    } else {
+                        const float* row = plane.data() + size_t(sy) * size_t(w);
+                        for (int col = 0; col < 8; ++col)
+                            dst[col] = row[std::min(bx * 8 + col, w - 1)];
+                    }
                 }
                 forwardDctFloat(block);
                 int16_t* out = c.coefficients.data() + (size_t(by) * size_t(c.blocksWide) + size_t(bx)) * 64;
-                for (int k = 0; k < 64; ++k) {
-                    const int z = tables::kZigzag[size_t(k)];
-                    out[z] = int16_t(std::nearbyint(block[k] * divisors[size_t(z)]));
+                for (int n = 0; n < 64; ++n) {
+                    const int z = tables::kZigzag[size_t(n)];
+                    out[z] = int16_t(std::nearbyint(block[n] * divisors[size_t(z)]));
                 }
             }
         }

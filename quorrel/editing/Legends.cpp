@@ -100,6 +100,31 @@ QString Legend_Reformat(const QString& text) {
     return cleanLine(t);
 }
 
+const LegendCommand& legendCommand(int index) {
+    static const LegendCommand commands[9] = {{"Default", " Insert default legend "},
+                                              {"Insert Break", " Insert break in legend "},
+                                              {"Insert Link", " Insert link in legend "},
+                                              {"Italics", " Selected text in italics "},
+                                              {"Bold", " Selected text in bold "},
+                                              {"Underline", " Underline selected text "},
+                                              {"UPPER CASE", " Convert selected text to upper case "},
+                                              {"Reformat", " Reformat current legend "},
+                                              {"Undo", " Undo changes to selected legend "}};
+    return commands[std::clamp(index, 0, 8)];
+}
+
+std::optional<LegendEdit> Legend_ApplyCommand(int index, const QString& text, int start, int length) {
+    switch (index) {
+    case 1: return Legend_InsertBreak(text, start, length);
+    case 2: return Legend_InsertLink(text, start, length);
+    case 3: return Legend_WrapTag(text, start, length, QStringLiteral("i"));
+    case 4: return Legend_WrapTag(text, start, length, QStringLiteral("b"));
+    case 5: return Legend_WrapTag(text, start, length, QStringLiteral("u"));
+    case 6: return Legend_UpperCase(text, start, length);
+    default: return std::nullopt;
+    }
+}
+
 bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawText, bool editorOpen) {
     using common::MsgIcon;
     if (editorOpen) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 namespace quorrel {
 class QuorrelState;
@@ -28,6 +29,17 @@ LegendEdit Legend_InsertLink(const QString& text, int selStart, int selLength);
 LegendEdit Legend_WrapTag(const QString& text, int selStart, int selLength, const QString& tag);
 LegendEdit Legend_UpperCase(const QString& text, int selStart, int selLength);
 QString Legend_Reformat(const QString& text);
+// The editing commands of the legend editor and the image window, by index:
+// 0 Default, 1 Insert Break, 2 Insert Link, 3 Italics, 4 Bold, 5 Underline,
+// 6 UPPER CASE, 7 Reformat, 8 Undo, then each window's own.
+struct LegendCommand {
+    const char* caption;
+    const char* tooltip;
+};
+const LegendCommand& legendCommand(int index); // 0 to 8
+// Commands 1 to 6 on a box's text and selection; nothing for other indexes.
+std::optional<LegendEdit> Legend_ApplyCommand(int index, const QString& text, int selStart, int selLength);
+
 inline const QString kLinkTemplate = QStringLiteral("<a class=a1 target=_blank href='http://URL'>TEXT</a>");
 
 // The Legend menu of the main window on the selected Java entries.

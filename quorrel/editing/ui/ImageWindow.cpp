@@ -5,6 +5,7 @@
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/Legends.h"
 #include "quorrel/editing/ThumbnailGrid.h"
+#include "quorrel/editing/ui/LegendBox.h"
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/JavaList.h"
@@ -31,22 +32,14 @@ const QString kNotIncluded = QStringLiteral("This image is NOT included in the S
 const int kThumbW = tw(kThumbWidthTwips), kThumbH = tw(kThumbHeightTwips);
 const QSize kEnlargedPicture(tw(9780), tw(7200));
 
+// the window's own buttons after the shared legend commands 0 to 8
 const struct {
     const char* caption;
     const char* tip;
-} kButtons[13] = {{"Default", " Insert default legend "},
-                  {"Insert Break", " Insert break in legend "},
-                  {"Insert Link", " Insert link in legend "},
-                  {"Italics", " Selected text in italics "},
-                  {"Bold", " Selected text in bold "},
-                  {"Underline", " Underline selected text "},
-                  {"UPPER CASE", " Convert selected text to upper case "},
-                  {"Reformat", " Reformat current legend "},
-                  {"Undo", " Undo changes to selected legend "},
-                  {"View as HTML", " View legend as HTML "},
-                  {"Accept && Close", " Accept changes and save legend "},
-                  {"Run Slideshow", " Test run slideshow with saved information "},
-                  {"Remove  Image", " Remove image from the slideshow "}};
+} kOwnButtons[4] = {{"View as HTML", " View legend as HTML "},
+                    {"Accept && Close", " Accept changes and save legend "},
+                    {"Run Slideshow", " Test run slideshow with saved information "},
+                    {"Remove  Image", " Remove image from the slideshow "}};
 
 // Edit-form text of a legend box: QTextEdit keeps bare line feeds.
 QString boxText(const QTextEdit* box) { return box->toPlainText(); }
@@ -98,9 +91,11 @@ void ImageWindow::buildUi() {
     m_lengthLabel->setObjectName(QStringLiteral("lblLegendLength"));
     m_lengthLabel->setToolTip(QStringLiteral(" Text length in pixels. App. 660 px per legend line. Max 3 lines"));
     for (int i = 0; i < 13; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(kButtons[i].caption), this);
+        const char* caption = i < 9 ? legendCommand(i).caption : kOwnButtons[i - 9].caption;
+        const char* tip = i < 9 ? legendCommand(i).tooltip : kOwnButtons[i - 9].tip;
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(QStringLiteral("cmdAction_%1").arg(i));
-        b->setToolTip(QString::fromLatin1(kButtons[i].tip));
+        b->setToolTip(QString::fromLatin1(tip));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
         m_buttons[size_t(i)] = b;
@@ -337,30 +332,14 @@ void ImageWindow::buttonClicked(int index) {
     for (QPushButton* b : m_buttons)
         b->setEnabled(true);
     m_state.SlideshowModified = true;
-    QTextCursor c = m_legend->textCursor();
-    const int start = c.selectionStart(), length = c.selectionEnd() - c.selectionStart();
+    if (applyLegendCommand(m_legend, index))
+        return;
     const QString text = boxText(m_legend);
-    auto apply = [this](const LegendEdit& e) {
-        if (e.refused)
-            return;
-        m_legend->setPlainText(e.text);
-        QTextCursor cur = m_legend->textCursor();
-        cur.setPosition(e.selectionStart);
-        cur.setPosition(e.selectionStart + e.selectionLength, QTextCursor::KeepAnchor);
-        m_legend->setTextCursor(cur);
-        m_legend->setFocus();
-    };
     switch (index) {
     case 0:
         if (m_owner.mainLegendText)
             m_legend->setPlainText(m_owner.mainLegendText());
         break;
-    case 1: apply(Legend_InsertBreak(text, start, length)); break;
-    case 2: apply(Legend_InsertLink(text, start, length)); break;
-    case 3: apply(Legend_WrapTag(text, start, length, QStringLiteral("i"))); break;
-    case 4: apply(Legend_WrapTag(text, start, length, QStringLiteral("b"))); break;
-    case 5: apply(Legend_WrapTag(text, start, length, QStringLiteral("u"))); break;
-    case 6: apply(Legend_UpperCase(text, start, length)); break;
     case 7: {
         m_legend->setPlainText(Legend_Reformat(text));
         QFont f(QStringLiteral("Tahoma"));

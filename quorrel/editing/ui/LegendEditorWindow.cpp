@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/Legends.h"
+#include "quorrel/editing/ui/LegendBox.h"
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/NameLookup.h"
@@ -27,21 +28,6 @@ namespace {
 constexpr int kNo = 0, kFile = 1, kLegend = 2;
 const QColor kSaved(0x15, 0x43, 0x80);
 const QColor kEditing(0x96, 0x00, 0x00);
-
-const struct {
-    const char* caption;
-    const char* tip;
-} kEdits[11] = {{"Default", " Insert default legend "},
-                {"Insert Break", " Insert break in legend "},
-                {"Insert Link", " Insert link in legend "},
-                {"Italics", " Selected text in italics "},
-                {"Bold", " Selected text in bold "},
-                {"Underline", " Underline selected text "},
-                {"UPPER CASE", " Convert selected text to upper case "},
-                {"Reformat", " Reformat current legend "},
-                {"Undo", " Undo changes to selected legend "},
-                {"Copy to All", " Copy this legend to all CHECKED images "},
-                {"Check All", ""}};
 
 void setRowLook(QTreeWidgetItem* row, bool bold, const QColor& colour) {
     for (int c = 0; c < 3; ++c) {
@@ -110,10 +96,14 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
 
     auto* edits = new QGridLayout;
     for (int i = 0; i < 11; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(kEdits[i].caption));
+        // the shared legend commands, then Copy to All and Check All
+        auto* b = new QPushButton(i < 9 ? QString::fromLatin1(legendCommand(i).caption)
+                                        : i == 9 ? QStringLiteral("Copy to All") : QStringLiteral("Check All"));
         b->setObjectName(QStringLiteral("cmdEdit_%1").arg(i));
-        if (kEdits[i].tip[0])
-            b->setToolTip(QString::fromLatin1(kEdits[i].tip));
+        if (i < 9)
+            b->setToolTip(QString::fromLatin1(legendCommand(i).tooltip));
+        else if (i == 9)
+            b->setToolTip(QStringLiteral(" Copy this legend to all CHECKED images "));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { editClicked(i); });
         edits->addWidget(b, i / 6, i % 6);
@@ -289,26 +279,11 @@ void LegendEditorWindow::copyToAll() {
 void LegendEditorWindow::editClicked(int index) {
     rebuildBlock();
     m_state.SlideshowModified = true;
-    QTextCursor c = m_text->textCursor();
-    const int start = c.selectionStart(), length = c.selectionEnd() - c.selectionStart();
+    if (applyLegendCommand(m_text, index))
+        return;
     const QString text = m_text->toPlainText();
-    auto apply = [this](const LegendEdit& e) {
-        if (e.refused)
-            return;
-        m_text->setPlainText(e.text);
-        QTextCursor cur = m_text->textCursor();
-        cur.setPosition(e.selectionStart);
-        cur.setPosition(e.selectionStart + e.selectionLength, QTextCursor::KeepAnchor);
-        m_text->setTextCursor(cur);
-    };
     switch (index) {
     case 0: break; // the default legend of the editor only marks the slideshow changed
-    case 1: apply(Legend_InsertBreak(text, start, length)); break;
-    case 2: apply(Legend_InsertLink(text, start, length)); break;
-    case 3: apply(Legend_WrapTag(text, start, length, QStringLiteral("i"))); break;
-    case 4: apply(Legend_WrapTag(text, start, length, QStringLiteral("b"))); break;
-    case 5: apply(Legend_WrapTag(text, start, length, QStringLiteral("u"))); break;
-    case 6: apply(Legend_UpperCase(text, start, length)); break;
     case 7: {
         m_text->setPlainText(Legend_Reformat(text));
         QFont arial(QStringLiteral("Arial"));

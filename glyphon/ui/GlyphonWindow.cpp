@@ -1,0 +1,258 @@
+#include "glyphon/ui/GlyphonWindow.h"
+
+#include "common/Dialogs.h"
+#include "common/SettingsStore.h"
+#include "common/ui/Twips.h"
+#include "glyphon/GlyphonText.h"
+#include "glyphon/image/cImage.h"
+#include "glyphon/ui/SaveJpegDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace glyphon {
+namespace {
+const QSize kTextBox(541, 180);
+}
+
+QString GlyphonWindow::caption() {
+    return QStringLiteral(" TEXT to JPEG Encoder - version ") + QStringLiteral(QUORREL_VERSION);
+}
+
+GlyphonWindow::GlyphonWindow(bool slideshowMode, const QString& currentFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_slideshow(slideshowMode),
+      m_folder(currentFolder), m_text(new QPlainTextEdit), m_currentDir(new QLabel), m_separatorLabel(new QLabel),
+      m_size(new QComboBox), m_colour(new QComboBox), m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
+      m_centre(new QCheckBox(QStringLiteral("Center text:"))), m_left(new QCheckBox(QStringLiteral("Left align text:"))),
+      m_signal(new QLabel), m_clear(new QPushButton(QStringLiteral("Clear Text Box"))),
+      m_save(new QPushButton(QStringLiteral("Save Text Box As JPG File"))),
+      m_exit(new QPushButton(QStringLiteral("Exit"))) {
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(caption());
+    QFont windowFont(QStringLiteral("Calibri"));
+    windowFont.setPointSizeF(9.75);
+    windowFont.setBold(true);
+    setFont(windowFont);
+
+    auto* grid = new QGridLayout(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setFixedSize(kTextBox);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->addWidget(m_text, 0, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Current Path:")), 1, 0);
+    grid->addWidget(m_currentDir, 1, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Separator:")), 2, 0);
+    grid->addWidget(m_separatorLabel, 2, 1, 1, 3);
+    m_currentDir->setObjectName(QStringLiteral("lblCurrentDir"));
+    m_separatorLabel->setObjectName(QStringLiteral("lblSeparatorTitle_1"));
+    grid->addWidget(new QLabel(QStringLiteral("Font size:")), 3, 0);
+    grid->addWidget(m_size, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Color scheme:")), 3, 2);
+    grid->addWidget(m_colour, 3, 3);
+    grid->addWidget(m_bold, 4, 0);
+    grid->addWidget(m_centre, 4, 1);
+    grid->addWidget(m_left, 4, 2);
+    auto* moves = new QHBoxLayout;
+    moves->addWidget(new QLabel(QStringLiteral("Move line:")));
+    const char* arrows[4] = {"\u25BC", "\u25B2", "\u25B6", "\u25C0"};
+    const char* tips[4] = {" Move text blok DOWN ", " Move text blok UP ", " Move text blok RIGHT ", " Move text blok LEFT "};
+    for (int i = 0; i < 4; ++i) {
+        m_move[size_t(i)] = new QPushButton(QString::fromUtf8(arrows[i]));
+        m_move[size_t(i)]->setObjectName(QStringLiteral("cmdMove_%1").arg(i));
+        m_move[size_t(i)]->setToolTip(QString::fromLatin1(tips[i]));
+        moves->addWidget(m_move[size_t(i)]);
+        connect(m_move[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            const QString t = m_text->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+            const QString moved = i == 0 ? moveDown(t) : i == 1 ? moveUp(t) : i == 2 ? moveRight(t) : moveLeft(t);
+            m_text->setPlainText(QString(moved).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        });
+    }
+    grid->addLayout(moves, 5, 0, 1, 4);
+    m_signal->setObjectName(QStringLiteral("lblSignal_0"));
+    m_signal->setToolTip(QStringLiteral(" Red = Controlled by Quorrel "));
+    grid->addWidget(m_signal, 6, 0, 1, 2);
+    m_clear->setObjectName(QStringLiteral("cmdClearText"));
+    m_save->setObjectName(QStringLiteral("cmdSaveAs"));
+    m_exit->setObjectName(QStringLiteral("cmdExit"));
+    m_exit->setToolTip(QStringLiteral(" Export image to Slideshow "));
+    grid->addWidget(m_clear, 7, 0);
+    grid->addWidget(m_save, 7, 1, 1, 2);
+    grid->addWidget(m_exit, 7, 3);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_lockable = {m_text, m_save, m_size, m_colour, m_bold, m_centre, m_left, m_move[0], m_move[1], m_move[2], m_move[3]};
+
+    move(quorrel::tw(2000), quorrel::tw(2000));
+    m_currentDir->setText(m_folder);
+    m_separator = glyphon::separatorName([this](const QString& n) { return QFileInfo::exists(m_folder + u'/' + n); });
+    m_separatorLabel->setText(m_separator);
+    for (int i = 0; i < 6; ++i)
+        m_colour->addItem(QString::fromLatin1(colourSchemes()[i].name));
+    for (int i = 0; i < 11; ++i)
+        m_size->addItem(QString::fromLatin1(fontSizes()[i].entry));
+    m_colour->setCurrentIndex(5);
+    m_size->setCurrentIndex(0);
+    m_bold->setChecked(true); // the box shows its first tick, the font stays regular
+    m_text->setPlainText(instructions(m_slideshow).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    applyLook();
+    QFont f = m_text->font();
+    f.setBold(false);
+    m_text->setFont(f);
+    lock(true, false);
+    common::saveQuorrelSetting(QStringLiteral("GlyphonIsRunning"), QStringLiteral("True"));
+    m_signal->setText(m_slideshow ? QStringLiteral("Slideshow Mode") : QStringLiteral("Stand Alone Mode"));
+    m_signal->setStyleSheet(m_slideshow ? QStringLiteral("color: #008000;") : QStringLiteral("color: #C00000;"));
+
+    connect(m_clear, &QPushButton::clicked, this, &GlyphonWindow::clearText);
+    connect(m_save, &QPushButton::clicked, this, &GlyphonWindow::saveAsJpeg);
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        common::saveQuorrelSetting(QStringLiteral("GlyphonIsRunning"), QStringLiteral("False"));
+        close();
+    });
+    connect(m_size, &QComboBox::currentIndexChanged, this, [this] {
+        applyLook();
+        layoutLines();
+    });
+    connect(m_colour, &QComboBox::currentIndexChanged, this, [this] { applyLook(); });
+    connect(m_bold, &QCheckBox::toggled, this, [this] {
+        applyLook();
+        layoutLines();
+    });
+    connect(m_centre, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            m_left->setChecked(false);
+        layoutLines();
+    });
+    connect(m_left, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            m_centre->setChecked(false);
+        layoutLines();
+    });
+    m_loading = false;
+}
+
+void GlyphonWindow::lock(bool locked, bool clearToo) {
+    for (QWidget* w : m_lockable)
+        w->setEnabled(!locked);
+    m_clear->setEnabled(!(locked && clearToo));
+}
+
+void GlyphonWindow::applyLook() {
+    QFont f(QStringLiteral("Calibri"));
+    f.setPointSize(fontSizes()[std::max(0, m_size->currentIndex())].points);
+    f.setBold(m_bold->isChecked());
+    m_text->setFont(f);
+    const ColourScheme& s = colourSchemes()[std::max(0, m_colour->currentIndex())];
+    QPalette p = m_text->palette();
+    if (s.bg[0] < 0) {
+        p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+        p.setColor(QPalette::Text, QApplication::palette().color(QPalette::ButtonText));
+    } else {
+        p.setColor(QPalette::Base, QColor(s.bg[0], s.bg[1], s.bg[2]));
+        p.setColor(QPalette::Text, QColor(s.fg[0], s.fg[1], s.fg[2]));
+    }
+    m_text->setPalette(p);
+}
+
+int GlyphonWindow::measure(const QString& line) const { return QFontMetrics(font()).horizontalAdvance(line); }
+
+void GlyphonWindow::layoutLines() {
+    if (m_loading || !m_text->isEnabled())
+        return;
+    const QString text = m_text->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    const QString laid =
+        m_left->isChecked()
+            ? layoutLeft(text)
+            : layoutCentred(text, fontSizes()[std::max(0, m_size->currentIndex())].centringWidth,
+                            [this](const QString& l) { return measure(l); });
+    m_text->setPlainText(QString(laid).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void GlyphonWindow::clearText() {
+    m_loading = true;
+    m_bold->setChecked(true);
+    m_size->setCurrentIndex(4);
+    m_colour->setCurrentIndex(2);
+    applyLook();
+    m_text->clear();
+    m_loading = false;
+    lock(false, false);
+    m_text->setFocus();
+}
+
+QImage GlyphonWindow::renderText() const {
+    QImage img(kTextBox, QImage::Format_RGB32);
+    img.fill(m_text->palette().color(QPalette::Base));
+    QPainter p(&img);
+    p.setFont(m_text->font());
+    p.setPen(m_text->palette().color(QPalette::Text));
+    const QFontMetrics fm(m_text->font());
+    int y = fm.ascent() + 4;
+    for (const QString& line : m_text->toPlainText().split(u'\n')) {
+        p.drawText(4, y, line);
+        y += fm.lineSpacing();
+    }
+    return img;
+}
+
+void GlyphonWindow::saveAsJpeg() {
+    cImage picture;
+    int bits = 0;
+    const bool loaded = picture.CopyStdPicture(renderText(), bits);
+    setWindowTitle(QStringLiteral(" TEXT to JPEG Encoder - separator.bmp"));
+    common::FileDialogRequest request;
+    request.title = QStringLiteral("Save As ...");
+    request.filter = QStringLiteral("JPEG Files [*.jpg; *.jpeg] (*.jpg *.jpeg);;All Files [*.*] (*)");
+    request.proposedName = m_separator;
+    request.defaultSuffix = QStringLiteral("jpg");
+    request.folder = m_folder;
+    const QString path = common::dialogs().saveFile(request);
+    bool written = false;
+    if (!path.isEmpty()) {
+        common::saveQuorrelSetting(QStringLiteral("GlyphonFileName"), path);
+        m_folder = QFileInfo(path).absolutePath();
+        m_separator = QFileInfo(path).fileName();
+        m_currentDir->setText(m_folder);
+        m_separatorLabel->setText(m_separator);
+        lock(true, true);
+        SaveJpegDialog dialog(this);
+        dialog.SaveImage(loaded ? &picture : nullptr, path);
+        dialog.exec();
+        written = dialog.written();
+        if (written && m_slideshow) {
+            m_exit->setText(QStringLiteral("Export")); // one separator per run
+        } else {
+            m_exit->setText(QStringLiteral("Exit"));
+            lock(false, false);
+        }
+    }
+    if (written)
+        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SUCCESS"),
+                                 m_slideshow ? QStringLiteral("The text was encoded and saved as a jpg file.\r\n"
+                                                              "Click \"Export\" to add the jpg file to the slideshow project.")
+                                             : QStringLiteral("The text was saved as a jpg file."));
+    else
+        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" FAILURE"),
+                                 QStringLiteral("The text was NOT saved as a jpg file..!"));
+    setWindowTitle(caption());
+}
+
+void GlyphonWindow::closeEvent(QCloseEvent* event) {
+    const bool exportIt = m_exit->text() == QLatin1String("Export");
+    common::saveQuorrelSetting(QStringLiteral("GlyphonExit"), exportIt ? QStringLiteral("False") : QStringLiteral("True"));
+    common::saveQuorrelSetting(QStringLiteral("GlyphonImport"), exportIt ? QStringLiteral("True") : QStringLiteral("False"));
+    common::saveQuorrelSetting(QStringLiteral("GlyphonIsRunning"), QStringLiteral("False"));
+    event->accept();
+}
+
+} // namespace glyphon

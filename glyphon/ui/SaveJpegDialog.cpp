@@ -1,0 +1,87 @@
+#include "glyphon/ui/SaveJpegDialog.h"
+
+#include "common/Dialogs.h"
+#include "common/ui/Twips.h"
+#include "glyphon/image/cImage.h"
+#include "glyphon/jpeg/JpegError.h"
+#include "glyphon/jpeg/cJpeg.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+namespace glyphon {
+
+QStringList SaveJpegDialog::samplingEntries() {
+    return {"1:1  [Max Quality]", "1:2", "2:1", "2:2  [Default]", "1:3", "3:1", "2:3", "3:2",
+            "3:3", "1:4",         "4:1", "2:4", "4:2",            "3:4", "4:3", "4:4  [Max Compress]"};
+}
+
+SaveJpegDialog::SaveJpegDialog(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_quality(new QSlider(Qt::Horizontal)),
+      m_qualityLabel(new QLabel), m_sampling(new QComboBox), m_cancel(new QPushButton(QStringLiteral("Cancel"))),
+      m_encode(new QPushButton(QStringLiteral("Encode Text File"))) {
+    setObjectName(QStringLiteral("fSaveJPG"));
+    setWindowTitle(QStringLiteral("JPEG Compression Settings"));
+    setModal(true);
+    auto* grid = new QGridLayout(this);
+    m_qualityLabel->setObjectName(QStringLiteral("lblQuality"));
+    m_quality->setObjectName(QStringLiteral("hscQuality"));
+    m_quality->setRange(1, 100);
+    m_sampling->setObjectName(QStringLiteral("cboSubSample"));
+    m_sampling->addItems(samplingEntries());
+    m_cancel->setObjectName(QStringLiteral("cmdFinish_0"));
+    m_encode->setObjectName(QStringLiteral("cmdFinish_1"));
+    grid->addWidget(m_qualityLabel, 0, 0);
+    grid->addWidget(m_quality, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Sub Sampling:")), 1, 0);
+    grid->addWidget(m_sampling, 1, 1);
+    grid->addWidget(m_cancel, 2, 0);
+    grid->addWidget(m_encode, 2, 1);
+    connect(m_quality, &QSlider::valueChanged, this,
+            [this](int v) { m_qualityLabel->setText(QStringLiteral("Quality: %1").arg(v)); });
+    m_sampling->setCurrentIndex(3);
+    m_quality->setValue(75);
+    m_qualityLabel->setText(QStringLiteral("Quality: 75"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_written = false;
+        reject();
+    });
+    connect(m_encode, &QPushButton::clicked, this, &SaveJpegDialog::encode);
+    if (parent)
+        move(parent->pos() + QPoint(quorrel::tw(4980), quorrel::tw(3121)));
+}
+
+void SaveJpegDialog::SaveImage(const cImage* image, const QString& fileName) {
+    m_image = image;
+    m_file = fileName;
+}
+
+void SaveJpegDialog::encode() {
+    const QString entry = m_sampling->currentText();
+    try {
+        cJpeg jpeg;
+        jpeg.SetSamplingFrequencies(entry.at(0).digitValue(), entry.at(2).digitValue(), 1, 1, 1, 1);
+        jpeg.setQuality(m_quality->value());
+        if (m_image && !m_image->isNull()) {
+            jpeg.SampleImage(m_image->rgb(), m_image->Width(), m_image->Height());
+            if (QFile::exists(m_file)) {
+                QFile::setPermissions(m_file, QFile::permissions(m_file) | QFileDevice::WriteOwner);
+                QFile::remove(m_file);
+            }
+            jpeg.SaveFile(m_file);
+        }
+    } catch (const JpegError& e) {
+        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR"), QString::fromLatin1(e.what()));
+        m_written = false;
+        reject();
+        return;
+    }
+    m_written = true;
+    accept();
+}
+
+} // namespace glyphon

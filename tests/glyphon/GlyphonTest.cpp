@@ -1,0 +1,195 @@
+#include "common/InstanceNames.h"
+#include "common/SettingsStore.h"
+#include "glyphon/GlyphonText.h"
+#include "glyphon/image/cImage.h"
+#include "glyphon/ui/GlyphonWindow.h"
+#include "glyphon/ui/SaveJpegDialog.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocalServer>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace glyphon;
+using common::MsgAnswer;
+
+TEST(GlyphonText, SeparatorNamesAndLayout) {
+    const QStringList taken{"separator_01.jpg", "separator_02.jpg"};
+    EXPECT_EQ(separatorName([&](const QString& n) { return taken.contains(n); }), "separator_03.jpg");
+    EXPECT_EQ(separatorName([](const QString&) { return false; }), "separator_01.jpg");
+    EXPECT_EQ(layoutLeft("abc\r\n\r\n  def  "), "\r\n      abc\r\n      def");
+    EXPECT_EQ(moveLeft("        x"), "     x\r\n");
+    EXPECT_EQ(moveRight("a  \r\n\r\nb"), " a\r\n\r\n b\r\n");
+    EXPECT_EQ(moveUp(moveDown("t")), "t");
+    // centring pads until the measured width passes the size's width, at least once
+    auto width = [](const QString& s) { return int(s.size()) * 10; };
+    const QString wide = layoutCentred("word", 160, width);
+    const QString narrow = layoutCentred("word", 520, width);
+    EXPECT_GT(narrow.size(), wide.size());
+    EXPECT_EQ(layoutCentred("a\tb  c", 0, width), "\r\n ab c \r\n");
+    EXPECT_TRUE(instructions(true).contains("Click EXPORT to include the jpg separator in the slideshow"));
+    EXPECT_TRUE(instructions(false).contains("(18pt)"));
+}
+
+TEST(GlyphonImage, BuffersAndRowLengths) {
+    cImage img;
+    ASSERT_TRUE(img.Create(10, 3, 1));
+    EXPECT_EQ(img.BytesPerScanLine(), 4);
+    ASSERT_TRUE(img.Create(10, 3, 4));
+    EXPECT_EQ(img.image().colorTable()[1], qRgb(17, 17, 17));
+    ASSERT_TRUE(img.Create(5, 3, 24));
+    EXPECT_EQ(img.BytesPerScanLine(), 16);
+    EXPECT_FALSE(img.Create(5, 3, 16));
+    QImage src(4, 2, QImage::Format_RGB32);
+    src.fill(Qt::red);
+    src.setPixel(0, 0, qRgb(0, 0, 255));
+    int bits = 0;
+    ASSERT_TRUE(img.CopyStdPicture(src, bits));
+    EXPECT_EQ(bits, 24);
+    EXPECT_EQ(img.Mirror(false).image().pixel(3, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(img.Mirror(true).image().pixel(0, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(img.Rotate(90).Width(), 2);
+    EXPECT_TRUE(img.Rotate(45).isNull());
+    EXPECT_EQ(img.Resample(8, 4).Width(), 8);
+    EXPECT_EQ(img.Greyscale().BitCount(), 8);
+}
+
+namespace {
+template <class F> void whenModalOpens(F act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+    timer->start(10);
+}
+QString otherProcessReads(const QString& key) {
+    QProcess reader;
+    reader.start(QStringLiteral(SETTINGS_WRITER), {"--get", "Quorrel", key});
+    reader.waitForFinished(10000);
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+} // namespace
+
+TEST(GlyphonWindow, SlideshowModeSavesASeparatorAndHandsItOver) {
+    testing_support::UserFolders folders;
+    testing_support::DialogScript dialogs;
+    GlyphonWindow w(true, folders.home());
+    w.show();
+    EXPECT_EQ(w.windowTitle(), " TEXT to JPEG Encoder - version " QUORREL_VERSION);
+    EXPECT_EQ(w.signal()->text(), "Slideshow Mode");
+    EXPECT_EQ(w.separatorName(), "separator_01.jpg");
+    EXPECT_FALSE(w.textBox()->isEnabled()); // locked until Clear Text Box
+    EXPECT_EQ(otherProcessReads("GlyphonIsRunning"), "True");
+
+    QTest::mouseClick(w.clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.textBox()->isEnabled());
+    EXPECT_EQ(w.fontSize()->currentText(), "18pt");
+    EXPECT_EQ(w.colour()->currentText(), "Green");
+    QTest::keyClicks(w.textBox(), "First line");
+    QTest::keyClick(w.textBox(), Qt::Key_Return);
+    QTest::keyClicks(w.textBox(), "Second line");
+    QTest::keyClick(w.textBox(), Qt::Key_Return);
+    QTest::keyClicks(w.textBox(), "Third");
+
+    const QString target = folders.home() + "/separator_01.jpg";
+    dialogs->expectSaveFile(target);
+    whenModalOpens([](QWidget* m) {
+        auto* d = qobject_cast<SaveJpegDialog*>(m);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->qualityLabel()->text(), "Quality: 75");
+        EXPECT_EQ(d->sampling()->currentText(), "2:2  [Default]");
+        d->quality()->setValue(60);
+        EXPECT_EQ(d->qualityLabel()->text(), "Quality: 60");
+        d->sampling()->setCurrentIndex(15);
+        EXPECT_EQ(d->sampling()->currentText(), "4:4  [Max Compress]");
+        QTest::mouseClick(d->finish(1), Qt::LeftButton);
+    });
+    dialogs->expect(" SUCCESS", MsgAnswer::Ok,
+                    "The text was encoded and saved as a jpg file.\r\nClick \"Export\" to add the jpg file to the slideshow project.");
+    QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+    dialogs.verify();
+
+    // the file shows the text: dark glyph pixels on the light green background
+    const QImage saved(target);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(541, 180));
+    int dark = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            dark += qGray(saved.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 200);
+    EXPECT_GT(qGray(saved.pixel(530, 170)), 200);
+    EXPECT_TRUE(testing_support::UserFolders::readAll(target).contains("\xFF\xDA"));
+
+    EXPECT_EQ(w.exitButton()->text(), "Export");
+    EXPECT_FALSE(w.saveButton()->isEnabled()); // one separator per run
+    EXPECT_EQ(otherProcessReads("GlyphonFileName"), target);
+    w.close(); // the title-bar button after an export counts as Export
+    EXPECT_EQ(otherProcessReads("GlyphonIsRunning"), "False");
+    EXPECT_EQ(otherProcessReads("GlyphonExit"), "False");
+    EXPECT_EQ(otherProcessReads("GlyphonImport"), "True");
+}
+
+TEST(GlyphonWindow, StandAloneCancelAndExit) {
+    testing_support::UserFolders folders;
+    testing_support::DialogScript dialogs;
+    testing_support::writeFile(folders.home() + "/separator_01.jpg", "x");
+    GlyphonWindow w(false, folders.home());
+    w.show();
+    EXPECT_EQ(w.signal()->text(), "Stand Alone Mode");
+    EXPECT_EQ(w.separatorName(), "separator_02.jpg");
+    QTest::mouseClick(w.clearButton(), Qt::LeftButton);
+    QTest::keyClicks(w.textBox(), "x");
+
+    dialogs->expectSaveFile(QString()); // the save dialog cancelled
+    dialogs->expect(" FAILURE", MsgAnswer::Ok, "The text was NOT saved as a jpg file..!");
+    QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+    dialogs.verify();
+
+    dialogs->expectSaveFile(folders.home() + "/mine.jpg");
+    whenModalOpens([](QWidget* m) { QTest::mouseClick(qobject_cast<SaveJpegDialog*>(m)->finish(0), Qt::LeftButton); });
+    dialogs->expect(" FAILURE", MsgAnswer::Ok);
+    QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+    dialogs.verify();
+    EXPECT_TRUE(w.saveButton()->isEnabled());
+    EXPECT_EQ(w.exitButton()->text(), "Exit");
+
+    QTest::mouseClick(w.exitButton(), Qt::LeftButton);
+    EXPECT_EQ(common::quorrelSetting("GlyphonExit"), "True");
+    EXPECT_EQ(common::quorrelSetting("GlyphonImport"), "False");
+    EXPECT_EQ(common::quorrelSetting("GlyphonIsRunning"), "False");
+}
+
+TEST(GlyphonProgram, RecognisesARunningQuorrel) {
+    testing_support::UserFolders folders;
+    // what a running Quorrel holds
+    QLocalServer quorrel;
+    QLocalServer::removeServer(common::quorrelPresenceName());
+    ASSERT_TRUE(quorrel.listen(common::quorrelPresenceName()));
+    common::saveQuorrelSetting("OpenPathImg", folders.home());
+    QProcess glyphon;
+    glyphon.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    glyphon.setProcessEnvironment(env);
+    glyphon.start(QStringLiteral(GLYPHON_PROGRAM), {"--smoke-test"});
+    ASSERT_TRUE(glyphon.waitForFinished(30000));
+    EXPECT_TRUE(glyphon.readAll().contains(": Slideshow Mode")) ;
+}

@@ -271,7 +271,8 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
         const int w8 = (w + 7) / 8 * 8, h8 = (h + 7) / 8 * 8;
         c.blocksWide = w8 / 8;
         c.blocksHigh = h8 / 8;
-        c.coefficients.assign(size_t(c.blocksWide) * size_t(c.blocksHigh) * 64, 0);
+        c.coefficients.clear();
+        c.coefficients.resize(size_t(c.blocksWide) * size_t(c.blocksHigh) * 64);
         const bool direct = c.h == m_hmax && c.v == m_vmax; // full size: straight from the picture
         const std::vector<float> plane =
             direct ? std::vector<float>() : componentPlane(rgb, k, w, h, double(m_hmax) / c.h, double(m_vmax) / c.v);

@@ -5,9 +5,23 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace glyphon {
+
+// Leaves new elements uninitialised: every coefficient is written by the
+// sampling, so zeroing megabytes first would only cost time.
+template <class T> struct DefaultInitAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U> DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
+};
+using Coefficients = std::vector<int16_t, DefaultInitAllocator<int16_t>>;
 
 // Glyphon's baseline JPEG encoder: YCbCr, sampling factors 1 to 4, float AAN
 // DCT, quality-scaled Annex K tables, Huffman tables made for every picture
@@ -35,7 +49,7 @@ public:
     struct Component {
         int id = 1, h = 1, v = 1, table = 0;
         int blocksWide = 0, blocksHigh = 0;
-        std::vector<int16_t> coefficients; // blocks in raster order, each in zigzag order
+        Coefficients coefficients; // blocks in raster order, each in zigzag order
     };
     const std::vector<Component>& components() const { return m_components; }
     const std::array<uint8_t, 64>& quantTable(int t) const { return m_quant[size_t(t)]; }

@@ -9,6 +9,32 @@
 #include <QRegularExpression>
 #include <cstdio>
 
+// A binary PPM (P6, 8 bits) read as it lies in the file: no decoding pass.
+static QImage readBinaryPpm(const QString& path, QByteArray* storage) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.peek(2) != "P6")
+        return {};
+    *storage = f.readAll();
+    const QByteArray& b = *storage;
+    int fields[3] = {0, 0, 0};
+    qsizetype i = 2;
+    for (int& field : fields) {
+        while (i < b.size() && (QChar(b[i]).isSpace() || b[i] == '#')) {
+            if (b[i] == '#')
+                while (i < b.size() && b[i] != '\n')
+                    ++i;
+            ++i;
+        }
+        while (i < b.size() && b[i] >= '0' && b[i] <= '9')
+            field = field * 10 + (b[i++] - '0');
+    }
+    ++i; // the single blank after the maximum value
+    const int w = fields[0], h = fields[1];
+    if (w <= 0 || h <= 0 || fields[2] != 255 || b.size() - i < qsizetype(w) * h * 3)
+        return {};
+    return QImage(reinterpret_cast<const uchar*>(b.constData() + i), w, h, qsizetype(w) * 3, QImage::Format_RGB888);
+}
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
@@ -43,11 +69,15 @@ int main(int argc, char* argv[]) {
     }
     if (args.size() != 2)
         return usage();
-    QImageReader reader(args[0]);
-    const QImage image = reader.read();
+    QByteArray ppm;
+    QImage image = readBinaryPpm(args[0], &ppm);
     if (image.isNull()) {
-        std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[0]), qPrintable(reader.errorString()));
-        return 1;
+        QImageReader reader(args[0]);
+        image = reader.read();
+        if (image.isNull()) {
+            std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[0]), qPrintable(reader.errorString()));
+            return 1;
+        }
     }
     try {
         glyphon::cJpeg jpeg;

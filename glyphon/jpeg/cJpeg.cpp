@@ -203,12 +203,23 @@ constexpr Weights kWeights[3] = {{0.299f, 0.587f, 0.114f, -128.0f},
                                  {-0.16874f, -0.33126f, 0.5f, 0.0f},
                                  {0.5f, -0.41869f, -0.08131f, 0.0f}};
 
-inline float convert(QRgb p, const Weights& k) {
-    return k.r * float(qRed(p)) + k.g * float(qGreen(p)) + k.b * float(qBlue(p)) + k.offset;
-}
+// Pixels of the two layouts the encoder reads without converting the picture first.
+struct Rgb32Pixels {
+    static float value(const uchar* line, int x, const Weights& k) {
+        const QRgb p = reinterpret_cast<const QRgb*>(line)[x];
+        return k.r * float(qRed(p)) + k.g * float(qGreen(p)) + k.b * float(qBlue(p)) + k.offset;
+    }
+};
+struct Rgb888Pixels {
+    static float value(const uchar* line, int x, const Weights& k) {
+        const uchar* p = line + 3 * x;
+        return k.r * float(p[0]) + k.g * float(p[1]) + k.b * float(p[2]) + k.offset;
+    }
+};
 
 // The component plane at its own size: converted, and averaged over
 // fx x fy source pixels where it is subsampled (the edge repeats).
+template <class Px>
 std::vector<float> componentPlane(const QImage& rgb, const Weights& k, int w, int h, double fx, double fy) {
     const int W = rgb.width(), H = rgb.height();
     const int ix = int(fx), iy = int(fy);
@@ -220,14 +231,14 @@ std::vector<float> componentPlane(const QImage& rgb, const Weights& k, int w, in
         for (int y = 0; y < h; ++y) {
             std::fill(sums.begin(), sums.end(), 0.0f);
             for (int dy = 0; dy < iy; ++dy) {
-                const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(std::min(y * iy + dy, H - 1)));
+                const uchar* line = rgb.constScanLine(std::min(y * iy + dy, H - 1));
                 if (ix == 1) {
                     for (int x = 0; x < w; ++x)
-                        sums[size_t(x)] += convert(line[std::min(x, W - 1)], k);
+                        sums[size_t(x)] += Px::value(line, std::min(x, W - 1), k);
                 } else {
                     for (int x = 0; x < w; ++x)
                         for (int dx = 0; dx < ix; ++dx)
-                            sums[size_t(x)] += convert(line[std::min(x * ix + dx, W - 1)], k);
+                            sums[size_t(x)] += Px::value(line, std::min(x * ix + dx, W - 1), k);
                 }
             }
             float* out = plane.data() + size_t(y) * size_t(w);
@@ -239,9 +250,9 @@ std::vector<float> componentPlane(const QImage& rgb, const Weights& k, int w, in
     // fractional ratios: convert at full size, then average by area
     std::vector<float> full(size_t(W) * size_t(H));
     for (int y = 0; y < H; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const uchar* line = rgb.constScanLine(y);
         for (int x = 0; x < W; ++x)
-            full[size_t(y) * size_t(W) + size_t(x)] = convert(line[x], k);
+            full[size_t(y) * size_t(W) + size_t(x)] = Px::value(line, x, k);
     }
     return scaleDown(full, W, H, w, h, fx, fy);
 }
@@ -254,10 +265,20 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
     QImage rgb = left == 0 && top == 0 && width == source.width() && height == source.height()
                      ? source
                      : source.copy(left, top, width, height);
+    if (rgb.format() == QImage::Format_RGB888) {
+        sampleFrom<Rgb888Pixels>(rgb);
+        return 0;
+    }
     if (rgb.format() != QImage::Format_RGB32 && rgb.format() != QImage::Format_ARGB32)
         rgb = rgb.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         return 1;
+    sampleFrom<Rgb32Pixels>(rgb);
+    return 0;
+}
+
+template <class Px> void cJpeg::sampleFrom(const QImage& rgb) {
+    const int width = rgb.width(), height = rgb.height();
     m_width = width;
     m_height = height;
 
@@ -275,7 +296,7 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
         c.coefficients.resize(size_t(c.blocksWide) * size_t(c.blocksHigh) * 64);
         const bool direct = c.h == m_hmax && c.v == m_vmax; // full size: straight from the picture
         const std::vector<float> plane =
-            direct ? std::vector<float>() : componentPlane(rgb, k, w, h, double(m_hmax) / c.h, double(m_vmax) / c.v);
+            direct ? std::vector<float>() : componentPlane<Px>(rgb, k, w, h, double(m_hmax) / c.h, double(m_vmax) / c.v);
         const auto& divisors = m_divisors[size_t(c.table)];
         for (int by = 0; by < c.blocksHigh; ++by) {
             for (int bx = 0; bx < c.blocksWide; ++bx) {
@@ -284,9 +305,9 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
                     const int sy = std::min(by * 8 + r, h - 1);
                     float* dst = block + r * 8;
                     if (direct) {
-                        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
+                        const uchar* line = rgb.constScanLine(sy);
                         for (int col = 0; col < 8; ++col)
-                            dst[col] = convert(line[std::min(bx * 8 + col, w - 1)], k);
+                            dst[col] = Px::value(line, std::min(bx * 8 + col, w - 1), k);
                     } else {
                         const float* row = plane.data() + size_t(sy) * size_t(w);
                         for (int col = 0; col < 8; ++col)
@@ -302,7 +323,6 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
             }
         }
     }
-    return 0;
 }
 
 std::vector<std::vector<int>> cJpeg::scanGroups() const {

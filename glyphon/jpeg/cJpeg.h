@@ -58,6 +58,7 @@ public:
 
 private:
     void buildTables();
+    template <class Px> void sampleFrom(const QImage& rgb);
     void writeDQT(QByteArray& out, int table) const;
     void writeSOF0(QByteArray& out) const;
     void writeDHT(QByteArray& out, int tableClass, int number, const HuffmanTable& t) const;

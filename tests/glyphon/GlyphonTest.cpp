@@ -65,20 +65,6 @@ TEST(GlyphonImage, BuffersAndRowLengths) {
 }
 
 namespace {
-template <class F> void whenModalOpens(F act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        ASSERT_NE(modal, nullptr);
-        act(modal);
-    });
-    timer->start(10);
-}
 QString otherProcessReads(const QString& key) {
     QProcess reader;
     reader.start(QStringLiteral(SETTINGS_WRITER), {"--get", "Quorrel", key});
@@ -110,7 +96,7 @@ TEST(GlyphonWindow, SlideshowModeSavesASeparatorAndHandsItOver) {
 
     const QString target = folders.home() + "/separator_01.jpg";
     dialogs->expectSaveFile(target);
-    whenModalOpens([](QWidget* m) {
+    testing_support::whenModalOpens([](QWidget* m) {
         auto* d = qobject_cast<SaveJpegDialog*>(m);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->qualityLabel()->text(), "Quality: 75");
@@ -164,7 +150,7 @@ TEST(GlyphonWindow, StandAloneCancelAndExit) {
     dialogs.verify();
 
     dialogs->expectSaveFile(folders.home() + "/mine.jpg");
-    whenModalOpens([](QWidget* m) { QTest::mouseClick(qobject_cast<SaveJpegDialog*>(m)->finish(0), Qt::LeftButton); });
+    testing_support::whenModalOpens([](QWidget* m) { QTest::mouseClick(qobject_cast<SaveJpegDialog*>(m)->finish(0), Qt::LeftButton); });
     dialogs->expect(" FAILURE", MsgAnswer::Ok);
     QTest::mouseClick(w.saveButton(), Qt::LeftButton);
     dialogs.verify();

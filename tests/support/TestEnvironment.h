@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+class QWidget;
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -54,5 +57,9 @@ void writeFile(const QString& path, const QByteArray& bytes = QByteArray());
 
 // The build's bin folder (programs and templates).
 QString binFolder();
+
+// Runs `act` on the modal window that the next step opens, as soon as it shows
+// (polled by a timer, so the test never sleeps; fails when none opens in 5 s).
+void whenModalOpens(std::function<void(QWidget*)> act);
 
 } // namespace testing_support

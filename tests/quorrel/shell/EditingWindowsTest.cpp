@@ -28,21 +28,6 @@ using testing_support::entryLine;
 
 namespace {
 
-// Runs `act` on the modal dialog that the next step opens, as soon as it shows.
-template <class F> void whenModalOpens(F act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        ASSERT_NE(modal, nullptr) << "no modal window opened";
-        act(modal);
-    });
-    timer->start(10);
-}
 
 // name and legend of every entry of a _jas.js, as "name=legend"
 QStringList entriesOnDisk(const QString& jsFile) {
@@ -104,7 +89,7 @@ TEST_F(EditingWindowsTest, AddEditMoveAndSaveThroughTheWindows) {
 
     // three images behind, in ascending order, through the insert window
     selectRows(state->File1, {2, 3, 4});
-    whenModalOpens([](QWidget* w) {
+    testing_support::whenModalOpens([](QWidget* w) {
         auto* options = qobject_cast<InsertOptionsWindow*>(w);
         ASSERT_NE(options, nullptr);
         EXPECT_EQ(options->windowTitle(), " Add Images to Slideshow");

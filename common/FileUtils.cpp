@@ -124,8 +124,5 @@ bool File_CopyReplacing(const QString& from, const QString& to) {
     return writeFileAtomically(to, source.readAll());
 }
 
-QString FileName_FromPath(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 } // namespace common

@@ -37,7 +37,4 @@ QStringList listSubfolders(const QString& folder);
 // false when the source is missing or the copy fails.
 bool File_CopyReplacing(const QString& from, const QString& to);
 
-// The name after the last "/".
-QString FileName_FromPath(const QString& path);
-
 } // namespace common

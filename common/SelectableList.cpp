@@ -16,7 +16,6 @@ QVariant SelectableList::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::EditRole: return item.text;
     case SelectedRole: return item.selected;
-    case HighlightRole: return item.highlighted;
     default: return {};
     }
 }
@@ -37,8 +36,7 @@ void SelectableList::setTexts(const QStringList& texts) {
     for (const QString& t : texts)
         m_items.push_back(Item{t});
     m_current = -1;
-    endResetModel();
-    Q_EMIT selectionFlagsChanged();
+    endResetModel(); // a view re-reads the flags on the reset
 }
 
 void SelectableList::append(const QString& text) { insert(count(), text); }
@@ -100,14 +98,6 @@ QList<int> SelectableList::selectedIndexes() const {
         if (m_items[size_t(i)].selected)
             out.append(i);
     return out;
-}
-
-void SelectableList::setHighlighted(int i, bool on) {
-    if (i < 0 || i >= count() || m_items[size_t(i)].highlighted == on)
-        return;
-    m_items[size_t(i)].highlighted = on;
-    const QModelIndex idx = index(i);
-    Q_EMIT dataChanged(idx, idx, {HighlightRole, Qt::BackgroundRole});
 }
 
 void SelectableList::setCurrentIndex(int i) {

@@ -11,7 +11,7 @@ namespace common {
 class SelectableList : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Roles { SelectedRole = Qt::UserRole + 1, HighlightRole };
+    enum Roles { SelectedRole = Qt::UserRole + 1 };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -38,10 +38,6 @@ public:
     int selectedCount() const;
     QList<int> selectedIndexes() const;
 
-    // Marks entries shown in the highlight colour (files not used, say).
-    bool isHighlighted(int i) const { return m_items.at(size_t(i)).highlighted; }
-    void setHighlighted(int i, bool on);
-
     // Changes whenever entries are added, removed or replaced (not on selection).
     quint64 revision() const { return m_revision; }
 
@@ -60,7 +56,6 @@ private:
     struct Item {
         QString text;
         bool selected = false;
-        bool highlighted = false;
     };
     std::vector<Item> m_items;
     int m_current = -1;

@@ -68,7 +68,8 @@ int InsertImages(QuorrelState& s, const InsertOptions& o, int insertPoint) {
         std::reverse(files.begin(), files.end());
     const int point = std::clamp(insertPoint, 0, s.List1.count());
 
-    int inserted = 0;
+    // the walk, stopping at a file without a record
+    QStringList walked;
     for (int f : files) {
         const QString name = s.File1.at(f);
         const int record = JavaRecords_IndexOf(s, name);
@@ -78,25 +79,22 @@ int InsertImages(QuorrelState& s, const InsertOptions& o, int insertPoint) {
         r.Included = true;
         if (r.Legend == QLatin1String("This image is NOT included in the Slideshow..!") || r.Legend.isEmpty())
             r.Legend = QStringLiteral("legend.");
-        switch (o.type) {
-        case InsertType::Front: s.List1.insert(0, name); break;
-        case InsertType::Behind: s.List1.append(name); break;
-        case InsertType::Middle: s.List1.insert(point, name); break;
-        }
-        s.File1.setSelected(f, false);
-        ++inserted;
+        s.File1.setSelectedQuietly(f, false);
+        walked << name;
     }
+    s.File1.announceSelection();
 
-    const int n = s.List1.count();
-    for (int i = 0; i < n; ++i) {
-        bool sel = false;
-        switch (o.type) {
-        case InsertType::Front: sel = i < inserted; break;
-        case InsertType::Behind: sel = i >= n - inserted; break;
-        case InsertType::Middle: sel = i >= point && i < point + inserted; break;
-        }
-        s.List1.setSelectedQuietly(i, sel);
-    }
+    // one rebuild of the list instead of one insertion per file: appended files keep
+    // the walk's order, files put one by one at a fixed place end up reversed
+    QStringList block = walked;
+    if (o.type != InsertType::Behind)
+        std::reverse(block.begin(), block.end());
+    const QStringList old = s.List1.texts();
+    const int at = o.type == InsertType::Front ? 0 : o.type == InsertType::Behind ? int(old.size()) : point;
+    const int inserted = int(block.size());
+    s.List1.setTexts(old.mid(0, at) + block + old.mid(at));
+    for (int i = at; i < at + inserted; ++i)
+        s.List1.setSelectedQuietly(i, true);
     s.List1.announceSelection();
     s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
     s.SlideshowModified = true;

@@ -155,8 +155,9 @@ bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawTe
             break;
         case LegendMenuItem::RemoveAll: legend.clear(); break;
         }
-        s.List1.setSelected(i, false);
+        s.List1.setSelectedQuietly(i, false);
     }
+    s.List1.announceSelection();
     s.SlideshowModified = true;
     if (item == LegendMenuItem::RemoveAll)
         return true;

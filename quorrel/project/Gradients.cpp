@@ -43,6 +43,12 @@ QString FileName_FromPath(const QString& text) {
     return text.contains(u'.') ? text : QString();
 }
 
+void GradientChoice_Save(const ProjectValues& v) {
+    common::saveQuorrelSetting("SelectedGradientIndex", QString::number(v.SelectedGradientIndex));
+    common::saveQuorrelSetting("BackgroundGradientJpg", v.BackgroundGradientJpg);
+    common::saveQuorrelSetting("BackgroundGradientImageJpg", v.BackgroundGradientImageJpg);
+}
+
 void LayoutSettings_Load(ProjectValues& v) {
     using common::quorrelSetting;
     v.SelectedGradientIndex = common::quorrelSettingInt("SelectedGradientIndex", 0);

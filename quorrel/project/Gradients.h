@@ -15,6 +15,9 @@ int Gradient_IndexFromFile(const QString& name, ProjectValues& values);
 // has no "/" but a "."; otherwise empty.
 QString FileName_FromPath(const QString& text);
 
+// Stores the gradient entry and the two picture names of the background choice.
+void GradientChoice_Save(const ProjectValues& values);
+
 void LayoutSettings_Load(ProjectValues& values);
 void LayoutSettings_Save(ProjectValues& values);
 

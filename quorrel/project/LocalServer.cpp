@@ -85,10 +85,8 @@ LocalServer::Result LocalServer::ensureRunning(const QString& hostAndPort, const
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 5000) {
-        if (answers(host, port, 200)) {
-            m_serving = listen;
+        if (answers(host, port, 200))
             return Result::Started;
-        }
         if (m_php.state() == QProcess::NotRunning)
             break;
         QThread::msleep(50);

@@ -31,7 +31,6 @@ public:
 
 private:
     QProcess m_php;
-    QString m_serving; // address the started server listens on
 };
 
 } // namespace quorrel

@@ -3,7 +3,6 @@
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/TextFunctions.h"
 
-#include <QSet>
 
 namespace quorrel {
 
@@ -24,18 +23,6 @@ int JavaList_IndexOf(const QuorrelState& s, const QString& name) {
 int JavaRecords_IndexOf(const QuorrelState& s, const QString& name) {
     return s.recordsIndex.find(s.javaRecordsRevision, int(s.javaRecords.size()),
                                [&](int i) { return s.javaRecords[size_t(i)].Name; }, name);
-}
-
-bool JavaScript_IsIncluded(QuorrelState& s, const QString& name, bool recompute) {
-    QSet<QString> inList;
-    inList.reserve(s.List1.count());
-    for (int i = 0; i < s.List1.count(); ++i)
-        inList.insert(s.List1.at(i));
-    if (!recompute)
-        return inList.contains(name);
-    for (JavaFileRecord& r : s.javaRecords)
-        r.Included = inList.contains(r.Name);
-    return false;
 }
 
 QString Name_BeforeMarker(const QString& text) {

@@ -13,9 +13,6 @@ QString nameKey(const QString& name);
 int FileList_IndexOf(const QuorrelState& state, const QString& name);
 int JavaList_IndexOf(const QuorrelState& state, const QString& name);
 int JavaRecords_IndexOf(const QuorrelState& state, const QString& name);
-// recompute false: whether the name is in the Java file list (exact).
-// recompute true: sets every record's Included flag from the Java file list and returns false.
-bool JavaScript_IsIncluded(QuorrelState& state, const QString& name, bool recompute);
 // The text before the first ">", trimmed.
 QString Name_BeforeMarker(const QString& text);
 // Everything after the first "." in lower case.

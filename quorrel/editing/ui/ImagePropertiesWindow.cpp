@@ -2,51 +2,17 @@
 
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ui/PictureWindows.h"
-#include "quorrel/imageinfo/ImageInfo.h"
+#include "quorrel/imageinfo/ImageFolder.h"
 #include "quorrel/project/QuorrelState.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace quorrel {
-
-QList<QStringList> ImagePropertiesWindow::collectRows(const QString& start) {
-    QList<QStringList> rows;
-    QStringList pending{start};
-    const QLocale locale;
-    while (!pending.isEmpty()) {
-        const QString folder = pending.takeFirst();
-        QStringList subfolders;
-        QDir dir(folder);
-        dir.setFilter(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-        dir.setSorting(QDir::Unsorted);
-        for (const QFileInfo& fi : dir.entryInfoList()) {
-            if (fi.isDir()) {
-                subfolders << fi.absoluteFilePath();
-                continue;
-            }
-            const QString path = fi.absoluteFilePath();
-            if (!FileName_IsImage(path) || path.contains(QStringLiteral("_vti_")))
-                continue;
-            ImageInfo info;
-            if (!info.ReadImageInfo(path) || info.ImageType() == ImageInfo::Unknown)
-                continue; // a picture the header reader cannot read is left out
-            rows.append({fi.fileName() + u' ', fi.size() == 0 ? QStringLiteral(" ") : u' ' + locale.toString(fi.size()),
-                         u' ' + QString::number(info.Width()), u' ' + QString::number(info.Height())});
-        }
-        // depth first: this folder's sub-folders before the folders found earlier
-        pending = subfolders + pending;
-    }
-    return rows;
-}
 
 ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
@@ -81,7 +47,7 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     QString start = state.ss.Path;
     while (start.size() > 1 && start.endsWith(u'/'))
         start.chop(1);
-    for (const QStringList& row : collectRows(start))
+    for (const QStringList& row : ImageFolder_Rows(start))
         new QTreeWidgetItem(m_grid, row);
     connect(m_grid, &QTreeWidget::itemClicked, this, &ImagePropertiesWindow::rowClicked);
 }

@@ -18,10 +18,6 @@ public:
     QTreeWidget* grid() const { return m_grid; }
     void rowClicked(QTreeWidgetItem* row);
 
-    // The rows for a folder tree: name, size, width, height (the file-system
-    // order in each folder, then its sub-folders depth first).
-    static QList<QStringList> collectRows(const QString& folder);
-
 private:
     QuorrelState& m_state;
     PictureWindows& m_pictures;

@@ -133,7 +133,7 @@ void ImageWindow::setNameLabel(const QString& text, const QString& colour) {
 }
 
 void ImageWindow::loadPicture(const QSize& size) {
-    const QString path = m_state.ss.Path + m_name;
+    const QString path = m_owner.folderOf(m_source) + m_name;
     if (!QFileInfo(path).isFile()) {
         m_picture->clear();
         return;
@@ -164,13 +164,11 @@ void ImageWindow::openViewer(const QString& name, Source source) {
     raise();
 }
 
-void ImageWindow::openThumbnail(int cell, const QString& rawName, const QRect& cellRect, Source source) {
+void ImageWindow::openThumbnail(const QString& rawName, const QRect& cellRect, Source source) {
     m_mode = Mode::Thumbnail;
     m_source = source;
-    m_cell = cell;
     m_cellRect = cellRect;
-    const qsizetype marker = rawName.indexOf(u'>');
-    m_name = (marker < 0 ? rawName : rawName.left(marker)).trimmed();
+    m_name = Name_BeforeMarker(rawName);
     setWindowTitle(m_name);
     const int record = JavaRecords_IndexOf(m_state, m_name);
     m_included = record >= 0 && m_state.javaRecords[size_t(record)].Included;
@@ -200,11 +198,8 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == m_legend) {
         if (event->type() == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->text() == QLatin1String("\"")) {
-                m_legend->insertPlainText(QStringLiteral("'")); // legends never hold a double quote
+            if (typedQuoteBecomesApostrophe(m_legend, event))
                 return true;
-            }
             m_state.SlideshowModified = true;
         } else if (event->type() == QEvent::KeyRelease) {
             updatePixelLength(3000);
@@ -388,7 +383,7 @@ void ImageWindow::viewAsHtml() {
     }
     m_preview = new LegendPreviewWindow(this);
     m_preview->showLegend(m_name, storeConversion(boxText(m_legend)),
-                          QFileInfo(m_state.ss.Path + m_name).lastModified(), m_state.FileInfoFontSize);
+                          QFileInfo(m_owner.folderOf(m_source) + m_name).lastModified(), m_state.FileInfoFontSize);
 }
 
 void ImageWindow::removeImage() {

@@ -26,10 +26,9 @@ public:
     ~ImageWindow() override;
 
     void openViewer(const QString& name, Source source);
-    void openThumbnail(int cell, const QString& name, const QRect& cellRect, Source source);
+    void openThumbnail(const QString& name, const QRect& cellRect, Source source);
 
     QString fileName() const { return m_name; }
-    int cell() const { return m_cell; }
     Mode mode() const { return m_mode; }
     bool inSlideshow() const { return m_included; }
     QLabel* picture() const { return m_picture; }
@@ -65,7 +64,6 @@ private:
     Mode m_mode = Mode::Viewer;
     Source m_source = Source::ImageList;
     QString m_name;
-    int m_cell = 0;
     QRect m_cellRect;
     bool m_included = false;
     bool m_legendEdited = false;

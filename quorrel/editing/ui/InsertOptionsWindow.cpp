@@ -4,7 +4,6 @@
 #include "quorrel/project/QuorrelState.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
@@ -105,13 +104,13 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
         m_options = checkedOptions();
         InsertOptions_Save(m_options);
         m_cancelled = false;
-        close();
+        accept();
     });
     connect(m_actions[1], &QPushButton::clicked, this, [this] {
         m_options = m_before;
         InsertOptions_Save(m_before);
         m_cancelled = true;
-        close();
+        reject();
     });
 
     // opening
@@ -232,11 +231,10 @@ void InsertOptionsWindow::moveInsertPoint(int step) {
     showPlace();
 }
 
-void InsertOptionsWindow::closeEvent(QCloseEvent* event) {
+void InsertOptionsWindow::done(int result) {
+    // however the window closes, the thumbnails go with it
     Q_EMIT m_state.pictureWindowsCloseRequested();
-    QDialog::closeEvent(event);
-    if (result() != QDialog::Accepted)
-        done(m_cancelled ? QDialog::Rejected : QDialog::Accepted);
+    QDialog::done(result);
 }
 
 } // namespace quorrel

@@ -31,7 +31,7 @@ public:
     QString pictureName(int index) const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
 
 private:
     void boxPressed(int index);

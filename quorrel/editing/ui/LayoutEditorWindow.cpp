@@ -101,9 +101,7 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     comboBoxesUpdate();
     v.BackgroundGradientJpg = FileName_FromPath(v.BackgroundGradientJpg);
     v.BackgroundGradientImageJpg = FileName_FromPath(v.BackgroundGradientImageJpg);
-    common::saveQuorrelSetting(QStringLiteral("SelectedGradientIndex"), QString::number(v.SelectedGradientIndex));
-    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientJpg"), v.BackgroundGradientJpg);
-    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientImageJpg"), v.BackgroundGradientImageJpg);
+    GradientChoice_Save(v);
     m_openGradientIndex = v.SelectedGradientIndex;
     m_openBackground = v.BackgroundGradientJpg;
     m_openPreview = v.BackgroundGradientImageJpg;
@@ -451,9 +449,7 @@ void LayoutEditorWindow::applyGradient() {
     v.BackgroundGradientJpg = FileName_FromPath(pair.background);
     v.BackgroundGradientImageJpg = FileName_FromPath(pair.preview);
     showPreviewPicture(v.BackgroundGradientImageJpg);
-    common::saveQuorrelSetting(QStringLiteral("SelectedGradientIndex"), QString::number(v.SelectedGradientIndex));
-    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientJpg"), v.BackgroundGradientJpg);
-    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientImageJpg"), v.BackgroundGradientImageJpg);
+    GradientChoice_Save(v);
     m_status->setText(QStringLiteral("  Background gradient file = ") + v.BackgroundGradientImageJpg);
 }
 
@@ -510,9 +506,7 @@ void LayoutEditorWindow::exitWithoutSaving() {
     v.SelectedGradientIndex = m_openGradientIndex;
     v.BackgroundGradientJpg = m_openBackground;
     v.BackgroundGradientImageJpg = m_openPreview;
-    common::saveQuorrelSetting(QStringLiteral("SelectedGradientIndex"), QString::number(v.SelectedGradientIndex));
-    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientJpg"), v.BackgroundGradientJpg);
-    common::saveQuorrelSetting(QStringLiteral("BackgroundGradientImageJpg"), v.BackgroundGradientImageJpg);
+    GradientChoice_Save(v);
     showPreviewPicture(v.BackgroundGradientImageJpg);
     close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "quorrel/editing/Legends.h"
 
+#include <QKeyEvent>
 #include <QTextEdit>
 
 namespace quorrel {
@@ -20,6 +21,15 @@ inline bool applyLegendCommand(QTextEdit* box, int index) {
     cur.setPosition(edit->selectionStart + edit->selectionLength, QTextCursor::KeepAnchor);
     box->setTextCursor(cur);
     box->setFocus();
+    return true;
+}
+
+// Legends never hold a double quote: a typed one enters an apostrophe.
+// True when the event was such a key press and has been handled.
+inline bool typedQuoteBecomesApostrophe(QTextEdit* box, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != QLatin1String("\""))
+        return false;
+    box->insertPlainText(QStringLiteral("'"));
     return true;
 }
 

@@ -164,10 +164,10 @@ void LegendEditorWindow::fillRows() {
 
 void LegendEditorWindow::rebuildBlock() { m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state); }
 
-void LegendEditorWindow::showLength(QLabel* label, int redAbove) {
+void LegendEditorWindow::showLength(QLabel* label, int redAbove, const QString& normalColour) {
     const int length = legendPixelLength(storeConversion(m_text->toPlainText()));
     label->setText(QString::number(length));
-    label->setStyleSheet(length > redAbove ? QStringLiteral("color: #960000;") : QString());
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(length > redAbove ? QStringLiteral("#960000") : normalColour));
     m_lines->setText(estimatedLines(length, m_state.values.LegendWidthValue));
 }
 
@@ -189,9 +189,7 @@ void LegendEditorWindow::rowClicked(QTreeWidgetItem* row) {
     m_text->setPlainText(editConversion(row->text(kLegend)));
     setRowLook(row, true, kEditing);
     m_text->setFocus();
-    showLength(m_pixels, 1900);
-    m_pixels->setStyleSheet(m_pixels->text().toInt() > 1900 ? QStringLiteral("color: #960000;")
-                                                             : QStringLiteral("color: #154380;"));
+    showLength(m_pixels, 1900, QStringLiteral("#154380"));
     rebuildBlock();
     m_edited = row;
 }
@@ -308,10 +306,8 @@ bool LegendEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (m_text && watched == m_text->viewport() && event->type() == QEvent::MouseButtonPress)
         m_lineSaved = false; // a click into the box counts as editing
     if (watched == m_text) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("\"")) {
-            m_text->insertPlainText(QStringLiteral("'"));
+        if (typedQuoteBecomesApostrophe(m_text, event))
             return true;
-        }
         if (event->type() == QEvent::KeyPress) {
             m_lineSaved = false;
             auto* ke = static_cast<QKeyEvent*>(event);
@@ -321,7 +317,7 @@ bool LegendEditorWindow::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         if (event->type() == QEvent::KeyRelease)
-            showLength(m_pixels, 1900);
+            showLength(m_pixels, 1900, QStringLiteral("black"));
     }
     if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {

@@ -43,7 +43,7 @@ protected:
 
 private:
     void fillRows();
-    void showLength(QLabel* label, int redAbove);
+    void showLength(QLabel* label, int redAbove, const QString& normalColour);
     void editClicked(int index);
     void rebuildBlock();
 

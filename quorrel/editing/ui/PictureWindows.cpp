@@ -32,6 +32,13 @@ QList<ImageWindow*> PictureWindows::windows() const {
 
 void PictureWindows::forget(ImageWindow* w) { m_windows.removeAll(w); }
 
+QString PictureWindows::folderOf(ImageWindow::Source source) const {
+    // a picture of the image file list can be looked at before any slideshow is open
+    if (source == ImageWindow::Source::ImageList && !m_state.FileListFolder.isEmpty())
+        return m_state.FileListFolder + u'/';
+    return m_state.ss.Path;
+}
+
 void PictureWindows::closeAll() {
     const QList<QPointer<ImageWindow>> open = m_windows;
     for (int i = int(open.size()) - 1; i >= 0; --i)
@@ -65,7 +72,7 @@ void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal,
         const GridCell& cell = cells[n];
         auto* w = new ImageWindow(m_state, *this, m_mainWindow);
         m_windows.append(w);
-        w->openThumbnail(n + 1, list.at(plan.shown[n]),
+        w->openThumbnail(list.at(plan.shown[n]),
                          QRect(screen.left() + tw(cell.left), screen.top() + tw(cell.top), tw(kThumbWidthTwips),
                                tw(kThumbHeightTwips)),
                          source);
@@ -104,24 +111,22 @@ void PictureWindows::openViewer(const QString& name, ImageWindow::Source source)
     const QString ext = QFileInfo(name).suffix().toUpper();
     const bool picture = ext == QLatin1String("JPG") || ext == QLatin1String("GIF") || ext == QLatin1String("BMP") ||
                          ext == QLatin1String("PNG");
-    if (!picture || !QFileInfo(m_state.ss.Path + name).isFile()) {
+    if (!picture || !QFileInfo(folderOf(source) + name).isFile()) {
         common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" INVALID FORMAT"),
                                  QStringLiteral("Invalid Image format"));
         return;
     }
-    auto* w = new ImageWindow(m_state, *this, m_mainWindow);
-    m_windows.append(w);
-    w->openViewer(name, source);
+    openViewerQuietly(name, source);
 }
 
 } // namespace quorrel
 
 namespace quorrel {
-ImageWindow* PictureWindows::openViewerQuietly(const QString& name) {
+ImageWindow* PictureWindows::openViewerQuietly(const QString& name, ImageWindow::Source source) {
     closeAll();
     auto* w = new ImageWindow(m_state, *this, m_mainWindow);
     m_windows.append(w);
-    w->openViewer(name, ImageWindow::Source::ImageList);
+    w->openViewer(name, source);
     return w;
 }
 } // namespace quorrel

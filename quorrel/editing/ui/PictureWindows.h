@@ -23,9 +23,12 @@ public:
     // The single viewer of a double-clicked entry.
     void openViewer(const QString& name, ImageWindow::Source source);
     // A viewer even for a file that is not in the slideshow folder (it then shows no picture).
-    ImageWindow* openViewerQuietly(const QString& name);
+    ImageWindow* openViewerQuietly(const QString& name,
+                                   ImageWindow::Source source = ImageWindow::Source::ImageList);
 
     QList<ImageWindow*> windows() const;
+    // Where a list's pictures are: the folder the image file list shows, or the slideshow's folder.
+    QString folderOf(ImageWindow::Source source) const;
     ImageWindow::Source gridList() const { return m_gridList; }
     QWidget* mainWindow() const { return m_mainWindow; }
     // The screen the grid covers, in pixels (tests set their own).

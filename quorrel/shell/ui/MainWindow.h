@@ -64,9 +64,6 @@ public:
     PictureWindows* pictures() const { return m_pictures; }
     LegendEditorWindow* legendEditor() const;
 
-    // Items whose behaviour arrives with later work stay disabled.
-    bool isPending(QObject* item) const { return m_pending.contains(item); }
-
     static QString caption();
 
 protected:

@@ -63,12 +63,8 @@ void MainWindow::importDataFromJavascript() {
     File1->setBackgroundColor(QColor(colors::YellowLightG));
     List1->setBackgroundColor(QColor(colors::YellowLightG));
     txtJaSLegend->setStyleSheet(QStringLiteral("QTextEdit { background-color: #F0F0F0; }"));
-    m_state.List1.clear();
-    m_state.lstDummy.clear();
-    m_state.lstDummySort.clear();
-    m_state.lstDummyUndoSort.clear();
     SetMenusAndControlsOnMainForm(false);
-    m_state.setJavaRecords({});
+    m_state.clearJavaData();
     m_pictures->closeAll(); // the sort button keeps its caption; an undo then says it cannot
 
     const bool opened = SlideShowProject_Open(m_state, Dir1->path());

@@ -9,6 +9,7 @@
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/Legends.h"
 #include "quorrel/editing/ui/InsertOptionsWindow.h"
+#include "quorrel/editing/ui/LegendBox.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/LegendEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
@@ -100,10 +101,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtJaSLegend || watched == txtJaSLegend->viewport()) {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->text() == QLatin1String("\"")) {
-                txtJaSLegend->insertPlainText(QStringLiteral("'")); // legends never hold a double quote
+            if (typedQuoteBecomesApostrophe(txtJaSLegend, event))
                 return true;
-            }
             break;
         case QEvent::MouseButtonPress: m_state.SlideshowModified = true; break;
         case QEvent::FocusIn:
@@ -288,8 +287,6 @@ void MainWindow::fileListDoubleClicked() {
         setLegendBox(QStringLiteral("No legend. Use Thumbnail Java display to edit and save legend."), kGrey);
     else
         setLegendBox(legend, hasRecord && m_state.javaRecords[size_t(record)].Included ? kBlue : kRed);
-    if (m_state.ss.Path.isEmpty())
-        m_state.ss.Path = m_state.FileListFolder + u'/'; // a picture can be looked at before a slideshow is open
     m_pictures->openViewer(name, ImageWindow::Source::ImageList);
     m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.File1.count()));
     if (hasRecord)

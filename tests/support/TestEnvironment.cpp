@@ -73,7 +73,7 @@ void whenModalOpens(std::function<void(QWidget*)> act) {
     timer->start(10);
 }
 
-QString binFolder() { return QString::fromLocal8Bit(qgetenv("QUORREL_BIN_DIR")); }
+QString binFolder() { return QCoreApplication::applicationDirPath(); }
 
 } // namespace testing_support
 
@@ -84,8 +84,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     common::setYieldFunction([] { QCoreApplication::processEvents(); });
-    if (!testing_support::binFolder().isEmpty())
-        common::platform::setProgramFolderForTests(testing_support::binFolder());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

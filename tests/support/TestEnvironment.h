@@ -55,7 +55,7 @@ private:
 // Writes a file of the given bytes, making its folder.
 void writeFile(const QString& path, const QByteArray& bytes = QByteArray());
 
-// The build's bin folder (programs and templates).
+// The build's bin folder, where the test programs run beside the programs and templates.
 QString binFolder();
 
 // Runs `act` on the modal window that the next step opens, as soon as it shows

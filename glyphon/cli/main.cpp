@@ -9,30 +9,32 @@
 #include <QRegularExpression>
 #include <cstdio>
 
-// A binary PPM (P6, 8 bits) read as it lies in the file: no decoding pass.
-static QImage readBinaryPpm(const QString& path, QByteArray* storage) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.peek(2) != "P6")
+// A binary PPM (P6, 8 bits) read where it lies: the file is mapped into
+// memory and the picture points into it, with no decoding pass or copy.
+static QImage mapBinaryPpm(QFile& f) {
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 8)
         return {};
-    *storage = f.readAll();
-    const QByteArray& b = *storage;
+    const uchar* b = f.map(0, f.size());
+    if (!b || b[0] != 'P' || b[1] != '6')
+        return {};
+    const qint64 size = f.size();
     int fields[3] = {0, 0, 0};
-    qsizetype i = 2;
+    qint64 i = 2;
     for (int& field : fields) {
-        while (i < b.size() && (QChar(b[i]).isSpace() || b[i] == '#')) {
+        while (i < size && (QChar(b[i]).isSpace() || b[i] == '#')) {
             if (b[i] == '#')
-                while (i < b.size() && b[i] != '\n')
+                while (i < size && b[i] != '\n')
                     ++i;
             ++i;
         }
-        while (i < b.size() && b[i] >= '0' && b[i] <= '9')
+        while (i < size && b[i] >= '0' && b[i] <= '9' && field < 1000000)
             field = field * 10 + (b[i++] - '0');
     }
     ++i; // the single blank after the maximum value
     const int w = fields[0], h = fields[1];
-    if (w <= 0 || h <= 0 || fields[2] != 255 || b.size() - i < qsizetype(w) * h * 3)
+    if (w <= 0 || h <= 0 || fields[2] != 255 || size - i < qint64(w) * h * 3)
         return {};
-    return QImage(reinterpret_cast<const uchar*>(b.constData() + i), w, h, qsizetype(w) * 3, QImage::Format_RGB888);
+    return QImage(b + i, w, h, qsizetype(w) * 3, QImage::Format_RGB888);
 }
 
 int main(int argc, char* argv[]) {
@@ -69,8 +71,8 @@ int main(int argc, char* argv[]) {
     }
     if (args.size() != 2)
         return usage();
-    QByteArray ppm;
-    QImage image = readBinaryPpm(args[0], &ppm);
+    QFile ppm(args[0]);
+    QImage image = mapBinaryPpm(ppm);
     if (image.isNull()) {
         QImageReader reader(args[0]);
         image = reader.read();

@@ -1,10 +1,11 @@
 #include "glyphon/jpeg/cJpeg.h"
 
+#include "glyphon/jpeg/BlockCoding.h"
 #include "glyphon/jpeg/Dct.h"
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/JpegTables.h"
+#include "glyphon/jpeg/StripSampler.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
@@ -14,122 +15,47 @@ namespace {
 
 inline int ceilDiv(long long a, long long b) { return int((a + b - 1) / b); }
 
-// Bits into bytes, most significant bit first; a 0xFF byte gets a stuffed 0x00.
-class BitWriter {
-public:
-    explicit BitWriter(QByteArray& out) : m_out(out) {}
-    void put(uint32_t value, int count) {
-        for (int i = count - 1; i >= 0; --i) {
-            m_byte = uint8_t(m_byte << 1 | ((value >> i) & 1));
-            if (++m_bits == 8)
-                emitByte();
-        }
-    }
-    void flush() { // complete the last byte with 1 bits
-        if (m_bits > 0)
-            put((1u << (8 - m_bits)) - 1, 8 - m_bits);
-    }
+constexpr Weights kWeights[3] = {{0.299f, 0.587f, 0.114f, -128.0f},
+                                 {-0.16874f, -0.33126f, 0.5f, 0.0f},
+                                 {0.5f, -0.41869f, -0.08131f, 0.0f}};
 
-private:
-    void emitByte() {
-        m_out.append(char(m_byte));
-        if (m_byte == 0xFF)
-            m_out.append('\0');
-        m_byte = 0;
-        m_bits = 0;
+// Walks the blocks of a scan for the MCU rows [uy0, uy1) in the order they
+// are coded, filler blocks included; previous holds the DC predictions.
+template <class Sink>
+void walkRows(const std::vector<cJpeg::Component>& comps, const std::vector<int>& group, int unitsWide, int uy0,
+              int uy1, int* previous, Sink* sinks) {
+    if (group.size() == 1) { // non-interleaved: the component's own blocks in raster order
+        const cJpeg::Component& c = comps[size_t(group[0])];
+        const int last = std::min(uy1 * c.v, c.blocksHigh);
+        for (int by = uy0 * c.v; by < last; ++by)
+            for (int bx = 0; bx < c.blocksWide; ++bx) {
+                const size_t b = size_t(by) * size_t(c.blocksWide) + size_t(bx);
+                coding::codeBlock(c.coefficients.data() + b * 64, c.masks[b], previous[0], sinks[0]);
+            }
+        return;
     }
-    QByteArray& m_out;
-    uint8_t m_byte = 0;
-    int m_bits = 0;
-};
-
-inline int category(int v) {
-    unsigned a = unsigned(v < 0 ? -v : v);
-    int n = 0;
-    while (a) {
-        ++n;
-        a >>= 1;
-    }
-    return n;
+    for (int uy = uy0; uy < uy1; ++uy)
+        for (int ux = 0; ux < unitsWide; ++ux)
+            for (size_t g = 0; g < group.size(); ++g) {
+                const cJpeg::Component& c = comps[size_t(group[g])];
+                for (int v = 0; v < c.v; ++v) {
+                    const int by = uy * c.v + v;
+                    for (int h = 0; h < c.h; ++h) {
+                        const int bx = ux * c.h + h;
+                        if (bx >= c.blocksWide || by >= c.blocksHigh) {
+                            coding::fillerBlock(sinks[g]);
+                        } else {
+                            const size_t b = size_t(by) * size_t(c.blocksWide) + size_t(bx);
+                            coding::codeBlock(c.coefficients.data() + b * 64, c.masks[b], previous[g], sinks[g]);
+                        }
+                    }
+                }
+            }
 }
 
-// Codes or counts one block. Sink: dc(symbol), ac(symbol), bits(value, n).
-template <class Sink> void codeBlock(const int16_t* z, int& previousDc, Sink& sink) {
-    const int diff = z[0] - previousDc;
-    previousDc = z[0];
-    const int dcCat = category(diff);
-    sink.dc(dcCat);
-    if (dcCat)
-        sink.bits(uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << dcCat) - 1), dcCat);
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        const int v = z[k];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
-        while (run > 15) {
-            sink.ac(0xF0);
-            run -= 16;
-        }
-        const int size = category(v);
-        sink.ac(run << 4 | size);
-        sink.bits(uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1), size);
-        run = 0;
-    }
-    if (run > 0)
-        sink.ac(0x00);
-}
-
-template <class Sink> void fillerBlock(Sink& sink) {
-    sink.dc(0);
-    sink.ac(0x00);
-}
-
-struct Counter {
-    std::array<uint32_t, 257>* dcFreq;
-    std::array<uint32_t, 257>* acFreq;
-    void dc(int s) { ++(*dcFreq)[size_t(s)]; }
-    void ac(int s) { ++(*acFreq)[size_t(s)]; }
-    void bits(uint32_t, int) {}
-};
-
-struct Coder {
-    BitWriter* out;
-    const HuffmanTable* dcTable;
-    const HuffmanTable* acTable;
-    void dc(int s) { out->put(dcTable->code[size_t(s)], dcTable->length[size_t(s)]); }
-    void ac(int s) { out->put(acTable->code[size_t(s)], acTable->length[size_t(s)]); }
-    void bits(uint32_t v, int n) { out->put(v, n); }
-};
-
-// Area-averaging scale of a plane (sw x sh) by the factors fx, fy (source
-// samples per result sample) to dw x dh; the source edge repeats beyond its
-// last column and row, so the sample grid keeps its exact ratio.
-std::vector<float> scaleDown(const std::vector<float>& src, int sw, int sh, int dw, int dh, double fx, double fy) {
-    if (fx == 1.0 && fy == 1.0)
-        return src;
-    auto average = [](double x0, double x1, int limit, auto&& value) {
-        double sum = 0;
-        for (int s = int(x0); s < int(std::ceil(x1 - 1e-9)); ++s) {
-            const double cover = std::min(x1, double(s + 1)) - std::max(x0, double(s));
-            sum += cover * value(std::min(s, limit - 1));
-        }
-        return sum / (x1 - x0);
-    };
-    std::vector<float> tmp(size_t(dw) * size_t(sh));
-    for (int y = 0; y < sh; ++y) {
-        const float* row = src.data() + size_t(y) * size_t(sw);
-        for (int x = 0; x < dw; ++x)
-            tmp[size_t(y) * size_t(dw) + size_t(x)] =
-                float(average(x * fx, (x + 1) * fx, sw, [row](int i) { return double(row[i]); }));
-    }
-    std::vector<float> out(size_t(dw) * size_t(dh));
-    for (int y = 0; y < dh; ++y)
-        for (int x = 0; x < dw; ++x)
-            out[size_t(y) * size_t(dw) + size_t(x)] = float(average(
-                y * fy, (y + 1) * fy, sh, [&tmp, dw, x](int i) { return double(tmp[size_t(i) * size_t(dw) + size_t(x)]); }));
-    return out;
+void put16(QByteArray& out, int v) {
+    out.append(char(v >> 8));
+    out.append(char(v & 255));
 }
 
 } // namespace
@@ -157,11 +83,10 @@ void cJpeg::buildTables() {
             m_quant[size_t(t)][tables::kZigzag[size_t(n)]] = uint8_t(value);
         }
         for (int n = 0; n < 64; ++n) {
-            const int z = tables::kZigzag[size_t(n)];
-            const int v = m_quant[size_t(t)][size_t(z)];
+            const int v = m_quant[size_t(t)][tables::kZigzag[size_t(n)]];
             if (v < 1 || v > 255)
                 throw JpegError("Bad Quantization Table");
-            m_divisors[size_t(t)][size_t(z)] =
+            m_divisors[size_t(t)][size_t(n)] =
                 float(tables::kAanScale[size_t(n / 8)] * tables::kAanScale[size_t(n % 8)] / v);
         }
     }
@@ -174,17 +99,18 @@ void cJpeg::SetSamplingFrequencies(int h1, int v1, int h2, int v2, int h3, int v
         throw JpegError("Invalid Sampling Value");
     m_components.clear();
     if (grey) {
-        m_components.push_back({1, 1, 1, 0, 0, 0, {}});
+        m_components.push_back({1, 1, 1, 0, 0, 0, {}, {}});
     } else {
-        m_components.push_back({1, h1, v1, 0, 0, 0, {}});
-        m_components.push_back({2, h2, v2, 1, 0, 0, {}});
-        m_components.push_back({3, h3, v3, 1, 0, 0, {}});
+        m_components.push_back({1, h1, v1, 0, 0, 0, {}, {}});
+        m_components.push_back({2, h2, v2, 1, 0, 0, {}, {}});
+        m_components.push_back({3, h3, v3, 1, 0, 0, {}, {}});
     }
     m_hmax = m_vmax = 1;
     for (const Component& c : m_components) {
         m_hmax = std::max(m_hmax, c.h);
         m_vmax = std::max(m_vmax, c.v);
     }
+    m_sampled = false;
 }
 
 void cJpeg::setComment(const QString& comment) {
@@ -193,134 +119,110 @@ void cJpeg::setComment(const QString& comment) {
     m_comment = comment;
 }
 
-namespace {
-
-// The three weights of a component: Y (with the level shift), Cb, Cr.
-struct Weights {
-    float r, g, b, offset;
-};
-constexpr Weights kWeights[3] = {{0.299f, 0.587f, 0.114f, -128.0f},
-                                 {-0.16874f, -0.33126f, 0.5f, 0.0f},
-                                 {0.5f, -0.41869f, -0.08131f, 0.0f}};
-
-// Pixels of the two layouts the encoder reads without converting the picture first.
-struct Rgb32Pixels {
-    static float value(const uchar* line, int x, const Weights& k) {
-        const QRgb p = reinterpret_cast<const QRgb*>(line)[x];
-        return k.r * float(qRed(p)) + k.g * float(qGreen(p)) + k.b * float(qBlue(p)) + k.offset;
-    }
-};
-struct Rgb888Pixels {
-    static float value(const uchar* line, int x, const Weights& k) {
-        const uchar* p = line + 3 * x;
-        return k.r * float(p[0]) + k.g * float(p[1]) + k.b * float(p[2]) + k.offset;
-    }
-};
-
-// The component plane at its own size: converted, and averaged over
-// fx x fy source pixels where it is subsampled (the edge repeats).
-template <class Px>
-std::vector<float> componentPlane(const QImage& rgb, const Weights& k, int w, int h, double fx, double fy) {
-    const int W = rgb.width(), H = rgb.height();
-    const int ix = int(fx), iy = int(fy);
-    std::vector<float> plane(size_t(w) * size_t(h));
-    if (ix == fx && iy == fy) {
-        // whole-number ratios, the usual case: one pass over the source rows
-        const float scale = 1.0f / float(ix * iy);
-        std::vector<float> sums(static_cast<size_t>(w));
-        for (int y = 0; y < h; ++y) {
-            std::fill(sums.begin(), sums.end(), 0.0f);
-            for (int dy = 0; dy < iy; ++dy) {
-                const uchar* line = rgb.constScanLine(std::min(y * iy + dy, H - 1));
-                if (ix == 1) {
-                    for (int x = 0; x < w; ++x)
-                        sums[size_t(x)] += Px::value(line, std::min(x, W - 1), k);
-                } else {
-                    for (int x = 0; x < w; ++x)
-                        for (int dx = 0; dx < ix; ++dx)
-                            sums[size_t(x)] += Px::value(line, std::min(x * ix + dx, W - 1), k);
-                }
-            }
-            float* out = plane.data() + size_t(y) * size_t(w);
-            for (int x = 0; x < w; ++x)
-                out[x] = sums[size_t(x)] * scale;
-        }
-        return plane;
-    }
-    // fractional ratios: convert at full size, then average by area
-    std::vector<float> full(size_t(W) * size_t(H));
-    for (int y = 0; y < H; ++y) {
-        const uchar* line = rgb.constScanLine(y);
-        for (int x = 0; x < W; ++x)
-            full[size_t(y) * size_t(W) + size_t(x)] = Px::value(line, x, k);
-    }
-    return scaleDown(full, W, H, w, h, fx, fy);
-}
-
-} // namespace
-
 int cJpeg::SampleImage(const QImage& source, int width, int height, int left, int top) {
     if (width <= 0 || height <= 0 || source.isNull())
         return 1;
     QImage rgb = left == 0 && top == 0 && width == source.width() && height == source.height()
                      ? source
                      : source.copy(left, top, width, height);
-    if (rgb.format() == QImage::Format_RGB888) {
-        sampleFrom<Rgb888Pixels>(rgb);
-        return 0;
-    }
-    if (rgb.format() != QImage::Format_RGB32 && rgb.format() != QImage::Format_ARGB32)
+    if (rgb.format() != QImage::Format_RGB888 && rgb.format() != QImage::Format_RGB32 &&
+        rgb.format() != QImage::Format_ARGB32)
         rgb = rgb.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         return 1;
-    sampleFrom<Rgb32Pixels>(rgb);
+    m_width = width;
+    m_height = height;
+    m_sampled = false;
+
+    // MCU row by MCU row: sample every component, transform and quantise its
+    // blocks, and count their symbols while they are still in the cache
+    const int unitsWide = ceilDiv(width, 8LL * m_hmax), unitsHigh = ceilDiv(height, 8LL * m_vmax);
+    // one sampler per sampling, serving every component that has it
+    std::vector<StripSampler> samplers;
+    std::vector<std::vector<int>> served; // component indexes per sampler
+    for (size_t ci = 0; ci < m_components.size(); ++ci) {
+        const Component& c = m_components[ci];
+        size_t s = 0;
+        while (s < served.size() && (m_components[size_t(served[s][0])].h != c.h ||
+                                     m_components[size_t(served[s][0])].v != c.v))
+            ++s;
+        if (s == served.size())
+            served.emplace_back();
+        served[s].push_back(int(ci));
+    }
+    std::vector<std::vector<float>> strips(m_components.size());
+    std::vector<std::vector<float*>> stripsOf;
+    for (const auto& members : served) {
+        const Component& first = m_components[size_t(members[0])];
+        std::vector<Weights> weights;
+        for (int ci : members)
+            weights.push_back(kWeights[ci]);
+        const StripSampler& sampler =
+            samplers.emplace_back(rgb, first.h, first.v, m_hmax, m_vmax, unitsWide, std::move(weights));
+        stripsOf.emplace_back();
+        for (int ci : members) {
+            Component& c = m_components[size_t(ci)];
+            c.blocksWide = (sampler.samplesWide() + 7) / 8;
+            c.blocksHigh = (sampler.samplesHigh() + 7) / 8;
+            const size_t blocks = size_t(c.blocksWide) * size_t(c.blocksHigh);
+            c.coefficients.clear();
+            c.coefficients.resize(blocks * 64);
+            c.masks.clear();
+            c.masks.resize(blocks);
+            strips[size_t(ci)].resize(size_t(sampler.width()) * size_t(sampler.rows()));
+            stripsOf.back().push_back(strips[size_t(ci)].data());
+        }
+    }
+    const auto groups = scanGroups();
+    std::vector<std::vector<int>> previous;
+    std::vector<std::vector<coding::Counter>> counters;
+    for (auto& f : m_dcFreq)
+        f.fill(0);
+    for (auto& f : m_acFreq)
+        f.fill(0);
+    for (const auto& group : groups) {
+        previous.emplace_back(group.size(), 0);
+        counters.emplace_back();
+        for (int i : group) {
+            const int t = m_components[size_t(i)].table;
+            counters.back().push_back({&m_dcFreq[size_t(t)], &m_acFreq[size_t(t)]});
+        }
+    }
+    for (int uy = 0; uy < unitsHigh; ++uy) {
+        for (size_t s = 0; s < samplers.size(); ++s) {
+            samplers[s].fill(uy, stripsOf[s].data());
+            for (int ci : served[s])
+                transformStrip(m_components[size_t(ci)], uy, strips[size_t(ci)].data(), samplers[s].width());
+        }
+        for (size_t g = 0; g < groups.size(); ++g)
+            walkRows(m_components, groups[g], unitsWide, uy, uy + 1, previous[g].data(), counters[g].data());
+    }
+    m_sampled = true;
     return 0;
 }
 
-template <class Px> void cJpeg::sampleFrom(const QImage& rgb) {
-    const int width = rgb.width(), height = rgb.height();
-    m_width = width;
-    m_height = height;
-
+// DCT and quantisation of the component's blocks in MCU row uy.
+void cJpeg::transformStrip(Component& c, int uy, const float* strip, int stripWidth) const {
+    const auto& divisors = m_divisors[size_t(c.table)];
     alignas(32) float block[64];
-    const int count = int(m_components.size());
-    for (int ci = 0; ci < count; ++ci) {
-        Component& c = m_components[size_t(ci)];
-        const Weights& k = kWeights[ci];
-        const int w = ceilDiv((long long)width * c.h, m_hmax);
-        const int h = ceilDiv((long long)height * c.v, m_vmax);
-        const int w8 = (w + 7) / 8 * 8, h8 = (h + 7) / 8 * 8;
-        c.blocksWide = w8 / 8;
-        c.blocksHigh = h8 / 8;
-        c.coefficients.clear();
-        c.coefficients.resize(size_t(c.blocksWide) * size_t(c.blocksHigh) * 64);
-        const bool direct = c.h == m_hmax && c.v == m_vmax; // full size: straight from the picture
-        const std::vector<float> plane =
-            direct ? std::vector<float>() : componentPlane<Px>(rgb, k, w, h, double(m_hmax) / c.h, double(m_vmax) / c.v);
-        const auto& divisors = m_divisors[size_t(c.table)];
-        for (int by = 0; by < c.blocksHigh; ++by) {
-            for (int bx = 0; bx < c.blocksWide; ++bx) {
-                for (int r = 0; r < 8; ++r) {
-                    // pad by repeating the last row and column
-                    const int sy = std::min(by * 8 + r, h - 1);
-                    float* dst = block + r * 8;
-                    if (direct) {
-                        const uchar* line = rgb.constScanLine(sy);
-                        for (int col = 0; col < 8; ++col)
-                            dst[col] = Px::value(line, std::min(bx * 8 + col, w - 1), k);
-                    } else {
-                        const float* row = plane.data() + size_t(sy) * size_t(w);
-                        for (int col = 0; col < 8; ++col)
-                            dst[col] = row[std::min(bx * 8 + col, w - 1)];
-                    }
-                }
-                forwardDctFloat(block);
-                int16_t* out = c.coefficients.data() + (size_t(by) * size_t(c.blocksWide) + size_t(bx)) * 64;
-                for (int n = 0; n < 64; ++n) {
-                    const int z = tables::kZigzag[size_t(n)];
-                    out[z] = int16_t(std::nearbyint(block[n] * divisors[size_t(z)]));
-                }
-            }
+    for (int row = 0; row < c.v; ++row) {
+        const int by = uy * c.v + row;
+        if (by >= c.blocksHigh)
+            break;
+        const float* top = strip + size_t(row) * 8 * size_t(stripWidth);
+        for (int bx = 0; bx < c.blocksWide; ++bx) {
+            for (int r = 0; r < 8; ++r)
+                std::copy_n(top + size_t(r) * size_t(stripWidth) + size_t(bx) * 8, 8, block + r * 8);
+            forwardDctFloat(block);
+            // round to nearest, halves to even: adding and taking away 1.5 * 2^23
+            // leaves the float rounded to a whole number (|value| < 2^22)
+            for (int n = 0; n < 64; ++n)
+                block[n] = (block[n] * divisors[size_t(n)] + 12582912.0f) - 12582912.0f;
+            const size_t b = size_t(by) * size_t(c.blocksWide) + size_t(bx);
+            int16_t* out = c.coefficients.data() + b * 64;
+            for (int n = 0; n < 64; ++n)
+                out[tables::kZigzag[size_t(n)]] = int16_t(block[n]);
+            c.masks[b] = coding::nonZeroMask(out);
         }
     }
 }
@@ -348,46 +250,6 @@ std::vector<std::vector<int>> cJpeg::scanGroups() const {
         groups.push_back(current);
     return groups;
 }
-
-namespace {
-
-// Walks a scan's blocks in the order they are coded, filler blocks included.
-template <class MakeSink>
-void walkScan(const std::vector<cJpeg::Component>& comps, const std::vector<int>& group, int width, int height,
-              int hmax, int vmax, MakeSink&& sinkFor) {
-    std::vector<int> previous(group.size(), 0);
-    if (group.size() == 1) {
-        const cJpeg::Component& c = comps[size_t(group[0])];
-        auto sink = sinkFor(c);
-        const size_t blocks = size_t(c.blocksWide) * size_t(c.blocksHigh);
-        for (size_t b = 0; b < blocks; ++b)
-            codeBlock(c.coefficients.data() + b * 64, previous[0], sink);
-        return;
-    }
-    const int unitsWide = ceilDiv(width, 8LL * hmax), unitsHigh = ceilDiv(height, 8LL * vmax);
-    for (int uy = 0; uy < unitsHigh; ++uy)
-        for (int ux = 0; ux < unitsWide; ++ux)
-            for (size_t g = 0; g < group.size(); ++g) {
-                const cJpeg::Component& c = comps[size_t(group[g])];
-                auto sink = sinkFor(c);
-                for (int v = 0; v < c.v; ++v)
-                    for (int h = 0; h < c.h; ++h) {
-                        const int bx = ux * c.h + h, by = uy * c.v + v;
-                        if (bx >= c.blocksWide || by >= c.blocksHigh)
-                            fillerBlock(sink);
-                        else
-                            codeBlock(c.coefficients.data() + (size_t(by) * size_t(c.blocksWide) + size_t(bx)) * 64,
-                                      previous[g], sink);
-                    }
-            }
-}
-
-void put16(QByteArray& out, int v) {
-    out.append(char(v >> 8));
-    out.append(char(v & 255));
-}
-
-} // namespace
 
 void cJpeg::writeDQT(QByteArray& out, int table) const {
     out.append("\xFF\xDB", 2);
@@ -435,32 +297,28 @@ void cJpeg::writeSOS(QByteArray& out, const std::vector<int>& group) const {
     out.append(char(0));
 }
 
-QByteArray cJpeg::encode() {
+QByteArray cJpeg::encode() const {
+    if (!m_sampled)
+        throw JpegError("No picture has been sampled");
     const auto groups = scanGroups();
     const bool colour = m_components.size() == 3;
 
-    // first pass: the statistics of every table
-    std::array<std::array<uint32_t, 257>, 2> dcFreq{}, acFreq{};
-    for (const auto& group : groups)
-        walkScan(m_components, group, m_width, m_height, m_hmax, m_vmax, [&](const Component& c) {
-            return Counter{&dcFreq[size_t(c.table)], &acFreq[size_t(c.table)]};
-        });
+    // the tables from the statistics gathered while sampling
     std::array<HuffmanTable, 2> dc, ac;
     const int tablesUsed = colour ? 2 : 1;
-    size_t estimate = 0;
+    size_t bits = 0;
     for (int t = 0; t < tablesUsed; ++t) {
-        dc[size_t(t)] = buildOptimalTable(dcFreq[size_t(t)]);
-        ac[size_t(t)] = buildOptimalTable(acFreq[size_t(t)]);
+        dc[size_t(t)] = buildOptimalTable(m_dcFreq[size_t(t)]);
+        ac[size_t(t)] = buildOptimalTable(m_acFreq[size_t(t)]);
         generateCodes(dc[size_t(t)], true);
         generateCodes(ac[size_t(t)], false);
         for (int s = 0; s < 256; ++s) {
-            estimate += size_t(dcFreq[size_t(t)][size_t(s)]) * (dc[size_t(t)].length[size_t(s)] + (s & 15));
-            estimate += size_t(acFreq[size_t(t)][size_t(s)]) * (ac[size_t(t)].length[size_t(s)] + (s & 15));
+            bits += size_t(m_dcFreq[size_t(t)][size_t(s)]) * (dc[size_t(t)].length[size_t(s)] + (s & 15));
+            bits += size_t(m_acFreq[size_t(t)][size_t(s)]) * (ac[size_t(t)].length[size_t(s)] + (s & 15));
         }
     }
 
     QByteArray out;
-    out.reserve(qsizetype(double(estimate / 8 + 1) * 1.3 + 1000 + m_comment.size()));
     out.append("\xFF\xD8", 2);
     out.append("\xFF\xE0", 2);
     put16(out, 16);
@@ -484,15 +342,28 @@ QByteArray cJpeg::encode() {
         writeDHT(out, 0, 1, dc[1]);
         writeDHT(out, 1, 1, ac[1]);
     }
+
+    // the scans into room for the worst case: every coded byte stuffed, a
+    // padded last byte and a 14-byte header per scan, the end marker
+    const qsizetype headers = out.size();
+    out.resize(headers + qsizetype(2 * (bits / 8 + groups.size()) + groups.size() * 14 + 2 + 8));
+    BitWriter writer(reinterpret_cast<uint8_t*>(out.data()) + headers);
+    const int unitsWide = ceilDiv(m_width, 8LL * m_hmax), unitsHigh = ceilDiv(m_height, 8LL * m_vmax);
     for (const auto& group : groups) {
-        writeSOS(out, group);
-        BitWriter bits(out);
-        walkScan(m_components, group, m_width, m_height, m_hmax, m_vmax, [&](const Component& c) {
-            return Coder{&bits, &dc[size_t(c.table)], &ac[size_t(c.table)]};
-        });
-        bits.flush();
+        QByteArray sos;
+        writeSOS(sos, group);
+        writer.raw(sos.constData(), size_t(sos.size()));
+        std::vector<int> previous(group.size(), 0);
+        std::vector<coding::Coder> coders;
+        for (int i : group) {
+            const int t = m_components[size_t(i)].table;
+            coders.push_back({&writer, &dc[size_t(t)], &ac[size_t(t)]});
+        }
+        walkRows(m_components, group, unitsWide, 0, unitsHigh, previous.data(), coders.data());
+        writer.flush();
     }
-    out.append("\xFF\xD9", 2);
+    writer.raw("\xFF\xD9", 2);
+    out.truncate(qsizetype(writer.position() - reinterpret_cast<uint8_t*>(out.data())));
     return out;
 }
 

@@ -11,17 +11,23 @@
 namespace glyphon {
 
 // Leaves new elements uninitialised: every coefficient is written by the
-// sampling, so zeroing megabytes first would only cost time.
-template <class T> struct DefaultInitAllocator : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = DefaultInitAllocator<U>;
-    };
+// sampling, so zeroing megabytes first would only cost time. Arrays of
+// megabytes ask for huge pages, which saves the kernel a fault per 4 KB page
+// (a 12-megapixel picture has 30 MB of coefficients).
+void* allocateLarge(size_t bytes);
+void freeLarge(void* p, size_t bytes) noexcept;
+template <class T> struct DefaultInitAllocator {
+    using value_type = T;
     DefaultInitAllocator() = default;
     template <class U> DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <class U, class... A> void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
+    template <class U> bool operator==(const DefaultInitAllocator<U>&) const noexcept { return true; }
 };
 using Coefficients = std::vector<int16_t, DefaultInitAllocator<int16_t>>;
+using BlockMasks = std::vector<uint64_t, DefaultInitAllocator<uint64_t>>;
 
 // Glyphon's baseline JPEG encoder: YCbCr, sampling factors 1 to 4, float AAN
 // DCT, quality-scaled Annex K tables, Huffman tables made for every picture
@@ -42,14 +48,16 @@ public:
     QString comment() const { return m_comment; }
     // 0 written, 1 empty name, 2 the file exists (nothing written).
     int SaveFile(const QString& fileName);
-    // The whole file as bytes.
-    QByteArray encode();
+    // The whole file as bytes; throws when no picture was sampled since the
+    // last sampling change.
+    QByteArray encode() const;
 
     // inspection for tests
     struct Component {
         int id = 1, h = 1, v = 1, table = 0;
         int blocksWide = 0, blocksHigh = 0;
         Coefficients coefficients; // blocks in raster order, each in zigzag order
+        BlockMasks masks;          // per block, bit k set when coefficient k is not zero
     };
     const std::vector<Component>& components() const { return m_components; }
     const std::array<uint8_t, 64>& quantTable(int t) const { return m_quant[size_t(t)]; }
@@ -58,7 +66,7 @@ public:
 
 private:
     void buildTables();
-    template <class Px> void sampleFrom(const QImage& rgb);
+    void transformStrip(Component& c, int uy, const float* strip, int stripWidth) const;
     void writeDQT(QByteArray& out, int table) const;
     void writeSOF0(QByteArray& out) const;
     void writeDHT(QByteArray& out, int tableClass, int number, const HuffmanTable& t) const;
@@ -66,10 +74,13 @@ private:
 
     int m_quality = 75;
     std::array<std::array<uint8_t, 64>, 2> m_quant{};
-    std::array<std::array<float, 64>, 2> m_divisors{};
+    std::array<std::array<float, 64>, 2> m_divisors{}; // natural order
     std::vector<Component> m_components;
     int m_hmax = 1, m_vmax = 1;
     int m_width = 0, m_height = 0;
+    bool m_sampled = false;
+    // symbol counts of the sampled picture per table, gathered as the blocks are made
+    std::array<std::array<uint32_t, 257>, 2> m_dcFreq{}, m_acFreq{};
     QString m_comment;
 };
 

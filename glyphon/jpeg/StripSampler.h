@@ -1,0 +1,62 @@
+#pragma once
+#include <QImage>
+#include <array>
+#include <vector>
+
+namespace glyphon {
+
+// A component's colour weights: Y (with the level shift), Cb or Cr.
+struct Weights {
+    float r, g, b, offset;
+};
+
+// The samples of the components that share one sampling (H, V), one row of
+// MCUs (a strip of 8 V sample rows) at a time, straight from the picture's
+// rows. A subsampled component averages the source pixels each sample
+// covers, by area, the picture's last column and row repeating beyond its
+// edge; since the colour conversion is linear, the pixels' red, green and
+// blue are averaged once and converted once per sample for all components.
+// Each component is then padded to whole blocks by repeating its own last
+// column and row. Working a strip at a time keeps the samples in the cache
+// between conversion and transform.
+class StripSampler {
+public:
+    // rgb: Format_RGB888, Format_RGB32 or Format_ARGB32 (alpha is ignored)
+    StripSampler(const QImage& rgb, int h, int v, int hmax, int vmax, int unitsWide, std::vector<Weights> components);
+
+    int width() const { return m_stripWidth; } // samples per strip row, whole MCUs
+    int rows() const { return m_rows; }        // 8 V
+    int samplesWide() const { return m_w; }    // the components' own size
+    int samplesHigh() const { return m_h; }
+
+    // fills rows() x width() samples of MCU row uy into one strip per component
+    void fill(int uy, float* const* strips);
+
+private:
+    struct Tap {
+        int index;
+        float weight;
+    };
+    // the source positions output i covers in [begin[i], begin[i + 1])
+    static void coverTaps(int outputs, double ratio, std::vector<Tap>& taps, std::vector<int>& begin);
+    template <class Layout> void fillAs(int uy, float* const* strips);
+    template <class Layout> void convertRow(const uchar* line, int row, float* const* strips) const;
+    template <class Layout> void averageRow(int y0, int row, float* const* strips);
+
+    const uchar* m_bits;
+    qsizetype m_bytesPerLine;
+    QImage::Format m_format;
+    int m_W, m_H;     // the picture
+    int m_w, m_h;     // the components
+    int m_fx, m_vmax; // whole horizontal ratio, or 0 when fractional
+    bool m_direct;    // full size: one source pixel per sample
+    int m_stripWidth, m_rows;
+    std::vector<Weights> m_k;
+    // full size: each channel's weighted values, so a pixel costs three look-ups
+    std::vector<std::array<float, 3 * 256>> m_products;
+    std::vector<Tap> m_rowTaps, m_colTaps;
+    std::vector<int> m_rowBegin, m_colBegin;
+    std::vector<float> m_acc; // the averaged rows' channels, as they lie in the picture
+};
+
+} // namespace glyphon

@@ -1,6 +1,8 @@
 // Glyphon's encoder against libjpeg-turbo's `cjpeg -optimize -dct float` at
 // quality 75 and 2x2 sampling, on a 12-megapixel photo and a 720x540 picture,
-// both as whole programs reading the same PPM file. Prints time and size ratios.
+// both as whole programs reading the same PPM file. Prints time and size ratios,
+// and the time ratio once each program's start-up (its time for a 1x1 picture:
+// loading its libraries, Qt's are many) is taken away.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -61,23 +63,32 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString encoder = QCoreApplication::applicationDirPath() + "/glyphon-encode";
     QTemporaryDir dir;
+    const QStringList ourSettings{"-f", "-q", "75", "-s", "2x2,1x1,1x1"};
+    const QStringList theirSettings{"-quality", "75", "-sample", "2x2", "-optimize", "-dct", "float", "-outfile"};
+    const QString dot = dir.filePath("dot.ppm");
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(Qt::gray);
+    one.save(dot);
+    const double ourStart = best(encoder, ourSettings + QStringList{dot, dir.filePath("dot1.jpg")}, 20);
+    const double theirStart = best("cjpeg", theirSettings + QStringList{dir.filePath("dot2.jpg"), dot}, 20);
+    std::printf("start-up (1x1 picture): glyphon-encode %.1f ms, cjpeg %.1f ms\n", ourStart, theirStart);
     const struct {
         const char* name;
         int w, h, rounds;
-    } cases[] = {{"12-megapixel photo", 4000, 3000, 3}, {"720x540 picture", 720, 540, 10}};
+    } cases[] = {{"12-megapixel photo", 4000, 3000, 5}, {"720x540 picture", 720, 540, 20}};
     for (const auto& c : cases) {
         const QString ppm = dir.filePath(QString("%1.ppm").arg(c.w));
         photo(c.w, c.h).save(ppm);
         const QString ours = dir.filePath("ours.jpg"), theirs = dir.filePath("theirs.jpg");
-        const double oursMs = best(encoder, {"-f", "-q", "75", "-s", "2x2,1x1,1x1", ppm, ours}, c.rounds);
-        const double theirsMs =
-            best("cjpeg", {"-quality", "75", "-sample", "2x2", "-optimize", "-dct", "float", "-outfile", theirs, ppm},
-                 c.rounds);
+        const double oursMs = best(encoder, ourSettings + QStringList{ppm, ours}, c.rounds);
+        const double theirsMs = best("cjpeg", theirSettings + QStringList{theirs, ppm}, c.rounds);
         const double oursSize = double(QFileInfo(ours).size()), theirsSize = double(QFileInfo(theirs).size());
         std::printf("%s (%dx%d):\n", c.name, c.w, c.h);
-        std::printf("  glyphon-encode %8.0f ms %10.0f bytes\n", oursMs, oursSize);
-        std::printf("  cjpeg          %8.0f ms %10.0f bytes\n", theirsMs, theirsSize);
+        std::printf("  glyphon-encode %8.1f ms %10.0f bytes\n", oursMs, oursSize);
+        std::printf("  cjpeg          %8.1f ms %10.0f bytes\n", theirsMs, theirsSize);
         std::printf("  time ratio %.2f (goal 1.00 or less), size ratio %.3f\n", oursMs / theirsMs, oursSize / theirsSize);
+        std::printf("  time ratio without the start-ups %.2f\n",
+                    std::max(0.0, oursMs - ourStart) / std::max(0.1, theirsMs - theirStart));
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "glyphon/jpeg/JpegError.h"
+#include "glyphon/jpeg/StripSampler.h"
 #include "glyphon/jpeg/cJpeg.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -244,6 +245,84 @@ TEST(JpegEncoder, DecodesInLibjpegTurbo) {
                 EXPECT_GE(psnr(target, d.image.convertToFormat(QImage::Format_RGB32)),
                           psnr(target, r.image.convertToFormat(QImage::Format_RGB32)) - 0.3)
                     << what;
+            }
+        }
+    }
+}
+
+// Luminance sampled less than colour, which the settings dialog does not
+// offer: the file decodes cleanly and a smooth picture comes back about as
+// closely as with the usual 2x2 sampling.
+TEST(JpegEncoder, LuminanceSampledLessThanColour) {
+    if (!haveLibjpeg())
+        GTEST_SKIP() << "libjpeg-turbo's djpeg is needed";
+    QImage smooth(301, 157, QImage::Format_RGB32);
+    QPainter p(&smooth);
+    QLinearGradient g(0, 0, 301, 157);
+    g.setColorAt(0, QColor(20, 160, 40));
+    g.setColorAt(0.5, QColor(200, 60, 120));
+    g.setColorAt(1, QColor(240, 220, 30));
+    p.fillRect(smooth.rect(), g);
+    p.end();
+    QTemporaryDir dir;
+    auto quality = [&](const std::array<int, 6>& f) {
+        const QString file = dir.filePath("f.jpg");
+        QFile::remove(file);
+        testing_support::writeFile(file, encode(smooth, 90, f));
+        const Decoded d = djpeg(file);
+        EXPECT_TRUE(d.ok && d.warnings.isEmpty()) << d.warnings.toStdString();
+        return d.image.size() == smooth.size() ? psnr(smooth, d.image.convertToFormat(QImage::Format_RGB32)) : 0.0;
+    };
+    EXPECT_GE(quality({1, 1, 2, 2, 2, 2}), quality({2, 2, 1, 1, 1, 1}) - 1.0);
+}
+
+// The sampler against a plain statement of its rule, for whole and
+// fractional ratios (which libjpeg-turbo cannot decode, so only this checks
+// them) and both pixel layouts: each sample is the area average of the
+// pixels it covers, the picture's edge repeating, and the component is padded
+// to whole blocks with its own last column and row.
+TEST(JpegEncoder, StripSamplerAveragesByArea) {
+    struct Case {
+        int w, h, hc, vc, hmax, vmax;
+    };
+    const Case cases[] = {{13, 11, 1, 1, 1, 1}, {21, 19, 1, 1, 2, 2}, {23, 9, 2, 2, 3, 3},
+                          {17, 26, 2, 3, 3, 4}, {9, 40, 1, 1, 4, 3},  {41, 7, 3, 1, 4, 2}};
+    const glyphon::Weights luminance{0.299f, 0.587f, 0.114f, -128.0f};
+    for (const Case& c : cases) {
+        for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32}) {
+            QImage img(c.w, c.h, format);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    img.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256));
+            const int unitsWide = (c.w + 8 * c.hmax - 1) / (8 * c.hmax);
+            const int unitsHigh = (c.h + 8 * c.vmax - 1) / (8 * c.vmax);
+            glyphon::StripSampler sampler(img, c.hc, c.vc, c.hmax, c.vmax, unitsWide, {luminance});
+            const int cw = (c.w * c.hc + c.hmax - 1) / c.hmax, ch = (c.h * c.vc + c.vmax - 1) / c.vmax;
+            ASSERT_EQ(sampler.samplesWide(), cw);
+            ASSERT_EQ(sampler.samplesHigh(), ch);
+            const double fx = double(c.hmax) / c.hc, fy = double(c.vmax) / c.vc;
+            auto expected = [&](int i, int j) { // the sample at column i, row j of the component
+                i = std::min(i, cw - 1);
+                j = std::min(j, ch - 1);
+                double sum = 0;
+                for (int y = int(j * fy); y < int(std::ceil((j + 1) * fy - 1e-9)); ++y)
+                    for (int x = int(i * fx); x < int(std::ceil((i + 1) * fx - 1e-9)); ++x) {
+                        const double cover = (std::min((i + 1) * fx, x + 1.0) - std::max(i * fx, double(x))) *
+                                             (std::min((j + 1) * fy, y + 1.0) - std::max(j * fy, double(y)));
+                        const QRgb px = img.pixel(std::min(x, c.w - 1), std::min(y, c.h - 1));
+                        sum += cover * (0.299 * qRed(px) + 0.587 * qGreen(px) + 0.114 * qBlue(px));
+                    }
+                return sum / (fx * fy) - 128.0;
+            };
+            std::vector<float> strip(size_t(sampler.width()) * size_t(sampler.rows()));
+            float* strips[] = {strip.data()};
+            for (int uy = 0; uy < unitsHigh; ++uy) {
+                sampler.fill(uy, strips);
+                for (int r = 0; r < sampler.rows(); ++r)
+                    for (int i = 0; i < sampler.width(); ++i)
+                        ASSERT_NEAR(strip[size_t(r * sampler.width() + i)], expected(i, uy * sampler.rows() + r), 1e-3)
+                            << c.w << "x" << c.h << " " << c.hc << "/" << c.hmax << " " << c.vc << "/" << c.vmax
+                            << " format " << int(format) << " at " << i << "," << uy * sampler.rows() + r;
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <cstdio>
 
 // A binary PPM (P6, 8 bits) read where it lies: the file is mapped into
@@ -89,8 +90,15 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "glyphon-encode: the picture cannot be sampled\n");
             return 1;
         }
-        if (overwrite)
-            QFile::remove(args[1]);
+        if (overwrite) { // the old file stays until the new one is whole
+            const QByteArray bytes = jpeg.encode();
+            QSaveFile out(args[1]);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+                std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[1]), qPrintable(out.errorString()));
+                return 1;
+            }
+            return 0;
+        }
         const int rc = jpeg.SaveFile(args[1]);
         if (rc == 2) {
             std::fprintf(stderr, "glyphon-encode: %s exists (use -f to replace it)\n", qPrintable(args[1]));

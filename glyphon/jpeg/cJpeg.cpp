@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
+#include <thread>
 
 namespace glyphon {
 namespace {
@@ -150,8 +151,6 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
             served.emplace_back();
         served[s].push_back(int(ci));
     }
-    std::vector<std::vector<float>> strips(m_components.size());
-    std::vector<std::vector<float*>> stripsOf;
     for (const auto& members : served) {
         const Component& first = m_components[size_t(members[0])];
         std::vector<Weights> weights;
@@ -159,7 +158,6 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
             weights.push_back(kWeights[ci]);
         const StripSampler& sampler =
             samplers.emplace_back(rgb, first.h, first.v, m_hmax, m_vmax, unitsWide, std::move(weights));
-        stripsOf.emplace_back();
         for (int ci : members) {
             Component& c = m_components[size_t(ci)];
             c.blocksWide = (sampler.samplesWide() + 7) / 8;
@@ -169,33 +167,91 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
             c.coefficients.resize(blocks * 64);
             c.masks.clear();
             c.masks.resize(blocks);
-            strips[size_t(ci)].resize(size_t(sampler.width()) * size_t(sampler.rows()));
-            stripsOf.back().push_back(strips[size_t(ci)].data());
         }
     }
     const auto groups = scanGroups();
-    std::vector<std::vector<int>> previous;
-    std::vector<std::vector<coding::Counter>> counters;
-    for (auto& f : m_dcFreq)
-        f.fill(0);
-    for (auto& f : m_acFreq)
-        f.fill(0);
-    for (const auto& group : groups) {
-        previous.emplace_back(group.size(), 0);
-        counters.emplace_back();
-        for (int i : group) {
-            const int t = m_components[size_t(i)].table;
-            counters.back().push_back({&m_dcFreq[size_t(t)], &m_acFreq[size_t(t)]});
+
+    // Large pictures are cut into bands of MCU rows, one per processor; each
+    // band has its own samplers, strips and counts, and writes only its own
+    // blocks. A band's counts take its first DC values as differences to 0;
+    // once the band above is done they are put right.
+    struct Band {
+        int uy0 = 0, uy1 = 0;
+        std::vector<StripSampler> samplers;
+        std::vector<std::vector<float>> strips;   // per component
+        std::vector<std::vector<float*>> stripsOf; // per sampler
+        std::array<coding::Frequencies, 2> dc{}, ac{};
+        std::vector<std::vector<int>> previous; // per scan and member: the last DC value
+    };
+    const int processors =
+        m_threads > 0 ? m_threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const bool large = (long long)width * height >= (1LL << 20);
+    const int bandCount = large ? std::max(1, std::min(processors, unitsHigh / 16)) : 1;
+    std::vector<Band> bands(static_cast<size_t>(bandCount));
+    for (int b = 0; b < bandCount; ++b) {
+        Band& band = bands[size_t(b)];
+        band.uy0 = int((long long)unitsHigh * b / bandCount);
+        band.uy1 = int((long long)unitsHigh * (b + 1) / bandCount);
+        band.samplers = samplers;
+        band.strips.resize(m_components.size());
+        for (size_t si = 0; si < served.size(); ++si) {
+            band.stripsOf.emplace_back();
+            for (int ci : served[si]) {
+                auto& strip = band.strips[size_t(ci)];
+                strip.resize(size_t(samplers[si].width()) * size_t(samplers[si].rows()));
+                band.stripsOf.back().push_back(strip.data());
+            }
         }
+        for (const auto& group : groups)
+            band.previous.emplace_back(group.size(), 0);
     }
-    for (int uy = 0; uy < unitsHigh; ++uy) {
-        for (size_t s = 0; s < samplers.size(); ++s) {
-            samplers[s].fill(uy, stripsOf[s].data());
-            for (int ci : served[s])
-                transformStrip(m_components[size_t(ci)], uy, strips[size_t(ci)].data(), samplers[s].width());
+    auto work = [&](Band& band) {
+        // MCU row by MCU row: sample every component, transform and quantise its
+        // blocks, and count their symbols while they are still in the cache
+        std::vector<std::vector<coding::Counter>> counters;
+        for (const auto& group : groups) {
+            counters.emplace_back();
+            for (int i : group) {
+                const int t = m_components[size_t(i)].table;
+                counters.back().push_back({&band.dc[size_t(t)], &band.ac[size_t(t)]});
+            }
         }
+        for (int uy = band.uy0; uy < band.uy1; ++uy) {
+            for (size_t si = 0; si < band.samplers.size(); ++si) {
+                band.samplers[si].fill(uy, band.stripsOf[si].data());
+                for (int ci : served[si])
+                    transformStrip(m_components[size_t(ci)], uy, band.strips[size_t(ci)].data(),
+                                   band.samplers[si].width());
+            }
+            for (size_t g = 0; g < groups.size(); ++g)
+                walkRows(m_components, groups[g], unitsWide, uy, uy + 1, band.previous[g].data(), counters[g].data());
+        }
+    };
+    {
+        std::vector<std::thread> helpers;
+        for (size_t b = 1; b < bands.size(); ++b)
+            helpers.emplace_back(work, std::ref(bands[b]));
+        work(bands[0]);
+        for (std::thread& t : helpers)
+            t.join();
+    }
+    m_dcFreq = bands[0].dc;
+    m_acFreq = bands[0].ac;
+    for (size_t b = 1; b < bands.size(); ++b) {
+        for (size_t t = 0; t < 2; ++t)
+            for (size_t s = 0; s < 257; ++s) {
+                m_dcFreq[t][s] += bands[b].dc[t][s];
+                m_acFreq[t][s] += bands[b].ac[t][s];
+            }
+        // the band's first block of each component: its first in coding order in either kind of scan
         for (size_t g = 0; g < groups.size(); ++g)
-            walkRows(m_components, groups[g], unitsWide, uy, uy + 1, previous[g].data(), counters[g].data());
+            for (size_t j = 0; j < groups[g].size(); ++j) {
+                const Component& c = m_components[size_t(groups[g][j])];
+                const int dc = c.coefficients[size_t(bands[b].uy0) * size_t(c.v) * size_t(c.blocksWide) * 64];
+                auto& counts = m_dcFreq[size_t(c.table)];
+                --counts[size_t(coding::category(dc))];
+                ++counts[size_t(coding::category(dc - bands[b - 1].previous[g][j]))];
+            }
     }
     m_sampled = true;
     return 0;

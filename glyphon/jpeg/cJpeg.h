@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     // Takes the rectangle (left, top, width, height) of the picture; 0 on success,
     // 1 when the working picture cannot be made.
     int SampleImage(const QImage& source, int width, int height, int left = 0, int top = 0);
+    // Threads for sampling a large picture: 0 (the default) one per processor.
+    // The file is the same whatever the number.
+    void setThreadCount(int threads) { m_threads = std::max(0, threads); }
     void setComment(const QString& comment);
     QString comment() const { return m_comment; }
     // 0 written, 1 empty name, 2 the file exists (nothing written).
@@ -79,6 +83,7 @@ private:
     int m_hmax = 1, m_vmax = 1;
     int m_width = 0, m_height = 0;
     bool m_sampled = false;
+    int m_threads = 0;
     // symbol counts of the sampled picture per table, gathered as the blocks are made
     std::array<std::array<uint32_t, 257>, 2> m_dcFreq{}, m_acFreq{};
     QString m_comment;

@@ -65,6 +65,9 @@ public:
     };
     const std::vector<Component>& components() const { return m_components; }
     const std::array<uint8_t, 64>& quantTable(int t) const { return m_quant[size_t(t)]; }
+    // the symbol counts of the sampled picture that the Huffman tables are made from
+    const std::array<uint32_t, 257>& dcCounts(int t) const { return m_dcFreq[size_t(t)]; }
+    const std::array<uint32_t, 257>& acCounts(int t) const { return m_acFreq[size_t(t)]; }
     // Groups of component indexes, one per scan.
     std::vector<std::vector<int>> scanGroups() const;
 

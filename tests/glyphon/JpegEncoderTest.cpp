@@ -329,19 +329,25 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
 }
 
 // A large picture is sampled in bands, one per thread; the counts at the
-// bands' edges are put right, so the file is the same with any number.
+// bands' edges are put right, so the counts and the file are the same with
+// any number.
 TEST(JpegEncoder, SameFileWithAnyNumberOfThreads) {
     const QImage big = testPicture(1500, 1300);
     for (const auto& f : {std::array<int, 6>{2, 2, 1, 1, 1, 1}, {4, 4, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0}, {1, 3, 2, 1, 1, 1}}) {
-        QByteArray files[3];
-        for (int threads : {1, 2, 5}) {
+        cJpeg one;
+        one.setThreadCount(1);
+        one.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
+        ASSERT_EQ(one.SampleImage(big, big.width(), big.height()), 0);
+        for (int threads : {2, 5}) {
             cJpeg j;
             j.setThreadCount(threads);
             j.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
             ASSERT_EQ(j.SampleImage(big, big.width(), big.height()), 0);
-            files[threads == 1 ? 0 : threads == 2 ? 1 : 2] = j.encode();
+            for (int t = 0; t < 2; ++t) {
+                EXPECT_EQ(j.dcCounts(t), one.dcCounts(t)) << f[0] << "x" << f[1] << " threads " << threads;
+                EXPECT_EQ(j.acCounts(t), one.acCounts(t)) << f[0] << "x" << f[1] << " threads " << threads;
+            }
+            EXPECT_EQ(j.encode(), one.encode()) << f[0] << "x" << f[1] << " threads " << threads;
         }
-        EXPECT_EQ(files[1], files[0]) << f[0] << "x" << f[1];
-        EXPECT_EQ(files[2], files[0]) << f[0] << "x" << f[1];
     }
 }

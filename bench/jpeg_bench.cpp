@@ -2,7 +2,8 @@
 // quality 75 and 2x2 sampling, on a 12-megapixel photo and a 720x540 picture,
 // both as whole programs reading the same PPM file. Prints time and size ratios,
 // and the time ratio once each program's start-up (its time for a 1x1 picture:
-// loading its libraries, Qt's are many) is taken away.
+// loading its libraries, Qt's are many) is taken away, and ours once more on
+// a single thread.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
         std::printf("  time ratio %.2f (goal 1.00 or less), size ratio %.3f\n", oursMs / theirsMs, oursSize / theirsSize);
         std::printf("  time ratio without the start-ups %.2f\n",
                     std::max(0.0, oursMs - ourStart) / std::max(0.1, theirsMs - theirStart));
+        // cjpeg works on one processor; ours samples large pictures on all of them
+        const double oneThreadMs = best(encoder, QStringList{"-t", "1"} + ourSettings + QStringList{ppm, ours}, c.rounds);
+        std::printf("  glyphon-encode on one thread %.1f ms, time ratio %.2f\n", oneThreadMs, oneThreadMs / theirsMs);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // glyphon-encode: a picture (PNG, PPM, BMP, ...) into a JPEG with Glyphon's encoder.
-// usage: glyphon-encode [-q QUALITY] [-s H1xV1,H2xV2,H3xV3 | -s grey] INPUT OUTPUT
+// usage: glyphon-encode [-q QUALITY] [-s H1xV1,H2xV2,H3xV3 | -s grey] [-t THREADS] [-f] INPUT OUTPUT
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/cJpeg.h"
 
@@ -42,15 +42,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int quality = 75;
+    int threads = 0; // one per processor
     int f[6] = {2, 2, 1, 1, 1, 1};
     bool overwrite = false;
     auto usage = [] {
-        std::fprintf(stderr, "usage: glyphon-encode [-q 1..100] [-s 2x2,1x1,1x1 | -s grey] [-f] INPUT OUTPUT\n");
+        std::fprintf(stderr, "usage: glyphon-encode [-q 1..100] [-s 2x2,1x1,1x1 | -s grey] [-t threads] [-f] INPUT OUTPUT\n");
         return 2;
     };
     while (args.size() > 2) {
         const QString opt = args.takeFirst();
-        if (opt == "-f") {
+        if (opt == "-t" && !args.isEmpty()) {
+            threads = args.takeFirst().toInt();
+        } else if (opt == "-f") {
             overwrite = true;
         } else if (opt == "-q" && !args.isEmpty()) {
             quality = args.takeFirst().toInt();
@@ -85,6 +88,7 @@ int main(int argc, char* argv[]) {
     try {
         glyphon::cJpeg jpeg;
         jpeg.setQuality(quality);
+        jpeg.setThreadCount(threads);
         jpeg.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
         if (jpeg.SampleImage(image, image.width(), image.height()) != 0) {
             std::fprintf(stderr, "glyphon-encode: the picture cannot be sampled\n");

@@ -135,8 +135,6 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
     m_height = height;
     m_sampled = false;
 
-    // MCU row by MCU row: sample every component, transform and quantise its
-    // blocks, and count their symbols while they are still in the cache
     const int unitsWide = ceilDiv(width, 8LL * m_hmax), unitsHigh = ceilDiv(height, 8LL * m_vmax);
     // one sampler per sampling, serving every component that has it
     std::vector<StripSampler> samplers;

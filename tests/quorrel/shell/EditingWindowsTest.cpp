@@ -55,13 +55,8 @@ protected:
         QLocale::setDefault(QLocale::system());
     }
     void openSlideshow(const QStringList& pictures, const QStringList& entries) {
-        folder = testing_support::makeSlideshow(docRoot() + "/site/slideshow/Lake", pictures, entries);
-        common::saveQuorrelSetting("OpenPathImg", folder.chopped(1));
-        start();
-        dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
-        dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
-        menuEntry("mnuSlideshow", "Import Data From Javascript...")->trigger();
-        dialogs.verify();
+        folder = startInSlideshow("Lake", pictures, entries);
+        importSlideshow();
         ASSERT_EQ(state->projectState(), ProjectState::Loaded);
     }
     void selectRows(common::SelectableList& list, const QList<int>& rows) {

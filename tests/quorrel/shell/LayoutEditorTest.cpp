@@ -23,14 +23,8 @@ using testing_support::entryLine;
 class LayoutEditorTest : public MainWindowTest {
 protected:
     void openSlideshow() {
-        folder = testing_support::makeSlideshow(docRoot() + "/site/slideshow/Layout", {"a.jpg", "b.png"},
-                                                {entryLine("a.jpg", "One", true)});
-        common::saveQuorrelSetting("OpenPathImg", folder.chopped(1));
-        start();
-        dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
-        dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
-        menuEntry("mnuSlideshow", "Import Data From Javascript...")->trigger();
-        dialogs.verify();
+        folder = startInSlideshow("Layout", {"a.jpg", "b.png"}, {entryLine("a.jpg", "One", true)});
+        importSlideshow();
     }
     LayoutEditorWindow* openEditor() {
         menuEntry("mnuSlideshow", "Open Sllideshow Layout Editor...")->trigger();

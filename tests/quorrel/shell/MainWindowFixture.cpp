@@ -1,5 +1,8 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
+#include "common/SettingsStore.h"
+#include "tests/support/SlideshowMaker.h"
+
 #include <QDir>
 #include <QTest>
 
@@ -42,4 +45,19 @@ QString MainWindowTest::slideshowFolder(const QString& title, const QStringList&
     for (const QString& f : files)
         testing_support::writeFile(folder + "/" + f, f.toLatin1());
     return folder;
+}
+
+QString MainWindowTest::startInSlideshow(const QString& title, const QStringList& pictures,
+                                         const QStringList& entries) {
+    const QString folder = testing_support::makeSlideshow(docRoot() + "/site/slideshow/" + title, pictures, entries);
+    common::saveQuorrelSetting("OpenPathImg", folder.chopped(1));
+    start();
+    return folder;
+}
+
+void MainWindowTest::importSlideshow() {
+    dialogs->expect(" ANALYSING SYSTEM FILES ! ", common::MsgAnswer::Ok);
+    dialogs->expect(" SYSTEM FILES OK !", common::MsgAnswer::Ok);
+    menuEntry("mnuSlideshow", "Import Data From Javascript...")->trigger();
+    dialogs.verify();
 }

@@ -29,6 +29,11 @@ protected:
     // a slideshow folder in the standard place <docroot>/site/slideshow/<title>
     QString slideshowFolder(const QString& title, const QStringList& files = {}) const;
     QString docRoot() const { return folders.home() + "/_WEB_DESIGN"; }
+    // makes the slideshow <docroot>/site/slideshow/<title> with its pictures and
+    // _jas.js entries, and starts the main window in its folder; the folder, with "/"
+    QString startInSlideshow(const QString& title, const QStringList& pictures, const QStringList& entries);
+    // "Import Data From Javascript..." on the open folder, its two checks answered
+    void importSlideshow();
 
     testing_support::UserFolders folders;
     testing_support::DialogScript dialogs;

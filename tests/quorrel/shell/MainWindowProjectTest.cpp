@@ -17,16 +17,8 @@ class MainWindowProjectTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        folder = testing_support::makeSlideshow(docRoot() + "/site/slideshow/Lake", {"a.jpg", "b.jpg", "c.jpg"},
-                                                {entryLine("b.jpg", "Second"), entryLine("a.jpg", "First", true)});
-        common::saveQuorrelSetting("OpenPathImg", folder.chopped(1));
-        start();
-    }
-    void importSlideshow() {
-        dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
-        dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
-        menuEntry("mnuSlideshow", "Import Data From Javascript...")->trigger();
-        dialogs.verify();
+        folder = startInSlideshow("Lake", {"a.jpg", "b.jpg", "c.jpg"},
+                                  {entryLine("b.jpg", "Second"), entryLine("a.jpg", "First", true)});
     }
     QString folder;
 };

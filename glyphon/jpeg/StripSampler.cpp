@@ -7,8 +7,6 @@
 namespace glyphon {
 namespace {
 
-inline int ceilDiv(long long a, long long b) { return int((a + b - 1) / b); }
-
 // byte positions of one pixel's red, green and blue
 template <int Stride, int R, int G, int B> struct Layout {
     static constexpr int stride = Stride, r = R, g = G, b = B;

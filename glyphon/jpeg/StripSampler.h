@@ -5,6 +5,9 @@
 
 namespace glyphon {
 
+// a / b rounded up: sample and MCU counts
+inline int ceilDiv(long long a, long long b) { return int((a + b - 1) / b); }
+
 // A component's colour weights: Y (with the level shift), Cb or Cr.
 struct Weights {
     float r, g, b, offset;

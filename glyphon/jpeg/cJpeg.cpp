@@ -14,8 +14,6 @@
 namespace glyphon {
 namespace {
 
-inline int ceilDiv(long long a, long long b) { return int((a + b - 1) / b); }
-
 constexpr Weights kWeights[3] = {{0.299f, 0.587f, 0.114f, -128.0f},
                                  {-0.16874f, -0.33126f, 0.5f, 0.0f},
                                  {0.5f, -0.41869f, -0.08131f, 0.0f}};

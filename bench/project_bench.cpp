@@ -33,14 +33,15 @@ QString makeSlideshow(const QString& root, int pictures) {
                        .arg(i)
                        .arg(name.toUpper());
     }
-    auto text = [](const QString& name) { return common::readTextFile(quorrel::templatePath(name)).text; };
+    common::Services services;
+    auto text = [&](const QString& name) { return common::readTextFile(quorrel::templatePath(services, name)).text; };
     QString php = text("jasphp.txt");
     php.replace("§ColCssPath§", "_layout/jas_1-col.css").replace("§GradientImage§", "Img=gradient.jpg");
     php.replace("§BackgroundGradient§", "Bgr=background_gradient.jpg").replace("§CharacterSet§", "UTF-8");
     common::writeTextFile(folder + "_jas.php", php);
     common::writeTextFile(folder + "_jas.js", text("js_left.txt") + entries.join(",\r\n") + "\r\n" + text("js_right.txt"));
     for (int n = 1; n <= 7; ++n)
-        QFile::copy(quorrel::templatePath(QStringLiteral("jas_%1-col.css").arg(n)),
+        QFile::copy(quorrel::templatePath(services, QStringLiteral("jas_%1-col.css").arg(n)),
                     folder + QStringLiteral("_layout/jas_%1-col.css").arg(n));
     return folder;
 }
@@ -49,8 +50,8 @@ double msPer1000(const QString& folder, int pictures, int rounds) {
     double best = 1e300;
     for (int r = 0; r < rounds; ++r) {
         common::ScriptedDialogs answers; // every box answered with its first button
-        common::setDialogs(&answers);
-        quorrel::QuorrelState state;
+        common::Services services(&answers);
+        quorrel::QuorrelState state(services);
         state.FileListFolder = folder;
         state.FileListPattern = QStringLiteral("*.jpg;*.gif;*.bmp");
         state.refreshFileList();
@@ -65,7 +66,6 @@ double msPer1000(const QString& folder, int pictures, int rounds) {
             return -1;
         }
         best = std::min(best, ms);
-        common::setDialogs(nullptr);
     }
     return best * 1000.0 / pictures;
 }

@@ -2,7 +2,6 @@
 // photos through the real picture windows, and decodes the same files whole,
 // and prints both times and their ratio (the thumbnails should cost 0.3 or less).
 #include "common/ScriptedDialogs.h"
-#include "common/Yield.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/QuorrelState.h"
 
@@ -48,8 +47,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/cache"));
     QApplication app(argc, argv);
     common::ScriptedDialogs answers;
-    common::setDialogs(&answers);
-    common::setYieldFunction([] { QCoreApplication::processEvents(); });
+    common::Services services(&answers);
+    services.setYield([] { QCoreApplication::processEvents(); });
 
     const int photos = 8, cells = 88;
     const QSize size(6000, 4000); // 24 megapixels
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
         names << name;
     }
 
-    quorrel::QuorrelState state;
+    quorrel::QuorrelState state(services);
     state.ss.Path = home.path() + '/';
     state.File1.setTexts(names);
     state.File1.setAllSelected(true);

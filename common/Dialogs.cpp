@@ -3,20 +3,6 @@
 #include <QtGlobal>
 
 namespace common {
-namespace {
-Dialogs*& current() {
-    static Dialogs* d = nullptr;
-    return d;
-}
-} // namespace
-
-Dialogs& dialogs() {
-    Q_ASSERT_X(current(), "dialogs()", "no Dialogs installed");
-    return *current();
-}
-
-void setDialogs(Dialogs* d) { current() = d; }
-
 QString answerName(MsgAnswer a) {
     switch (a) {
     case MsgAnswer::Ok: return QStringLiteral("Ok");

@@ -43,10 +43,6 @@ public:
     }
 };
 
-// The instance in use; the program installs the window dialogs at start-up.
-Dialogs& dialogs();
-void setDialogs(Dialogs* d);
-
 QString answerName(MsgAnswer a);
 
 } // namespace common

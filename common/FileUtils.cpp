@@ -2,7 +2,6 @@
 
 #include "common/Platform.h"
 #include "common/TextFile.h"
-#include "common/Yield.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,8 +75,8 @@ bool Path_Exists(const QString& path) {
     return QFileInfo::exists(path);
 }
 
-QString Folder_OfPath(const QString& path) {
-    const QString fallback = platform::programFolder() + QLatin1Char('/');
+QString Folder_OfPath(const QString& path, const QString& programFolder) {
+    const QString fallback = programFolder + QLatin1Char('/');
     if (path.isEmpty())
         return fallback;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -87,21 +86,21 @@ QString Folder_OfPath(const QString& path) {
     return QFileInfo(folder).isDir() ? folder : fallback;
 }
 
-void Wait(double seconds) {
+void Wait(const Services& services, double seconds) {
     // A monotonic clock: a wait that spans midnight or a clock change still ends on time.
     QElapsedTimer timer;
     timer.start();
     const qint64 ms = qint64(seconds * 1000.0);
     while (timer.elapsed() < ms) {
         QThread::msleep(10);
-        letEventsRun();
+        services.letEventsRun();
     }
 }
 
-int Drive_GetType(const QString& path) {
+int Drive_GetType(const QString& path, const QList<platform::Volume>& volumes) {
     if (path.isEmpty() || !QFileInfo(path).exists())
         return platform::DriveNoRoot;
-    return platform::volumeOf(path).type;
+    return platform::volumeOf(path, volumes).type;
 }
 
 QString Drive_TypeText(int code) {
@@ -116,12 +115,15 @@ QString Drive_TypeText(int code) {
     }
 }
 
-bool File_CopyReplacing(const QString& from, const QString& to) {
+bool File_CopyReplacing(const QString& from, const QString& to, QString* error) {
     QFile source(from);
-    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
+    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(from, source.errorString());
         return false;
+    }
     // through a temporary file: the old copy stays whole until the new one is
-    return writeFileAtomically(to, source.readAll());
+    return writeFileAtomically(to, source.readAll(), error);
 }
 
 

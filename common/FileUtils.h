@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include "common/Platform.h"
+#include "common/Services.h"
 
 // General file and system helpers shared by the programs. Paths use "/";
 // a folder path that ends in "/" means the folder itself.
@@ -16,14 +18,14 @@ bool Path_Exists(const QString& path);
 
 // The path up to and including its last "/" (the whole path when it ends in
 // "/") if that folder exists; otherwise the program folder followed by "/".
-QString Folder_OfPath(const QString& path);
+QString Folder_OfPath(const QString& path, const QString& programFolder);
 
 // Waits the given number of seconds of elapsed time, letting events run.
-void Wait(double seconds);
+void Wait(const Services& services, double seconds);
 
 // Type code of the volume holding the path (0 unknown .. 6 RAM disk, see
 // platform::DriveType) and its text.
-int Drive_GetType(const QString& path);
+int Drive_GetType(const QString& path, const QList<platform::Volume>& volumes);
 QString Drive_TypeText(int code);
 
 // Names of the files of a folder that match a pattern list such as
@@ -34,7 +36,7 @@ QStringList listFiles(const QString& folder, const QString& patterns);
 QStringList listSubfolders(const QString& folder);
 
 // Copies a file over another, replacing it at once when the copy is complete;
-// false when the source is missing or the copy fails.
-bool File_CopyReplacing(const QString& from, const QString& to);
+// false when the source is missing or the copy fails, with the reason in `error`.
+bool File_CopyReplacing(const QString& from, const QString& to, QString* error = nullptr);
 
 } // namespace common

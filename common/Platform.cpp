@@ -1,6 +1,5 @@
 #include "common/Platform.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,16 +10,6 @@
 
 namespace common::platform {
 namespace {
-
-QString& programFolderOverride() {
-    static QString folder;
-    return folder;
-}
-
-std::function<QList<Volume>()>& volumeProvider() {
-    static std::function<QList<Volume>()> provider;
-    return provider;
-}
 
 QString withoutTrailingSlash(QString p) {
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
@@ -55,24 +44,12 @@ QString homeFolder() { return QDir::homePath(); }
 
 QString defaultDocumentRoot() { return QDir::homePath() + QStringLiteral("/_WEB_DESIGN"); }
 
-QString programFolder() {
-    if (!programFolderOverride().isEmpty())
-        return programFolderOverride();
-    return QCoreApplication::applicationDirPath();
+QString cacheFolder(const QString& program) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/') + program;
 }
-
-void setProgramFolderForTests(const QString& folder) { programFolderOverride() = folder; }
-
-QString cacheFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/quorrel");
-}
-
-QString scratchFolder() { return cacheFolder() + QStringLiteral("/$QRLdata$"); }
-
-QString debugFolder() { return cacheFolder() + QStringLiteral("/_{Debug_Quorrel}"); }
 
 QString userDataFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quorrel");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + kSuiteFolder;
 }
 
 DriveType driveTypeFor(const QString& fsType, const QString& device, const QString& root) {
@@ -103,9 +80,7 @@ DriveType driveTypeFor(const QString& fsType, const QString& device, const QStri
     return DriveFixed;
 }
 
-QList<Volume> volumes() {
-    if (volumeProvider())
-        return volumeProvider()();
+QList<Volume> systemVolumes() {
     QList<Volume> list;
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
         if (!s.isValid() || isSystemMount(s.rootPath(), s.fileSystemType()))
@@ -129,13 +104,11 @@ QList<Volume> volumes() {
     return list;
 }
 
-void setVolumeProviderForTests(std::function<QList<Volume>()> provider) { volumeProvider() = std::move(provider); }
-
-Volume volumeOf(const QString& path) {
+Volume volumeOf(const QString& path, const QList<Volume>& volumes) {
     const QString p = withoutTrailingSlash(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     Volume best;
     int bestLen = -1;
-    for (const Volume& v : volumes()) {
+    for (const Volume& v : volumes) {
         const QString root = withoutTrailingSlash(v.root);
         if (isUnder(p, root) && root.size() > bestLen) {
             best = v;
@@ -149,14 +122,14 @@ Volume volumeOf(const QString& path) {
     return best;
 }
 
-QStringList windowsPathParts(const QString& path, const QString& documentRoot) {
+QStringList windowsPathParts(const QString& path, const QString& documentRoot, const QList<Volume>& volumes) {
     const QString p = withoutTrailingSlash(QDir::cleanPath(path));
     const QString docRoot = withoutTrailingSlash(QDir::cleanPath(documentRoot));
     QString base;
     if (!docRoot.isEmpty() && docRoot != QLatin1String("/") && isUnder(p, docRoot)) {
         base = withoutTrailingSlash(QFileInfo(docRoot).path());
     } else {
-        base = withoutTrailingSlash(volumeOf(p).root);
+        base = withoutTrailingSlash(volumeOf(p, volumes).root);
     }
     QStringList parts{base};
     QString rest = p.mid(base.size());

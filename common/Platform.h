@@ -2,7 +2,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 // Where the suite's Windows notions live on this desktop.
 namespace common::platform {
@@ -12,15 +11,12 @@ QString homeFolder();
 // The default document root of the local web server: ~/_WEB_DESIGN.
 QString defaultDocumentRoot();
 
-// Folder of the running executable; the templates ("css", "manual") sit beside it.
-QString programFolder();
-void setProgramFolderForTests(const QString& folder);
+// The folder the suite's programs share below the user's config and data folders.
+inline const QString kSuiteFolder = QStringLiteral("quorrel-suite");
 
 // Per-user folders; tests move them with XDG_CACHE_HOME and XDG_DATA_HOME.
-QString cacheFolder();   // ~/.cache/quorrel
-QString scratchFolder(); // ~/.cache/quorrel/$QRLdata$
-QString debugFolder();   // ~/.cache/quorrel/_{Debug_Quorrel}
-QString userDataFolder(); // ~/.local/share/quorrel
+QString cacheFolder(const QString& program); // ~/.cache/<program>
+QString userDataFolder();                     // ~/.local/share/quorrel-suite
 
 // Drive types, numbered as the slideshow tools have always numbered them.
 enum DriveType {
@@ -42,12 +38,10 @@ struct Volume {
     bool ready = true;
 };
 
-// The volumes a user can work on, root volume first.
-QList<Volume> volumes();
-// Tests replace the system's volumes with their own list (empty function: the system's).
-void setVolumeProviderForTests(std::function<QList<Volume>()> provider);
-// The volume holding a path: the one whose root is the longest prefix of it.
-Volume volumeOf(const QString& path);
+// The volumes of this system a user can work on, root volume first.
+QList<Volume> systemVolumes();
+// The volume holding a path: the one of the list whose root is the longest prefix of it.
+Volume volumeOf(const QString& path, const QList<Volume>& volumes);
 // Type of a volume from its file system and device.
 DriveType driveTypeFor(const QString& fsType, const QString& device, const QString& root);
 
@@ -55,7 +49,7 @@ DriveType driveTypeFor(const QString& fsType, const QString& device, const QStri
 // document root the parent of the root counts as the drive, so the standard
 // place <docroot>/site/slideshow/title has five parts as it has on Windows;
 // elsewhere the volume root is the first part.
-QStringList windowsPathParts(const QString& path, const QString& documentRoot);
+QStringList windowsPathParts(const QString& path, const QString& documentRoot, const QList<Volume>& volumes);
 // Joins parts made by windowsPathParts back into a path.
 QString joinPathParts(const QStringList& parts);
 

@@ -1,5 +1,7 @@
 #include "common/SettingsStore.h"
 
+#include "common/Platform.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -25,8 +27,8 @@ QString valueText(const QVariant& v) {
 
 QString SettingsStore::filePath(const QString& application) {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return base + QStringLiteral("/quorrel-suite/") + application.trimmed().toLower() +
-           QStringLiteral(".ini");
+    return base + QLatin1Char('/') + platform::kSuiteFolder + QLatin1Char('/') +
+           application.trimmed().toLower() + QStringLiteral(".ini");
 }
 
 QString SettingsStore::get(const QString& application, const QString& section, const QString& key,
@@ -47,20 +49,6 @@ void SettingsStore::save(const QString& application, const QString& section, con
     QSettings s(filePath(application), QSettings::IniFormat);
     s.setValue(entryName(section, key), value);
     s.sync();
-}
-
-QString quorrelSetting(const QString& key, const QString& defaultValue) {
-    return SettingsStore::get(QStringLiteral("Quorrel"), QStringLiteral("User"), key, defaultValue);
-}
-
-void saveQuorrelSetting(const QString& key, const QString& value) {
-    SettingsStore::save(QStringLiteral("Quorrel"), QStringLiteral("User"), key, value);
-}
-
-int quorrelSettingInt(const QString& key, int defaultValue) {
-    bool ok = false;
-    const int v = quorrelSetting(key, QString::number(defaultValue)).trimmed().toInt(&ok);
-    return ok ? v : defaultValue;
 }
 
 } // namespace common

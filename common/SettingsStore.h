@@ -20,11 +20,4 @@ public:
     static QString filePath(const QString& application);
 };
 
-// Application "Quorrel", section "User": the entries of Quorrel and Glyphon.
-QString quorrelSetting(const QString& key, const QString& defaultValue = QString());
-void saveQuorrelSetting(const QString& key, const QString& value);
-int quorrelSettingInt(const QString& key, int defaultValue);
-
-inline QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-
 } // namespace common

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quorrel {
+namespace common {
 // Sizes of the window design are in twips: 15 to a logical pixel.
 constexpr int tw(int twips) { return (twips + 7) / 15; }
-} // namespace quorrel
+} // namespace common

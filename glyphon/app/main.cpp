@@ -1,51 +1,40 @@
 #include "common/Dialogs.h"
-#include "common/InstanceNames.h"
 #include "common/Platform.h"
-#include "common/SettingsStore.h"
+#include "common/Services.h"
+#include "common/SingleInstance.h"
 #include "common/ui/GuiDialogs.h"
 #include "glyphon/ui/GlyphonWindow.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <cstdio>
-#include <unistd.h>
-
-namespace {
-bool answers(const QString& name) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    return socket.waitForConnected(200);
-}
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(" TEXT to JPEG Encoder"));
     common::GuiDialogs dialogs;
-    common::setDialogs(&dialogs);
+    common::Services services(&dialogs);
+    services.setYield([] { QCoreApplication::processEvents(); });
 
     // one Glyphon at a time
-    const QString self = QStringLiteral("glyphon-instance-%1").arg(::getuid());
-    if (answers(self)) {
-        common::dialogs().inform(common::MsgIcon::Warning, QStringLiteral(" ERROR"),
-                                 QStringLiteral("The \"Text to JPG Encoder\" is already running!"));
+    common::SingleInstance instance(QStringLiteral("glyphon"));
+    if (!instance.claim()) {
+        services.dialogs().inform(common::MsgIcon::Warning, QStringLiteral(" ERROR"),
+                                  QStringLiteral("The \"Text to JPG Encoder\" is already running!"));
         return 0;
     }
-    QLocalServer instance;
-    QLocalServer::removeServer(self);
-    instance.listen(self);
 
-    // a running Quorrel holds its presence socket: then Glyphon makes a separator for it
-    const bool slideshow = answers(common::quorrelPresenceName());
+    // a running Quorrel holds its name: then Glyphon makes a separator for it
+    const bool slideshow = common::SingleInstance::isRunning(QStringLiteral("quorrel"));
     const QString home = common::platform::homeFolder();
-    QString folder = slideshow ? common::quorrelSetting(QStringLiteral("OpenPathImg"), home)
-                               : QFileInfo(common::quorrelSetting(QStringLiteral("GlyphonFileName"), home + "/x")).absolutePath();
+    const QString lastFile = quorrel::setting(quorrel::Setting::GlyphonFileName);
+    QString folder = slideshow ? quorrel::setting(quorrel::Setting::OpenPathImg)
+                               : QFileInfo(lastFile.isEmpty() ? home + QStringLiteral("/x") : lastFile).absolutePath();
     if (!QFileInfo(folder).isDir())
         folder = home;
-    glyphon::GlyphonWindow window(slideshow, folder);
+    glyphon::GlyphonWindow window(services, slideshow, folder);
     window.show();
     if (app.arguments().contains(QStringLiteral("--smoke-test"))) {
         std::printf("%s: %s\n", qPrintable(window.windowTitle()), qPrintable(window.signal()->text()));

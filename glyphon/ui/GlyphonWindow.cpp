@@ -1,7 +1,9 @@
 #include "glyphon/ui/GlyphonWindow.h"
 
+#include "common/Palette.h"
+
 #include "common/Dialogs.h"
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/Twips.h"
 #include "glyphon/GlyphonText.h"
 #include "glyphon/image/cImage.h"
@@ -28,8 +30,10 @@ QString GlyphonWindow::caption() {
     return QStringLiteral(" TEXT to JPEG Encoder - version ") + QStringLiteral(QUORREL_VERSION);
 }
 
-GlyphonWindow::GlyphonWindow(bool slideshowMode, const QString& currentFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_slideshow(slideshowMode),
+GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, const QString& currentFolder,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_services(services),
+      m_slideshow(slideshowMode),
       m_folder(currentFolder), m_text(new QPlainTextEdit), m_currentDir(new QLabel), m_separatorLabel(new QLabel),
       m_size(new QComboBox), m_colour(new QComboBox), m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
       m_centre(new QCheckBox(QStringLiteral("Center text:"))), m_left(new QCheckBox(QStringLiteral("Left align text:"))),
@@ -92,7 +96,7 @@ GlyphonWindow::GlyphonWindow(bool slideshowMode, const QString& currentFolder, Q
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_lockable = {m_text, m_save, m_size, m_colour, m_bold, m_centre, m_left, m_move[0], m_move[1], m_move[2], m_move[3]};
 
-    move(quorrel::tw(2000), quorrel::tw(2000));
+    move(common::tw(2000), common::tw(2000));
     m_currentDir->setText(m_folder);
     m_separator = glyphon::separatorName([this](const QString& n) { return QFileInfo::exists(m_folder + u'/' + n); });
     m_separatorLabel->setText(m_separator);
@@ -109,14 +113,15 @@ GlyphonWindow::GlyphonWindow(bool slideshowMode, const QString& currentFolder, Q
     f.setBold(false);
     m_text->setFont(f);
     lock(true, false);
-    common::saveQuorrelSetting(QStringLiteral("GlyphonIsRunning"), QStringLiteral("True"));
+    quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning, quorrel::boolText(true));
     m_signal->setText(m_slideshow ? QStringLiteral("Slideshow Mode") : QStringLiteral("Stand Alone Mode"));
-    m_signal->setStyleSheet(m_slideshow ? QStringLiteral("color: #008000;") : QStringLiteral("color: #C00000;"));
+    m_signal->setStyleSheet(QStringLiteral("color: %1;").arg(common::palette::css(
+        m_slideshow ? common::palette::SignalGreen : common::palette::SignalRed)));
 
     connect(m_clear, &QPushButton::clicked, this, &GlyphonWindow::clearText);
     connect(m_save, &QPushButton::clicked, this, &GlyphonWindow::saveAsJpeg);
     connect(m_exit, &QPushButton::clicked, this, [this] {
-        common::saveQuorrelSetting(QStringLiteral("GlyphonIsRunning"), QStringLiteral("False"));
+        quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning, quorrel::boolText(false));
         close();
     });
     connect(m_size, &QComboBox::currentIndexChanged, this, [this] {
@@ -216,42 +221,44 @@ void GlyphonWindow::saveAsJpeg() {
     request.proposedName = m_separator;
     request.defaultSuffix = QStringLiteral("jpg");
     request.folder = m_folder;
-    const QString path = common::dialogs().saveFile(request);
+    const QString path = m_services.dialogs().saveFile(request);
     bool written = false;
     if (!path.isEmpty()) {
-        common::saveQuorrelSetting(QStringLiteral("GlyphonFileName"), path);
+        quorrel::saveSetting(quorrel::Setting::GlyphonFileName, path);
         m_folder = QFileInfo(path).absolutePath();
         m_separator = QFileInfo(path).fileName();
         m_currentDir->setText(m_folder);
         m_separatorLabel->setText(m_separator);
         lock(true, true);
-        SaveJpegDialog dialog(this);
+        SaveJpegDialog dialog(m_services, this);
         dialog.SaveImage(loaded ? &picture : nullptr, path);
         dialog.exec();
         written = dialog.written();
-        if (written && m_slideshow) {
-            m_exit->setText(QStringLiteral("Export")); // one separator per run
-        } else {
-            m_exit->setText(QStringLiteral("Exit"));
+        setExportReady(written && m_slideshow); // one separator per run
+        if (!m_exportReady)
             lock(false, false);
-        }
     }
     if (written)
-        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SUCCESS"),
+        m_services.dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SUCCESS"),
                                  m_slideshow ? QStringLiteral("The text was encoded and saved as a jpg file.\r\n"
                                                               "Click \"Export\" to add the jpg file to the slideshow project.")
                                              : QStringLiteral("The text was saved as a jpg file."));
     else
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" FAILURE"),
+        m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" FAILURE"),
                                  QStringLiteral("The text was NOT saved as a jpg file..!"));
     setWindowTitle(caption());
 }
 
+void GlyphonWindow::setExportReady(bool ready) {
+    m_exportReady = ready;
+    m_exit->setText(ready ? QStringLiteral("Export") : QStringLiteral("Exit"));
+}
+
 void GlyphonWindow::closeEvent(QCloseEvent* event) {
-    const bool exportIt = m_exit->text() == QLatin1String("Export");
-    common::saveQuorrelSetting(QStringLiteral("GlyphonExit"), exportIt ? QStringLiteral("False") : QStringLiteral("True"));
-    common::saveQuorrelSetting(QStringLiteral("GlyphonImport"), exportIt ? QStringLiteral("True") : QStringLiteral("False"));
-    common::saveQuorrelSetting(QStringLiteral("GlyphonIsRunning"), QStringLiteral("False"));
+    const bool exportIt = m_exportReady;
+    quorrel::saveSetting(quorrel::Setting::GlyphonExit, quorrel::boolText(!exportIt));
+    quorrel::saveSetting(quorrel::Setting::GlyphonImport, quorrel::boolText(exportIt));
+    quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning, quorrel::boolText(false));
     event->accept();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Services.h"
 #include <QWidget>
 #include <array>
 
@@ -15,7 +16,8 @@ namespace glyphon {
 class GlyphonWindow : public QWidget {
     Q_OBJECT
 public:
-    GlyphonWindow(bool slideshowMode, const QString& currentFolder, QWidget* parent = nullptr);
+    GlyphonWindow(common::Services& services, bool slideshowMode, const QString& currentFolder,
+                  QWidget* parent = nullptr);
 
     static QString caption();
     bool slideshowMode() const { return m_slideshow; }
@@ -42,12 +44,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // the Exit button becomes "Export" while a separator waits to be taken
+    void setExportReady(bool ready);
     void layoutLines();
     void applyLook();
     void lock(bool locked, bool clearToo);
     int measure(const QString& line) const;
 
+    common::Services& m_services;
     bool m_slideshow;
+    bool m_exportReady = false; // a separator was written for the waiting slideshow
     QString m_folder;
     QString m_separator;
     QPlainTextEdit* m_text;

@@ -1,5 +1,7 @@
 #include "glyphon/ui/SaveJpegDialog.h"
 
+#include "common/TextFile.h"
+
 #include "common/Dialogs.h"
 #include "common/ui/Twips.h"
 #include "glyphon/image/cImage.h"
@@ -20,8 +22,8 @@ QStringList SaveJpegDialog::samplingEntries() {
             "3:3", "1:4",         "4:1", "2:4", "4:2",            "3:4", "4:3", "4:4  [Max Compress]"};
 }
 
-SaveJpegDialog::SaveJpegDialog(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_quality(new QSlider(Qt::Horizontal)),
+SaveJpegDialog::SaveJpegDialog(common::Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services), m_quality(new QSlider(Qt::Horizontal)),
       m_qualityLabel(new QLabel), m_sampling(new QComboBox), m_cancel(new QPushButton(QStringLiteral("Cancel"))),
       m_encode(new QPushButton(QStringLiteral("Encode Text File"))) {
     setObjectName(QStringLiteral("fSaveJPG"));
@@ -52,7 +54,7 @@ SaveJpegDialog::SaveJpegDialog(QWidget* parent)
     });
     connect(m_encode, &QPushButton::clicked, this, &SaveJpegDialog::encode);
     if (parent)
-        move(parent->pos() + QPoint(quorrel::tw(4980), quorrel::tw(3121)));
+        move(parent->pos() + QPoint(common::tw(4980), common::tw(3121)));
 }
 
 void SaveJpegDialog::SaveImage(const cImage* image, const QString& fileName) {
@@ -68,14 +70,13 @@ void SaveJpegDialog::encode() {
         jpeg.setQuality(m_quality->value());
         if (m_image && !m_image->isNull()) {
             jpeg.SampleImage(m_image->rgb(), m_image->Width(), m_image->Height());
-            if (QFile::exists(m_file)) {
-                QFile::setPermissions(m_file, QFile::permissions(m_file) | QFileDevice::WriteOwner);
-                QFile::remove(m_file);
-            }
-            jpeg.SaveFile(m_file);
+            // the old file stays until the new one is whole
+            QString error;
+            if (!common::writeFileAtomically(m_file, jpeg.encode(), &error))
+                throw JpegError(("Cannot write " + m_file + ": " + error).toStdString());
         }
     } catch (const JpegError& e) {
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR"), QString::fromLatin1(e.what()));
+        m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR"), QString::fromLocal8Bit(e.what()));
         m_written = false;
         reject();
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Services.h"
 #include <QDialog>
 
 class QComboBox;
@@ -13,7 +14,7 @@ class cImage;
 class SaveJpegDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit SaveJpegDialog(QWidget* parent = nullptr);
+    explicit SaveJpegDialog(common::Services& services, QWidget* parent = nullptr);
     void SaveImage(const cImage* image, const QString& fileName);
     bool written() const { return m_written; }
 
@@ -26,6 +27,7 @@ public:
     static QStringList samplingEntries();
 
 private:
+    common::Services& m_services;
     void encode();
 
     const cImage* m_image = nullptr;

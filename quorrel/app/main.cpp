@@ -1,14 +1,16 @@
-#include "common/InstanceNames.h"
-#include "common/Yield.h"
+#include "common/Services.h"
+#include "common/SingleInstance.h"
 #include "common/ui/GuiDialogs.h"
+#include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/shell/ui/MainWindow.h"
 #include "quorrel/shell/ui/SplashWindow.h"
 
 #include <QApplication>
-#include <QLocalServer>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 #include <memory>
 
@@ -22,14 +24,16 @@ int main(int argc, char* argv[]) {
     const bool smokeTest = app.arguments().contains(QStringLiteral("--smoke-test"));
 
     common::GuiDialogs guiDialogs;
-    common::setDialogs(&guiDialogs);
-    common::setYieldFunction([] { QCoreApplication::processEvents(); });
+    common::Services services(&guiDialogs);
+    services.setYield([] { QCoreApplication::processEvents(); });
+    services.setAddressOpener([](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
+    services.setEditorOpener(quorrel::openInTextEditor);
 
-    QLocalServer presence;
-    QLocalServer::removeServer(common::quorrelPresenceName());
-    presence.listen(common::quorrelPresenceName());
+    // Glyphon tells from this name that a slideshow may wait for its separator
+    common::SingleInstance presence(QStringLiteral("quorrel"));
+    presence.claim();
 
-    quorrel::QuorrelState state;
+    quorrel::QuorrelState state(services);
     std::unique_ptr<quorrel::MainWindow> mainWindow;
 
     auto* splash = new quorrel::SplashWindow;
@@ -43,6 +47,13 @@ int main(int argc, char* argv[]) {
                 std::fflush(stdout);
                 mainWindow->close();
             });
+        }
+    });
+    QObject::connect(&presence, &common::SingleInstance::comeForwardRequested, [&] {
+        if (mainWindow) {
+            mainWindow->showNormal();
+            mainWindow->raise();
+            mainWindow->activateWindow();
         }
     });
     splash->start();

@@ -1,6 +1,6 @@
 #include "quorrel/editing/InsertImages.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
@@ -11,16 +11,16 @@ namespace quorrel {
 
 InsertOptions InsertOptions_Load() {
     InsertOptions o;
-    const int type = common::quorrelSettingInt(QStringLiteral("AddToJavaScriptInsertType"), 0);
-    const int order = common::quorrelSettingInt(QStringLiteral("AddToJavaScriptSortOrder"), 0);
+    const int type = settingInt(Setting::AddToJavaScriptInsertType);
+    const int order = settingInt(Setting::AddToJavaScriptSortOrder);
     o.type = type == 1 ? InsertType::Behind : type == 2 ? InsertType::Middle : InsertType::Front;
     o.order = order == 1 ? InsertOrder::Descending : InsertOrder::Ascending;
     return o;
 }
 
 void InsertOptions_Save(const InsertOptions& o) {
-    common::saveQuorrelSetting(QStringLiteral("AddToJavaScriptInsertType"), QString::number(int(o.type)));
-    common::saveQuorrelSetting(QStringLiteral("AddToJavaScriptSortOrder"), QString::number(int(o.order)));
+    saveSetting(Setting::AddToJavaScriptInsertType, QString::number(int(o.type)));
+    saveSetting(Setting::AddToJavaScriptSortOrder, QString::number(int(o.order)));
 }
 
 int selectedBlockCount(const QuorrelState& s) {

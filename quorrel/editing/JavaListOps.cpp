@@ -1,7 +1,6 @@
 #include "quorrel/editing/JavaListOps.h"
 
 #include "common/Dialogs.h"
-#include "common/Yield.h"
 #include "quorrel/project/JavaList.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
@@ -41,7 +40,7 @@ QString selectedCountText(int count) { return QStringLiteral(" %1 JavaScript fil
 
 void JavaScript_RemoveFile(QuorrelState& s, const QString& title) {
     s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
-    common::letEventsRun();
+    s.services().letEventsRun();
     if (title.isEmpty()) {
         closeViews(s, true);
         QStringList kept;
@@ -98,7 +97,7 @@ void JavaScript_InvertList(QuorrelState& s) {
 
 void JavaScript_SortList(QuorrelState& s) {
     if (s.SortOffered) {
-        const auto answer = common::dialogs().message(
+        const auto answer = s.services().dialogs().message(
             common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
             QStringLiteral("WARNING !\r\nPlease note that sorting the image files for the JavaScript alphabetically "
                            "will reset any changes in the image sequence introduced by the user.\r\n\r\n"
@@ -113,7 +112,7 @@ void JavaScript_SortList(QuorrelState& s) {
             s.List1.setTexts(nonEmpty(s.lstDummyUndoSort.texts()));
             s.lstDummyUndoSort.clear();
         } else {
-            common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" Undo SortingING FAILED !"),
+            s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" Undo SortingING FAILED !"),
                                      QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
         }
         setSortOffered(s, true);
@@ -170,7 +169,7 @@ void DeselectAllFilesInListBox(QuorrelState& s, int list) {
 
 bool JavaScript_ResetToImageList(QuorrelState& s) {
     using common::MsgAnswer;
-    const auto first = common::dialogs().message(
+    const auto first = s.services().dialogs().message(
         common::MsgIcon::Information, common::MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
         QStringLiteral("Resetting the JavaScript to the (complete) Image File List will remove ALL formatting of the "
                        "JavaScript.     \r\n\r\nThis includes the following actions:\r\n\r\n"
@@ -181,7 +180,7 @@ bool JavaScript_ResetToImageList(QuorrelState& s) {
         MsgAnswer::Cancel);
     if (first != MsgAnswer::Ok)
         return false;
-    const auto second = common::dialogs().message(
+    const auto second = s.services().dialogs().message(
         common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" IRREVERSIBLE OPERATION !"),
         QStringLiteral("Are you absolutely sure you know what you are doing?\r\n\r\n"
                        "Resetting the JavaScript CANNOT be undone !"),

@@ -69,12 +69,8 @@ LegendEdit caretAtEnd(LegendEdit e) {
 } // namespace
 
 LegendEdit Legend_InsertBreak(const QString& text, int selStart, int selLength) {
-    if (legendLineCount(text) >= 5) {
-        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" TOO MANY LINES !"),
-                                 QStringLiteral("Maximum number of lines in the legend is five!     "));
-        LegendEdit refused{text, selStart, selLength, true};
-        return refused;
-    }
+    if (legendLineCount(text) >= 5)
+        return LegendEdit{text, selStart, selLength, true}; // the window says why
     return caretAtEnd(replaceSelection(text, selStart, selLength, QStringLiteral("<BR>")));
 }
 
@@ -128,14 +124,14 @@ std::optional<LegendEdit> Legend_ApplyCommand(int index, const QString& text, in
 bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawText, bool editorOpen) {
     using common::MsgIcon;
     if (editorOpen) {
-        common::dialogs().inform(MsgIcon::Information, QStringLiteral(" WARNING UNSAVED CHANGES !"),
+        s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" WARNING UNSAVED CHANGES !"),
                                  QStringLiteral("Please close the Legend editor before inserting or     \r\n"
                                                 "removing default text strings in image legends."));
         return false;
     }
     const QList<int> selected = s.List1.selectedIndexes();
     if (item != LegendMenuItem::RemoveAll && selected.isEmpty()) {
-        common::dialogs().inform(MsgIcon::Information, QStringLiteral(" NO FILES SELECTED !"),
+        s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" NO FILES SELECTED !"),
                                  QStringLiteral("None of the image files were selected!     "));
         return false;
     }
@@ -161,7 +157,7 @@ bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawTe
     s.SlideshowModified = true;
     if (item == LegendMenuItem::RemoveAll)
         return true;
-    common::dialogs().inform(MsgIcon::Information, QStringLiteral(" SUCCESS!"),
+    s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" SUCCESS!"),
                              QStringLiteral("The selected string successfully inserted / removed.     "));
     JavaScript_Write(s);
     return true;

@@ -2,7 +2,9 @@
 
 #include "common/Dialogs.h"
 #include "common/Platform.h"
-#include "common/SettingsStore.h"
+#include "common/Services.h"
+#include "quorrel/project/Templates.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/TextFile.h"
 #include "quorrel/project/TextFunctions.h"
 
@@ -19,38 +21,31 @@
 namespace quorrel {
 namespace {
 
-EditorLauncher& launcherOverride() {
-    static EditorLauncher launcher;
-    return launcher;
-}
-
-bool launchEditor(const QString& file, const QString& language) {
-    if (launcherOverride())
-        return launcherOverride()(file, language);
-    const QString editor = common::quorrelSetting(kTextEditorKey).trimmed();
-    if (editor.isEmpty())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-    // the setting names a program, optionally with arguments; the file goes last
-    QStringList args = QProcess::splitCommand(editor);
-    const QString program = args.takeFirst();
-    return QProcess::startDetached(program, args << file, QFileInfo(file).absolutePath());
-}
-
-void viewerError(const QString& text) {
-    common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
-                             text + QStringLiteral("\n\nERROR in Procedure: ShowFile_NotePadPlus"));
+void viewerError(const common::Services& services, const QString& text) {
+    services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
+                              text + QStringLiteral("\n\nERROR in Procedure: ShowFile_NotePadPlus"));
 }
 
 } // namespace
 
-void setEditorLauncherForTests(EditorLauncher launcher) { launcherOverride() = std::move(launcher); }
+bool openInTextEditor(const QString& file, const QString& /*language*/) {
+    const QString editor = setting(Setting::TextEditor).trimmed();
+    if (editor.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    // the setting names a program, optionally with arguments; the file goes last
+    QStringList args = QProcess::splitCommand(editor);
+    if (args.isEmpty())
+        return false;
+    const QString program = args.takeFirst();
+    return QProcess::startDetached(program, args << file, QFileInfo(file).absolutePath());
+}
 
 QString debugViewerFile(int number) {
-    return common::platform::debugFolder() + QStringLiteral("/DUMMY_%1.TXT").arg(number);
+    return debugFolder() + QStringLiteral("/DUMMY_%1.TXT").arg(number);
 }
 
 void DebugViewer_CleanUp() {
-    QDir dir(common::platform::debugFolder());
+    QDir dir(debugFolder());
     if (!dir.exists())
         return;
     // one listing instead of a thousand existence checks
@@ -63,9 +58,9 @@ void DebugViewer_CleanUp() {
     }
 }
 
-QString ShowFile_NotePadPlus(const QString& path, const QString& text, const QString& language, bool cleanUp,
+QString ShowFile_NotePadPlus(const common::Services& services, const QString& path, const QString& text, const QString& language, bool cleanUp,
                              const QString& comment) {
-    QDir().mkpath(common::platform::debugFolder());
+    QDir().mkpath(debugFolder());
     if (cleanUp || (path.isEmpty() && text.isEmpty())) {
         DebugViewer_CleanUp();
         return {};
@@ -74,7 +69,7 @@ QString ShowFile_NotePadPlus(const QString& path, const QString& text, const QSt
     if (!path.isEmpty() && text.isEmpty()) {
         const common::TextFileRead r = common::readTextFile(path);
         if (!r.ok) {
-            viewerError(path + QStringLiteral("\nDoes not exist !"));
+            viewerError(services, path + QStringLiteral("\nDoes not exist !"));
             return {};
         }
         body = cleanBlock(common::splitLines(r.text).join(QStringLiteral("\r\n")));
@@ -100,11 +95,11 @@ QString ShowFile_NotePadPlus(const QString& path, const QString& text, const QSt
     const QString file = debugViewerFile(int(QRandomGenerator::global()->bounded(1, 1001)));
     QString error;
     if (!common::writeTextFile(file, cleanBlock(body), &error)) {
-        viewerError(file + u'\n' + error);
+        viewerError(services, file + u'\n' + error);
         return {};
     }
-    if (!launchEditor(file, language)) {
-        viewerError(QStringLiteral("No text editor could be started for:\n") + file);
+    if (!services.openInEditor(file, language)) {
+        viewerError(services, QStringLiteral("No text editor could be started for:\n") + file);
         return file;
     }
     return file;

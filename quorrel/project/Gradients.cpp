@@ -1,6 +1,6 @@
 #include "quorrel/project/Gradients.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/ProjectValues.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/TextFunctions.h"
@@ -29,8 +29,8 @@ int Gradient_IndexFromFile(const QString& name, ProjectValues& v) {
     }
     const int index = int(gradientFiles().indexOf(lookup));
     v.SelectedGradientIndex = index < 0 ? 0 : index;
-    common::saveQuorrelSetting(QStringLiteral("ReverseGradientSetting"), QString::number(v.ReverseGradientSetting));
-    common::saveQuorrelSetting(QStringLiteral("SelectedGradientIndex"), QString::number(v.SelectedGradientIndex));
+    saveSetting(Setting::ReverseGradientSetting, QString::number(v.ReverseGradientSetting));
+    saveSetting(Setting::SelectedGradientIndex, QString::number(v.SelectedGradientIndex));
     return v.SelectedGradientIndex;
 }
 
@@ -44,54 +44,52 @@ QString FileName_FromPath(const QString& text) {
 }
 
 void GradientChoice_Save(const ProjectValues& v) {
-    common::saveQuorrelSetting("SelectedGradientIndex", QString::number(v.SelectedGradientIndex));
-    common::saveQuorrelSetting("BackgroundGradientJpg", v.BackgroundGradientJpg);
-    common::saveQuorrelSetting("BackgroundGradientImageJpg", v.BackgroundGradientImageJpg);
+    saveSetting(Setting::SelectedGradientIndex, QString::number(v.SelectedGradientIndex));
+    saveSetting(Setting::BackgroundGradientJpg, v.BackgroundGradientJpg);
+    saveSetting(Setting::BackgroundGradientImageJpg, v.BackgroundGradientImageJpg);
 }
 
 void LayoutSettings_Load(ProjectValues& v) {
-    using common::quorrelSetting;
-    v.SelectedGradientIndex = common::quorrelSettingInt("SelectedGradientIndex", 0);
-    v.ReverseGradientSetting = common::quorrelSettingInt("ReverseGradientSetting", 0);
-    v.BackgroundGradientJpg = FileName_FromPath(quorrelSetting("BackgroundGradientJpg", "background_gradient.jpg"));
-    v.BackgroundGradientImageJpg = FileName_FromPath(quorrelSetting("BackgroundGradientImageJpg", "gradient.jpg"));
-    v.NumberOfColumns = common::quorrelSettingInt("NumberOfColumns", 1);
+    v.SelectedGradientIndex = settingInt(Setting::SelectedGradientIndex);
+    v.ReverseGradientSetting = settingInt(Setting::ReverseGradientSetting);
+    v.BackgroundGradientJpg = FileName_FromPath(setting(Setting::BackgroundGradientJpg));
+    v.BackgroundGradientImageJpg = FileName_FromPath(setting(Setting::BackgroundGradientImageJpg));
+    v.NumberOfColumns = settingInt(Setting::NumberOfColumns);
     if (v.NumberOfColumns < 1 || v.NumberOfColumns > 7)
         v.NumberOfColumns = 1;
-    v.MaximumImageHeight = quorrelSetting("MaximumImageHeight", "780px");
-    v.MaximumImageWidth = quorrelSetting("MaximumImageWidth", "720px");
-    v.TitleColorHexValue = quorrelSetting("TitleColorHexValue", "#0000D2");
-    v.DisplayTimePerSlideIndex = common::quorrelSettingInt("DisplayTimePerSlideIndex", 1);
-    v.LegendColorHexValue = quorrelSetting("LegendColorHexValue", "#505050");
-    v.LegendFontSizeValue = quorrelSetting("LegendFontSizeValue", "10px");
-    v.NavigationColorHexValue = quorrelSetting("NavigationColorHexValue", "#FFFF00");
-    v.LegendWidthValue = quorrelSetting("LegendWidthValue", "710px");
-    v.LegendLeftValue = quorrelSetting("LegendLeftValue", "172px");
-    v.AutoStopLeft = quorrelSetting("AutoStopLeft", autoStopLeftFor(v.LegendLeftValue, v.LegendWidthValue));
+    v.MaximumImageHeight = setting(Setting::MaximumImageHeight);
+    v.MaximumImageWidth = setting(Setting::MaximumImageWidth);
+    v.TitleColorHexValue = setting(Setting::TitleColorHexValue);
+    v.DisplayTimePerSlideIndex = settingInt(Setting::DisplayTimePerSlideIndex);
+    v.LegendColorHexValue = setting(Setting::LegendColorHexValue);
+    v.LegendFontSizeValue = setting(Setting::LegendFontSizeValue);
+    v.NavigationColorHexValue = setting(Setting::NavigationColorHexValue);
+    v.LegendWidthValue = setting(Setting::LegendWidthValue);
+    v.LegendLeftValue = setting(Setting::LegendLeftValue);
+    v.AutoStopLeft = setting(Setting::AutoStopLeft, autoStopLeftFor(v.LegendLeftValue, v.LegendWidthValue));
 }
 
 void LayoutSettings_Save(ProjectValues& v) {
-    using common::saveQuorrelSetting;
     v.BackgroundGradientJpg = FileName_FromPath(v.BackgroundGradientJpg);
     v.BackgroundGradientImageJpg = FileName_FromPath(v.BackgroundGradientImageJpg);
     if (v.NumberOfColumns == 0)
         v.NumberOfColumns = 1;
     v.AutoStopLeft = autoStopLeftFor(v.LegendLeftValue, v.LegendWidthValue);
-    saveQuorrelSetting("SelectedGradientIndex", QString::number(v.SelectedGradientIndex));
-    saveQuorrelSetting("ReverseGradientSetting", QString::number(v.ReverseGradientSetting));
-    saveQuorrelSetting("BackgroundGradientJpg", v.BackgroundGradientJpg);
-    saveQuorrelSetting("BackgroundGradientImageJpg", v.BackgroundGradientImageJpg);
-    saveQuorrelSetting("NumberOfColumns", QString::number(v.NumberOfColumns));
-    saveQuorrelSetting("MaximumImageHeight", v.MaximumImageHeight);
-    saveQuorrelSetting("MaximumImageWidth", v.MaximumImageWidth);
-    saveQuorrelSetting("TitleColorHexValue", v.TitleColorHexValue);
-    saveQuorrelSetting("DisplayTimePerSlideIndex", QString::number(v.DisplayTimePerSlideIndex));
-    saveQuorrelSetting("LegendColorHexValue", v.LegendColorHexValue);
-    saveQuorrelSetting("LegendFontSizeValue", v.LegendFontSizeValue);
-    saveQuorrelSetting("NavigationColorHexValue", v.NavigationColorHexValue);
-    saveQuorrelSetting("LegendWidthValue", v.LegendWidthValue);
-    saveQuorrelSetting("LegendLeftValue", v.LegendLeftValue);
-    saveQuorrelSetting("AutoStopLeft", v.AutoStopLeft);
+    saveSetting(Setting::SelectedGradientIndex, QString::number(v.SelectedGradientIndex));
+    saveSetting(Setting::ReverseGradientSetting, QString::number(v.ReverseGradientSetting));
+    saveSetting(Setting::BackgroundGradientJpg, v.BackgroundGradientJpg);
+    saveSetting(Setting::BackgroundGradientImageJpg, v.BackgroundGradientImageJpg);
+    saveSetting(Setting::NumberOfColumns, QString::number(v.NumberOfColumns));
+    saveSetting(Setting::MaximumImageHeight, v.MaximumImageHeight);
+    saveSetting(Setting::MaximumImageWidth, v.MaximumImageWidth);
+    saveSetting(Setting::TitleColorHexValue, v.TitleColorHexValue);
+    saveSetting(Setting::DisplayTimePerSlideIndex, QString::number(v.DisplayTimePerSlideIndex));
+    saveSetting(Setting::LegendColorHexValue, v.LegendColorHexValue);
+    saveSetting(Setting::LegendFontSizeValue, v.LegendFontSizeValue);
+    saveSetting(Setting::NavigationColorHexValue, v.NavigationColorHexValue);
+    saveSetting(Setting::LegendWidthValue, v.LegendWidthValue);
+    saveSetting(Setting::LegendLeftValue, v.LegendLeftValue);
+    saveSetting(Setting::AutoStopLeft, v.AutoStopLeft);
 }
 
 } // namespace quorrel

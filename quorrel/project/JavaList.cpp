@@ -1,6 +1,5 @@
 #include "quorrel/project/JavaList.h"
 
-#include "common/Yield.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/QuorrelState.h"
 
@@ -37,7 +36,7 @@ void realignRecords(QuorrelState& s) {
 void JavaScript_CompareLists(QuorrelState& s) {
     s.refreshFileList();
     realignRecords(s);
-    common::letEventsRun();
+    s.services().letEventsRun();
     s.List1.setAllSelected(false);
     int notIncluded = 0;
     for (int i = s.File1.count() - 1; i >= 0; --i) {

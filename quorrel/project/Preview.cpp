@@ -3,7 +3,6 @@
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
-#include "common/Yield.h"
 #include "quorrel/project/LocalServer.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
@@ -16,15 +15,6 @@
 #include <QUrl>
 
 namespace quorrel {
-namespace {
-BrowserLauncher& launcherOverride() {
-    static BrowserLauncher launcher;
-    return launcher;
-}
-} // namespace
-
-void setBrowserLauncherForTests(BrowserLauncher launcher) { launcherOverride() = std::move(launcher); }
-
 QString previewAddress(const QString& slideshowFolder, const QString& documentRoot, const QString& server) {
     const QString file = QDir::cleanPath(slideshowFolder) + QStringLiteral("/_tmp_url.php");
     // the path below the root, however the root was typed (with or without a final "/")
@@ -42,7 +32,7 @@ QString previewAddress(const QString& slideshowFolder, const QString& documentRo
 QString Slideshow_TestRun(QuorrelState& s, LocalServer& server, bool useGivenGradient, const QString& gradientFile) {
     QString suffix = QStringLiteral(" - Not protected");
     if (s.values.Protected) {
-        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" PROTECTION SETTING IGNORED!"),
+        s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" PROTECTION SETTING IGNORED!"),
                                  QStringLiteral("Please note that the Protected setting is ignored     \n"
                                                 "during test-running this slideshow."));
         suffix = QStringLiteral(" - Protection disabled");
@@ -62,21 +52,18 @@ QString Slideshow_TestRun(QuorrelState& s, LocalServer& server, bool useGivenGra
     }
     common::writeTextFile(s.ss.Path + QStringLiteral("_tmp_url.php"), page + QStringLiteral("\r\n"));
     QDir().mkpath(s.ss.LayoutPath);
-    common::File_CopyReplacing(templatePath(useGivenGradient ? gradientFile : s.values.BackgroundGradientJpg),
+    common::File_CopyReplacing(templatePath(s.services(), useGivenGradient ? gradientFile : s.values.BackgroundGradientJpg),
                                s.ss.LayoutPath + QStringLiteral("background_gradient.jpg"));
 
     const LocalServer::Result started = server.ensureRunning(s.ApacheLocalServer, s.ApacheDocumentRoot);
     const QString problem = LocalServer::explain(started, s.ApacheLocalServer);
     if (!problem.isEmpty()) {
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" LOCAL WEB SERVER !"), problem);
+        s.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" LOCAL WEB SERVER !"), problem);
         return {};
     }
     const QString address = previewAddress(s.ss.Path, s.ApacheDocumentRoot, s.ApacheLocalServer);
-    if (launcherOverride())
-        launcherOverride()(address);
-    else
-        QDesktopServices::openUrl(QUrl(address));
-    common::letEventsRun();
+    s.services().openAddress(address);
+    s.services().letEventsRun();
     return address;
 }
 

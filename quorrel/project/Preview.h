@@ -16,8 +16,4 @@ QString previewAddress(const QString& slideshowFolder, const QString& documentRo
 QString Slideshow_TestRun(QuorrelState& state, LocalServer& server, bool useGivenGradient,
                           const QString& gradientFile);
 
-// How the address is opened; tests replace it.
-using BrowserLauncher = std::function<bool(const QString& address)>;
-void setBrowserLauncherForTests(BrowserLauncher launcher);
-
 } // namespace quorrel

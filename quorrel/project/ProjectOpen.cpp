@@ -3,7 +3,6 @@
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
-#include "common/Yield.h"
 #include "quorrel/project/JavaList.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/StyleFile.h"
@@ -31,8 +30,8 @@ QString trimmedLines(const QString& text) {
 }
 
 
-bool openFailed() {
-    common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR!"),
+bool openFailed(QuorrelState& s) {
+    s.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR!"),
                              QStringLiteral("Error in Function SlideShowProject_Open "));
     return false;
 }
@@ -45,10 +44,10 @@ bool JavaScript_ReadTemplates(QuorrelState& s) {
         QString* block;
     } parts[] = {{"js_left.txt", &s.ss.jsLeftBlock}, {"js_right.txt", &s.ss.RightBlock}};
     for (const auto& p : parts) {
-        const common::TextFileRead r = common::readTextFile(templatePath(QString::fromLatin1(p.file)));
+        const common::TextFileRead r = common::readTextFile(templatePath(s.services(), QString::fromLatin1(p.file)));
         if (!r.ok) {
             *p.block = QString();
-            common::dialogs().inform(common::MsgIcon::None, QString(),
+            s.services().dialogs().inform(common::MsgIcon::None, QString(),
                                      QStringLiteral("     Error: Unable to find ") + QString::fromLatin1(p.file));
             return false;
         }
@@ -65,24 +64,24 @@ bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
 
     const common::TextFileRead js = common::readTextFile(ss.jsFile);
     if (!js.ok)
-        return openFailed();
+        return openFailed(s);
     ss.jsText = trimmedLines(js.text);
     v.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
     common::File_CopyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old"));
-    common::letEventsRun();
+    s.services().letEventsRun();
 
     const qsizetype open = ss.jsText.indexOf(QStringLiteral("images : ["), 0, Qt::CaseInsensitive);
     if (open < 0)
-        return openFailed();
+        return openFailed(s);
     // the right block's second line starts with a tab: that is how its "]," differs from an entry's
     const qsizetype end = ss.jsText.indexOf(QStringLiteral("],\r\n\t"), open, Qt::CaseInsensitive);
     if (end < 0)
-        return openFailed();
+        return openFailed(s);
     ss.jsLegendBlock = ss.jsText.mid(open + 10, end - open - 10);
 
     if (cleanLine(ss.jsLegendBlock).isEmpty()) {
         Q_EMIT s.listColorRequested(colors::RepairedRed);
-        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
+        s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
                                  QStringLiteral("Figure legends are corrupt or missing.\n\n"
                                                 "Adding dummy legends to the slideshow..."));
         QString block;
@@ -105,7 +104,7 @@ bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
     ss.LayoutPath = ss.Path + QStringLiteral("_layout/");
     const common::TextFileRead php = common::readTextFile(ss.PHPfile);
     ss.PHPtext = php.ok ? cleanBlock(Text_ConvertEntities(trimmedLines(php.text), false)) : QString();
-    common::letEventsRun();
+    s.services().letEventsRun();
 
     const qsizetype layout = ss.PHPtext.indexOf(QStringLiteral("_layout/jas_"));
     if (layout >= 0 && layout + 12 < ss.PHPtext.size() && ss.PHPtext.at(layout + 12).isDigit())
@@ -131,9 +130,12 @@ bool JavaScript_FillList(QuorrelState& s) {
     };
     std::vector<Entry> entries;
     for (const QString& line : common::splitLines(s.ss.jsLegendBlock)) {
-        if (auto parsed = Entry_Parse(line))
+        QString refused;
+        if (auto parsed = Entry_Parse(line, &refused))
             entries.push_back({parsed->name, parsed->legend});
-        common::letEventsRun();
+        else if (!refused.isEmpty())
+            common::showReport(s.services().dialogs(), {{invalidTitleMessage(refused)}});
+        s.services().letEventsRun();
     }
 
     // Entries whose file is not in the folder are dropped here: the writer would

@@ -3,7 +3,6 @@
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
-#include "common/Yield.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/StyleFile.h"
@@ -21,8 +20,8 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // A template read line by line, each line followed by CR LF, cleaned as a block.
-bool readTemplateLines(const QString& name, QString* out) {
-    const common::TextFileRead r = common::readTextFile(templatePath(name));
+bool readTemplateLines(const common::Services& services, const QString& name, QString* out) {
+    const common::TextFileRead r = common::readTextFile(templatePath(services, name));
     if (!r.ok)
         return false;
     QString text;
@@ -91,8 +90,8 @@ QString JavaScript_BuildLegendBlock(QuorrelState& s) {
 }
 
 bool JavaScript_Write(QuorrelState& s) {
-    if (!readTemplateLines(QStringLiteral("js_left.txt"), &s.ss.jsLeftBlock) ||
-        !readTemplateLines(QStringLiteral("js_right.txt"), &s.ss.RightBlock))
+    if (!readTemplateLines(s.services(), QStringLiteral("js_left.txt"), &s.ss.jsLeftBlock) ||
+        !readTemplateLines(s.services(), QStringLiteral("js_right.txt"), &s.ss.RightBlock))
         return false;
     s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
     return common::writeTextFile(s.ss.jsFile, finishedScript(s) + kCrLf);
@@ -104,7 +103,7 @@ bool SlideShowProject_Save(QuorrelState& s) {
     ss.CSStext = CssFile_Read(s, n);
     if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
         ss.CSStext.isEmpty() || n == 0 || s.List1.isEmpty()) {
-        common::dialogs().message(
+        s.services().dialogs().message(
             common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" FATAL ERROR !"),
             QStringLiteral("FATAL ERROR: One or more of the slideshow data files:\n\n"
                            "1. ss.jsLeftBlock = %1\n2. ss.jsLegendBlock = %2\n3. ss.RightBlock = %3\n"
@@ -129,7 +128,7 @@ bool SlideShowProject_Save(QuorrelState& s) {
     s.SlideshowModified = true;
     ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
     if (ss.jsLegendBlock.isEmpty()) {
-        common::dialogs().message(common::MsgIcon::Error, common::MsgButtons::OkCancel,
+        s.services().dialogs().message(common::MsgIcon::Error, common::MsgButtons::OkCancel,
                                   QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
                                   QStringLiteral("WARNING: The Java legend text block is empty!     \n\n"
                                                  "Unable to save a slideshow without content.     "));
@@ -140,9 +139,9 @@ bool SlideShowProject_Save(QuorrelState& s) {
     bool ok = common::writeTextFile(ss.jsFile, finishedScript(s) + kCrLf);
     ok = ok && common::writeTextFile(ss.PHPfile, Text_ConvertEntities(ss.PHPtext, true) + kCrLf);
     ok = ok && common::writeTextFile(styleFilePath(ss.LayoutPath, n), ss.CSStext + kCrLf);
-    common::letEventsRun();
-    ok = ok && common::File_CopyReplacing(templatePath(QStringLiteral("index.htm")), ss.Path + QStringLiteral("index.htm"));
-    ok = ok && common::File_CopyReplacing(templatePath(QStringLiteral("index.php")), ss.Path + QStringLiteral("index.php"));
+    s.services().letEventsRun();
+    ok = ok && common::File_CopyReplacing(templatePath(s.services(), QStringLiteral("index.htm")), ss.Path + QStringLiteral("index.htm"));
+    ok = ok && common::File_CopyReplacing(templatePath(s.services(), QStringLiteral("index.php")), ss.Path + QStringLiteral("index.php"));
     if (!ok) {
         s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
         return false;

@@ -27,7 +27,7 @@ QString protectionText(bool isProtected) {
 }
 
 bool Protection_Protect(QuorrelState& s) {
-    const auto answer = common::dialogs().message(
+    const auto answer = s.services().dialogs().message(
         common::MsgIcon::Information, common::MsgButtons::OkCancel, QStringLiteral(" ACTIVATE PASSWORD PROTECTION !"),
         QStringLiteral("Protect access to this slideshow with a password?\r\n\r\n"
                        "Please note that this requires additional editing the\r\n"

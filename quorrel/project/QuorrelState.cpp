@@ -14,7 +14,8 @@ QRgb projectStateColor(ProjectState state) {
     return colors::YellowLightG;
 }
 
-QuorrelState::QuorrelState(QObject* parent) : QObject(parent) {}
+QuorrelState::QuorrelState(common::Services& services, QObject* parent)
+    : QObject(parent), InfoLine(services.status()), m_services(services) {}
 
 void QuorrelState::setProjectState(ProjectState state) {
     m_projectState = state;

@@ -1,5 +1,7 @@
 #pragma once
+#include "common/Palette.h"
 #include "common/SelectableList.h"
+#include "common/Services.h"
 #include "common/StatusLine.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectValues.h"
@@ -13,17 +15,8 @@ namespace quorrel {
 // Whether a slideshow is loaded, shown as the background of the Java file list.
 enum class ProjectState { None, Loaded, Exported, Erased };
 
-// Colours the program paints with (0xRRGGBB).
-namespace colors {
-constexpr QRgb YellowLightG = 0xFFFFE5; // no slideshow; the file list always
-constexpr QRgb BlueLightG = 0xCFE2F9;   // loaded
-constexpr QRgb GreenLightG = 0xDAFCA5;  // legend block exported
-constexpr QRgb ErasedYellow = 0xFFFFC0; // data erased
-constexpr QRgb GreyLightG = 0xF0F0F0;   // legend box without a slideshow
-constexpr QRgb RepairedRed = 0xFFCACA;  // list after a repair, while opening
-constexpr QRgb AnalysedGreen = 0xE8FFD9; // list after an analysis, while opening
-constexpr QRgb GreenDarkG = 0x0D5C10;   // "favicon on tab"
-} // namespace colors
+// Colours of the program: the palette.
+namespace colors = common::palette;
 
 QRgb projectStateColor(ProjectState state);
 
@@ -53,7 +46,10 @@ struct JavaFileRecord {
 class QuorrelState : public QObject {
     Q_OBJECT
 public:
-    explicit QuorrelState(QObject* parent = nullptr);
+    explicit QuorrelState(common::Services& services, QObject* parent = nullptr);
+
+    // dialogs, status line, yielding, launchers and platform facts of this run
+    common::Services& services() const { return m_services; }
 
     // program-wide flags
     bool ImageModeOn = true;
@@ -90,7 +86,7 @@ public:
     common::SelectableList lstDummySort;     // kept sorted
     common::SelectableList lstDummyUndoSort; // order before the last sort
 
-    common::StatusLine InfoLine;
+    common::StatusLine& InfoLine; // the services' status line
 
     // look-up caches of the name functions
     NameIndex file1Index, list1Index, recordsIndex;
@@ -124,6 +120,7 @@ Q_SIGNALS:
     void sortStateChanged(bool sortOffered);
 
 private:
+    common::Services& m_services;
     ProjectState m_projectState = ProjectState::None;
 };
 

@@ -56,7 +56,7 @@ QString CssFile_Read(const QuorrelState& state, int n) {
     const QString path = styleFilePath(state.ss.LayoutPath, n);
     const common::TextFileRead r = common::readTextFile(path);
     if (!r.ok) {
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
+        state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
                                  QStringLiteral("Unable to locate the: \n\n") + path);
         return {};
     }

@@ -3,7 +3,6 @@
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
-#include "common/Yield.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/Gradients.h"
 #include "quorrel/project/PageLines.h"
@@ -44,7 +43,7 @@ QString withoutLineBreak(QString line) {
 void pageCorrected(QuorrelState& s, const QString& what) {
     Q_EMIT s.listColorRequested(colors::RepairedRed);
     s.values.SystemFilesRepaired = true;
-    common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" PHP FILE CORRECTED ! "), what);
+    s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" PHP FILE CORRECTED ! "), what);
 }
 
 // the text up to and including the line break after `anchor`
@@ -64,7 +63,7 @@ bool styleFilesDiffer(const QuorrelState& s) {
     bool differ = false;
     for (int n = 7; n >= 1; --n) {
         mine = fileSize(styleFilePath(s.ss.LayoutPath, n), mine);
-        theirs = fileSize(templatePath(QStringLiteral("jas_%1-col.css").arg(n)), theirs);
+        theirs = fileSize(templatePath(s.services(), QStringLiteral("jas_%1-col.css").arg(n)), theirs);
         if (qAbs(mine - theirs) >= 11)
             differ = true;
     }
@@ -74,7 +73,7 @@ bool styleFilesDiffer(const QuorrelState& s) {
 void copyStyleTemplates(const QuorrelState& s) {
     QDir().mkpath(s.ss.LayoutPath);
     for (int n = 1; n <= 7; ++n)
-        common::File_CopyReplacing(templatePath(QStringLiteral("jas_%1-col.css").arg(n)), styleFilePath(s.ss.LayoutPath, n));
+        common::File_CopyReplacing(templatePath(s.services(), QStringLiteral("jas_%1-col.css").arg(n)), styleFilePath(s.ss.LayoutPath, n));
 }
 
 } // namespace
@@ -88,7 +87,7 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
     QString page = cleanBlock(input);
     page.replace(u'\t', u' ');
 
-    common::dialogs().inform(
+    s.services().dialogs().inform(
         MsgIcon::Information, QStringLiteral(" ANALYSING SYSTEM FILES ! "),
         QStringLiteral("Analysing / Updating slideshow system files...\n\n"
                        "In most cases old slideshows are updated automatically. The background color turns red "
@@ -102,13 +101,13 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
         s.ss.CSStext = CssFile_Read(s, s.values.NumberOfColumns);
         Q_EMIT s.listColorRequested(colors::RepairedRed);
         s.values.SystemFilesRepaired = true;
-        common::dialogs().inform(MsgIcon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
+        s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
                                  QStringLiteral("One or more of the css files are missing or corrupt.\n\n"
                                                 " - Updating all seven css files...\n\n"
                                                 "After updating the current, corrupt css files some editing of the "
                                                 "slideshow layout may be necessary."));
     }
-    common::letEventsRun();
+    s.services().letEventsRun();
 
     bool anchorMissing = false;
     // 4. viewport
@@ -179,34 +178,34 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
     if (problems.isEmpty()) {
         if (!anchorMissing && Page_LineCount(page) == 43) {
             Q_EMIT s.listColorRequested(colors::AnalysedGreen);
-            common::dialogs().inform(MsgIcon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
+            s.services().dialogs().inform(MsgIcon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
                                      QStringLiteral("The following System Files used to format and run the slideshow "
                                                     ":\n\n\n         [ _jas.php ]         [ _jas.js ]         [ "
                                                     "jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to "
                                                     "be valid."));
         } else {
-            common::dialogs().inform(MsgIcon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
+            s.services().dialogs().inform(MsgIcon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
                                      QStringLiteral("The system files are invalid and cannot be repaired. Using default "
                                                     "system files instead.\n\n"
                                                     " - Replacing the original _jas.php file with a default _jas.php\n"
                                                     " - Keeping the original _jas.js file..."));
-            const common::TextFileRead t = common::readTextFile(templatePath(QStringLiteral("jasphp_template.txt")));
+            const common::TextFileRead t = common::readTextFile(templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
             if (t.ok) {
                 page = cleanBlock(common::splitLines(t.text).join(kCrLf));
             } else {
-                common::dialogs().inform(MsgIcon::Error, QStringLiteral(" ERROR !"),
+                s.services().dialogs().inform(MsgIcon::Error, QStringLiteral(" ERROR !"),
                                          QStringLiteral("The default page cannot be read:     \n\n") +
-                                             templatePath(QStringLiteral("jasphp_template.txt")));
+                                             templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
             }
             DebugViewer_CleanUp();
         }
     } else {
-        common::dialogs().inform(
+        s.services().dialogs().inform(
             MsgIcon::Error, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
             QStringLiteral("The following errors were detected:\n\n") + problems.join(u'\n') +
                 QStringLiteral("\n\nThe Debug options of the slideshow program may help you identify the possible "
                                "cause(s) of the javascript failure..."));
-        common::dialogs().inform(
+        s.services().dialogs().inform(
             MsgIcon::Error, QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !"),
             QStringLiteral("Unable to repair the slideshow! Please create a new slideshow:\n\n"
                            "Terminating the slidshow program now...\n\n"
@@ -321,16 +320,16 @@ void SystemFiles_Update(QuorrelState& s) {
 }
 
 void CssFiles_ImportDefaults(QuorrelState& s) {
-    const auto answer = common::dialogs().message(
+    const auto answer = s.services().dialogs().message(
         common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" RESETTING ALL css FILES !"),
         QStringLiteral("Importing default jas_N-col.css files will reset all entries in the PHP editor."));
     if (answer != common::MsgAnswer::Ok)
         return;
     QDir().mkpath(s.ss.LayoutPath);
     for (int n = 1; n <= 7; ++n) {
-        const QString from = templatePath(QStringLiteral("jas_%1-col.css").arg(n));
+        const QString from = templatePath(s.services(), QStringLiteral("jas_%1-col.css").arg(n));
         const QString to = styleFilePath(s.ss.LayoutPath, n);
-        common::dialogs().inform(common::MsgIcon::None, QString(), from + u'\n' + to);
+        s.services().dialogs().inform(common::MsgIcon::None, QString(), from + u'\n' + to);
         common::File_CopyReplacing(from, to);
     }
 }

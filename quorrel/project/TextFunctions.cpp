@@ -153,7 +153,7 @@ QString Text_ConvertEntities(const QString& text, bool toEntities) {
     return decodeNumericReferences(t);
 }
 
-bool fileTitleIsInvalidQuiet(const QString& title, bool strict) {
+bool FileTitle_IsInvalid(const QString& title, bool strict) {
     const QString t = trimSpaces(title);
     if (t.isEmpty() || t == kCrLf)
         return true;
@@ -164,17 +164,14 @@ bool fileTitleIsInvalidQuiet(const QString& title, bool strict) {
     return false;
 }
 
-bool FileTitle_IsInvalid(const QString& title, bool strict) {
-    if (!fileTitleIsInvalidQuiet(title, strict))
-        return false;
-    common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" INVALID FILE TITLE !"),
-                             QStringLiteral("The file title of image file:   ") + trimSpaces(title) +
-                                 QStringLiteral("    contains     \none or more invalid characters and will not be "
-                                                "included     \nin the project.     "));
-    return true;
+common::ReportMessage invalidTitleMessage(const QString& title) {
+    return {common::MsgIcon::Error, QStringLiteral(" INVALID FILE TITLE !"),
+            QStringLiteral("The file title of image file:   ") + trimSpaces(title) +
+                QStringLiteral("    contains     \none or more invalid characters and will not be "
+                               "included     \nin the project.     ")};
 }
 
-std::optional<ParsedEntry> Entry_Parse(const QString& input) {
+std::optional<ParsedEntry> Entry_Parse(const QString& input, QString* refusedTitle) {
     QString line = input;
     line.replace(QStringLiteral("\",\""), QStringLiteral("/-/"));
     if (!line.startsWith(QStringLiteral("[\"")) || trimSpaces(line).size() < 10)
@@ -190,7 +187,12 @@ std::optional<ParsedEntry> Entry_Parse(const QString& input) {
         legendText = parts.at(1) + parts.last();
     if (name.isEmpty() || legendText.isEmpty())
         return std::nullopt;
-    if (FileTitle_IsInvalid(name, false) || !legendText.contains(u']'))
+    if (FileTitle_IsInvalid(name, false)) {
+        if (refusedTitle)
+            *refusedTitle = name;
+        return std::nullopt;
+    }
+    if (!legendText.contains(u']'))
         return std::nullopt;
 
     QString legend;

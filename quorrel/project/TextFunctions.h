@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Report.h"
 #include <QString>
 #include <optional>
 
@@ -21,17 +22,18 @@ inline QString cleanLine(const QString& t) { return Text_Clean(t, false, false, 
 // outside ASCII back (references to ASCII characters are HTML and stay).
 QString Text_ConvertEntities(const QString& text, bool toEntities);
 
-// True (after showing " INVALID FILE TITLE !") when the title is empty or holds a forbidden character.
+// True when the title is empty or holds a forbidden character.
 bool FileTitle_IsInvalid(const QString& title, bool strict);
-// The same test without the message.
-bool fileTitleIsInvalidQuiet(const QString& title, bool strict);
+// " INVALID FILE TITLE !": what the user is told of a refused title.
+common::ReportMessage invalidTitleMessage(const QString& title);
 
 struct ParsedEntry {
     QString name;
     QString legend;
 };
 // Reads one line of the images array; nothing for a line that is no entry.
-std::optional<ParsedEntry> Entry_Parse(const QString& line);
+// An entry refused for its file title leaves the title in `refusedTitle`.
+std::optional<ParsedEntry> Entry_Parse(const QString& line, QString* refusedTitle = nullptr);
 
 inline const QString kIntervalMarker = QStringLiteral("timeForSlideInSlideshow : ");
 QString JavaScript_GetDisplayInterval(const QString& text);

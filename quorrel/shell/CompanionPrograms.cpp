@@ -1,25 +1,24 @@
 #include "quorrel/shell/CompanionPrograms.h"
 
-#include "common/Platform.h"
+#include "common/Services.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 namespace quorrel {
 
-QString companionPath(const QString& program) {
+QString companionPath(const common::Services& services, const QString& program) {
 #ifdef Q_OS_WIN
-    return common::platform::programFolder() + QLatin1Char('/') + program + QStringLiteral(".exe");
+    return services.programFolder() + QLatin1Char('/') + program + QStringLiteral(".exe");
 #else
-    return common::platform::programFolder() + QLatin1Char('/') + program;
+    return services.programFolder() + QLatin1Char('/') + program;
 #endif
 }
 
-bool startCompanion(const QString& program, const QStringList& arguments) {
-    const QString path = companionPath(program);
+bool startCompanion(const common::Services& services, const QString& program, const QStringList& arguments) {
+    const QString path = companionPath(services, program);
     if (!QFileInfo(path).isExecutable())
         return false;
-    return QProcess::startDetached(path, arguments, common::platform::programFolder());
+    return services.startProgram(path, arguments);
 }
 
 } // namespace quorrel

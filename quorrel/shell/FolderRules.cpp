@@ -1,7 +1,7 @@
 #include "quorrel/shell/FolderRules.h"
 
 #include "common/Platform.h"
-#include "common/Yield.h"
+#include "common/Services.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +10,9 @@
 #include <algorithm>
 
 namespace quorrel {
-namespace {
-
-} // namespace
-
-QString faviconCandidate(const QString& folder, const QString& documentRoot) {
-    const QStringList parts = common::platform::windowsPathParts(folder, documentRoot);
+QString faviconCandidate(const QString& folder, const QString& documentRoot,
+                          const QList<common::platform::Volume>& volumes) {
+    const QStringList parts = common::platform::windowsPathParts(folder, documentRoot, volumes);
     if (parts.size() < 4)
         return {};
     return common::platform::joinPathParts(parts.mid(0, 3)) + QStringLiteral("/_shared/favicon.ico");
@@ -29,7 +26,8 @@ bool hasUpperCaseImageExtension(const QString& name) {
            ext == QLatin1String("PNG");
 }
 
-ExtensionFix FileNames_LowerImageExtensions(const QString& folder, const QStringList& names) {
+ExtensionFix FileNames_LowerImageExtensions(const common::Services& services, const QString& folder,
+                                            const QStringList& names) {
     ExtensionFix result;
     const QDir dir(folder);
     for (const QString& name : names) {
@@ -42,7 +40,7 @@ ExtensionFix FileNames_LowerImageExtensions(const QString& folder, const QString
             result.refused << name;
         else
             result.renamed << name;
-        common::letEventsRun();
+        services.letEventsRun();
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "quorrel/shell/ScratchFolder.h"
 
+#include "quorrel/project/Templates.h"
+
 #include "common/Platform.h"
 
 #include <QDir>
@@ -16,14 +18,14 @@ bool deleteFilesIn(QDir& dir) {
 } // namespace
 
 bool TmpFolder_Create() {
-    QDir dir(common::platform::scratchFolder());
+    QDir dir(scratchFolder());
     if (dir.exists())
         return deleteFilesIn(dir);
     return QDir().mkpath(dir.path());
 }
 
 bool TmpFolder_Remove() {
-    QDir dir(common::platform::scratchFolder());
+    QDir dir(scratchFolder());
     if (!dir.exists())
         return true;
     bool ok = deleteFilesIn(dir);

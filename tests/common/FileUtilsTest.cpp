@@ -52,19 +52,22 @@ TEST_F(FileUtilsTest, FileOrFolderExists) {
 }
 
 TEST_F(FileUtilsTest, FolderOfPath) {
-    platform::setProgramFolderForTests(root + "/program");
-    EXPECT_EQ(Folder_OfPath(root + "/Photos/a.JPG"), root + "/Photos/");
-    EXPECT_EQ(Folder_OfPath(root + "/Photos/"), root + "/Photos/");
-    EXPECT_EQ(Folder_OfPath(root + "/Gone/a.jpg"), root + "/program/");
-    EXPECT_EQ(Folder_OfPath(""), root + "/program/");
-    EXPECT_EQ(Folder_OfPath("no-folder-at-all"), root + "/program/");
-    platform::setProgramFolderForTests(testing_support::binFolder());
+    const QString program = root + "/program";
+    EXPECT_EQ(Folder_OfPath(root + "/Photos/a.JPG", program), root + "/Photos/");
+    EXPECT_EQ(Folder_OfPath(root + "/Photos/", program), root + "/Photos/");
+    EXPECT_EQ(Folder_OfPath(root + "/Gone/a.jpg", program), root + "/program/");
+    EXPECT_EQ(Folder_OfPath("", program), root + "/program/");
+    EXPECT_EQ(Folder_OfPath("no-folder-at-all", program), root + "/program/");
 }
 
 TEST(Wait, WaitsTheElapsedTime) {
     QElapsedTimer t;
     t.start();
-    Wait(0.2);
+    int yields = 0;
+    Services services;
+    services.setYield([&] { ++yields; });
+    Wait(services, 0.2);
+    EXPECT_GT(yields, 0); // the window keeps repainting while it waits
     EXPECT_GE(t.elapsed(), 200);
     EXPECT_LT(t.elapsed(), 2000);
 }
@@ -78,5 +81,5 @@ TEST(DriveTypes, TextsAndCodes) {
                 {6, "Ram disk"},           {99, "Unknown drive type"}};
     for (const auto& r : rows)
         EXPECT_EQ(Drive_TypeText(r.code), QString::fromLatin1(r.text));
-    EXPECT_EQ(Drive_GetType("/no/such/place"), platform::DriveNoRoot);
+    EXPECT_EQ(Drive_GetType("/no/such/place", platform::systemVolumes()), platform::DriveNoRoot);
 }

@@ -1,5 +1,6 @@
 #include "common/FileUtils.h"
 #include "common/Platform.h"
+#include "common/Services.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +26,21 @@ TEST(Platform, DriveTypeFromFileSystem) {
 }
 
 TEST(Platform, VolumeOfPicksTheLongestRoot) {
-    setVolumeProviderForTests([] {
-        return QList<Volume>{{"/", "root", "ext4", DriveFixed, true},
-                             {"/media/me/STICK", "STICK", "vfat", DriveRemovable, true},
-                             {"/media/me", "other", "ext4", DriveFixed, true}};
-    });
-    EXPECT_EQ(volumeOf("/media/me/STICK/photos").root, QStringLiteral("/media/me/STICK"));
-    EXPECT_EQ(volumeOf("/media/me/STICKY").root, QStringLiteral("/media/me"));
-    EXPECT_EQ(volumeOf("/home/me").root, QStringLiteral("/"));
-    EXPECT_EQ(common::Drive_GetType("/"), DriveFixed);
-    setVolumeProviderForTests({});
+    const QList<Volume> volumes{{"/", "root", "ext4", DriveFixed, true},
+                                {"/media/me/STICK", "STICK", "vfat", DriveRemovable, true},
+                                {"/media/me", "other", "ext4", DriveFixed, true}};
+    EXPECT_EQ(volumeOf("/media/me/STICK/photos", volumes).root, QStringLiteral("/media/me/STICK"));
+    EXPECT_EQ(volumeOf("/media/me/STICKY", volumes).root, QStringLiteral("/media/me"));
+    EXPECT_EQ(volumeOf("/home/me", volumes).root, QStringLiteral("/"));
+    EXPECT_EQ(common::Drive_GetType("/", volumes), DriveFixed);
+    // the services hand out the volumes a test gives them, else the system's
+    common::Services services;
+    services.setVolumeProvider([volumes] { return volumes; });
+    EXPECT_EQ(services.volumeOf("/media/me/STICK/x").type, DriveRemovable);
 }
 
 TEST(Platform, RealVolumesStartWithTheRoot) {
-    const QList<Volume> list = volumes();
+    const QList<Volume> list = systemVolumes();
     ASSERT_FALSE(list.isEmpty());
     EXPECT_EQ(list.first().root, QStringLiteral("/"));
 }
@@ -58,7 +60,7 @@ TEST(Platform, PathPartsCountAsOnWindows) {
         {"/", {"/"}},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(windowsPathParts(r.path, docRoot), r.parts) << r.path.toStdString();
+        EXPECT_EQ(windowsPathParts(r.path, docRoot, systemVolumes()), r.parts) << r.path.toStdString();
     }
     EXPECT_EQ(joinPathParts({"/home/me", "_WEB_DESIGN", "site"}), QStringLiteral("/home/me/_WEB_DESIGN/site"));
     EXPECT_EQ(joinPathParts({"/", "srv", "a"}), QStringLiteral("/srv/a"));
@@ -66,10 +68,8 @@ TEST(Platform, PathPartsCountAsOnWindows) {
 
 TEST(Platform, UserFoldersFollowXdgVariables) {
     testing_support::UserFolders folders;
-    EXPECT_TRUE(scratchFolder().startsWith(folders.root()));
-    EXPECT_TRUE(scratchFolder().endsWith("/quorrel/$QRLdata$"));
-    EXPECT_TRUE(debugFolder().endsWith("/quorrel/_{Debug_Quorrel}"));
-    EXPECT_TRUE(userDataFolder().startsWith(folders.root()));
+    EXPECT_EQ(cacheFolder("quorrel"), folders.root() + "/cache/quorrel");
+    EXPECT_EQ(userDataFolder(), folders.root() + "/data/quorrel-suite");
     EXPECT_EQ(homeFolder(), folders.home());
     EXPECT_EQ(defaultDocumentRoot(), folders.home() + "/_WEB_DESIGN");
 }

@@ -35,18 +35,11 @@ TEST(SettingsStore, ValueWrittenByAnotherProcessIsSeenAtOnce) {
     testing_support::UserFolders folders;
     // read first, so any cache of this process would hold the old value
     SettingsStore::save("Quorrel", "User", "GlyphonIsRunning", "True");
-    EXPECT_EQ(common::quorrelSetting("GlyphonIsRunning"), QStringLiteral("True"));
+    EXPECT_EQ(SettingsStore::get("Quorrel", "User", "GlyphonIsRunning"), QStringLiteral("True"));
     QProcess writer;
     writer.start(QStringLiteral(SETTINGS_WRITER), {"quorrel", "glyphonisrunning", "False"});
     ASSERT_TRUE(writer.waitForFinished(10000));
     ASSERT_EQ(writer.exitCode(), 0);
-    EXPECT_EQ(common::quorrelSetting("GlyphonIsRunning"), QStringLiteral("False"));
+    EXPECT_EQ(SettingsStore::get("Quorrel", "User", "GlyphonIsRunning"), QStringLiteral("False"));
 }
 
-TEST(SettingsStore, NumbersFallBackOnText) {
-    testing_support::UserFolders folders;
-    common::saveQuorrelSetting("ThumbnailOrientation", "0");
-    EXPECT_EQ(common::quorrelSettingInt("ThumbnailOrientation", 1), 0);
-    common::saveQuorrelSetting("ThumbnailOrientation", "sideways");
-    EXPECT_EQ(common::quorrelSettingInt("ThumbnailOrientation", 1), 1);
-}

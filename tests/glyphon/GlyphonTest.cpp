@@ -1,5 +1,5 @@
-#include "common/InstanceNames.h"
-#include "common/SettingsStore.h"
+#include "common/SingleInstance.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "glyphon/GlyphonText.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/ui/GlyphonWindow.h"
@@ -76,7 +76,7 @@ QString otherProcessReads(const QString& key) {
 TEST(GlyphonWindow, SlideshowModeSavesASeparatorAndHandsItOver) {
     testing_support::UserFolders folders;
     testing_support::DialogScript dialogs;
-    GlyphonWindow w(true, folders.home());
+    GlyphonWindow w(dialogs.services(), true, folders.home());
     w.show();
     EXPECT_EQ(w.windowTitle(), " TEXT to JPEG Encoder - version " QUORREL_VERSION);
     EXPECT_EQ(w.signal()->text(), "Slideshow Mode");
@@ -137,7 +137,7 @@ TEST(GlyphonWindow, StandAloneCancelAndExit) {
     testing_support::UserFolders folders;
     testing_support::DialogScript dialogs;
     testing_support::writeFile(folders.home() + "/separator_01.jpg", "x");
-    GlyphonWindow w(false, folders.home());
+    GlyphonWindow w(dialogs.services(), false, folders.home());
     w.show();
     EXPECT_EQ(w.signal()->text(), "Stand Alone Mode");
     EXPECT_EQ(w.separatorName(), "separator_02.jpg");
@@ -158,18 +158,17 @@ TEST(GlyphonWindow, StandAloneCancelAndExit) {
     EXPECT_EQ(w.exitButton()->text(), "Exit");
 
     QTest::mouseClick(w.exitButton(), Qt::LeftButton);
-    EXPECT_EQ(common::quorrelSetting("GlyphonExit"), "True");
-    EXPECT_EQ(common::quorrelSetting("GlyphonImport"), "False");
-    EXPECT_EQ(common::quorrelSetting("GlyphonIsRunning"), "False");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonExit), "True");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonImport), "False");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonIsRunning), "False");
 }
 
 TEST(GlyphonProgram, RecognisesARunningQuorrel) {
     testing_support::UserFolders folders;
     // what a running Quorrel holds
-    QLocalServer quorrel;
-    QLocalServer::removeServer(common::quorrelPresenceName());
-    ASSERT_TRUE(quorrel.listen(common::quorrelPresenceName()));
-    common::saveQuorrelSetting("OpenPathImg", folders.home());
+    common::SingleInstance quorrel(QStringLiteral("quorrel"));
+    ASSERT_TRUE(quorrel.claim());
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, folders.home());
     QProcess glyphon;
     glyphon.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

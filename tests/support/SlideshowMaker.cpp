@@ -13,7 +13,7 @@ namespace testing_support {
 QDateTime pictureTime() { return QDateTime(QDate(2022, 7, 14), QTime(18, 7, 49)); }
 
 QString templateText(const QString& name) {
-    const common::TextFileRead r = common::readTextFile(common::platform::programFolder() + "/css/" + name);
+    const common::TextFileRead r = common::readTextFile(binFolder() + "/css/" + name);
     EXPECT_TRUE(r.ok) << name.toStdString();
     return r.text;
 }
@@ -49,7 +49,7 @@ QString makeSlideshow(const QString& where, const QStringList& images, const QSt
     EXPECT_TRUE(common::writeTextFile(folder + "_jas.php", php));
     const QString js = templateText("js_left.txt") + entryLines.join("\r\n") + "\r\n" + templateText("js_right.txt");
     EXPECT_TRUE(common::writeTextFile(folder + "_jas.js", js));
-    const QString css = common::platform::programFolder() + "/css/";
+    const QString css = binFolder() + "/css/";
     for (int n = 1; n <= 7; ++n) {
         const QString name = QString("jas_%1-col.css").arg(n);
         QFile::remove(folder + "_layout/" + name);

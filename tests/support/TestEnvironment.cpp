@@ -1,7 +1,6 @@
 #include "tests/support/TestEnvironment.h"
 
 #include "common/Platform.h"
-#include "common/Yield.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,12 +34,11 @@ QByteArray UserFolders::readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-DialogScript::DialogScript() { common::setDialogs(&m_dialogs); }
-
-DialogScript::~DialogScript() {
-    verify();
-    common::setDialogs(nullptr);
+DialogScript::DialogScript() : m_services(&m_dialogs) {
+    m_services.setYield([] { QCoreApplication::processEvents(); });
 }
+
+DialogScript::~DialogScript() { verify(); }
 
 void DialogScript::verify() {
     for (const QString& p : m_dialogs.problems())
@@ -83,7 +81,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    common::setYieldFunction([] { QCoreApplication::processEvents(); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

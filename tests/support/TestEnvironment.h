@@ -1,5 +1,6 @@
 #pragma once
 #include "common/ScriptedDialogs.h"
+#include "common/Services.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,7 +38,9 @@ private:
     QList<QPair<QByteArray, QByteArray>> m_saved;
 };
 
-// Installs scripted dialogs; on destruction the test fails for every message
+// Scripted dialogs and the services a test hands to its state and windows:
+// events run when logic lets them, and no browser or editor is started unless
+// the test sets an opener. On destruction the test fails for every message
 // that was not expected and for every expected one that never came.
 class DialogScript {
 public:
@@ -45,11 +48,13 @@ public:
     ~DialogScript();
     common::ScriptedDialogs& operator*() { return m_dialogs; }
     common::ScriptedDialogs* operator->() { return &m_dialogs; }
+    common::Services& services() { return m_services; }
     // checks now and starts over
     void verify();
 
 private:
     common::ScriptedDialogs m_dialogs;
+    common::Services m_services;
 };
 
 // Writes a file of the given bytes, making its folder.

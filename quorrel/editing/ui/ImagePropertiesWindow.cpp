@@ -37,10 +37,10 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     m_grid->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Width"), QStringLiteral("Height")});
     const int widths[4] = {4140, 1200, 800, 800};
     for (int c = 0; c < 4; ++c)
-        m_grid->setColumnWidth(c, tw(widths[c]));
+        m_grid->setColumnWidth(c, common::tw(widths[c]));
     layout->addWidget(m_folder);
     layout->addWidget(m_grid);
-    resize(tw(4140 + 1200 + 800 + 800 + 600), tw(6000));
+    resize(common::tw(4140 + 1200 + 800 + 800 + 600), common::tw(6000));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 

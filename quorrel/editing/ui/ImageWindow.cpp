@@ -29,8 +29,8 @@ namespace quorrel {
 namespace {
 
 const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
-const int kThumbW = tw(kThumbWidthTwips), kThumbH = tw(kThumbHeightTwips);
-const QSize kEnlargedPicture(tw(9780), tw(7200));
+const int kThumbW = common::tw(kThumbWidthTwips), kThumbH = common::tw(kThumbHeightTwips);
+const QSize kEnlargedPicture(common::tw(9780), common::tw(7200));
 
 // the window's own buttons after the shared legend commands 0 to 8
 const struct {
@@ -112,14 +112,14 @@ void ImageWindow::showLegendControls(bool on) {
     if (!on)
         return;
     // legend box and buttons below the picture
-    const int top = tw(60) + kEnlargedPicture.height() + 6;
-    m_legend->setGeometry(tw(60), top, kEnlargedPicture.width() - 150, 70);
+    const int top = common::tw(60) + kEnlargedPicture.height() + 6;
+    m_legend->setGeometry(common::tw(60), top, kEnlargedPicture.width() - 150, 70);
     m_fontLabel->setGeometry(kEnlargedPicture.width() - 140, top, 140, 16);
     m_lengthCaption->setGeometry(kEnlargedPicture.width() - 140, top + 18, 90, 16);
     m_lengthLabel->setGeometry(kEnlargedPicture.width() - 50, top + 18, 50, 16);
     const int bw = (kEnlargedPicture.width() + 2) / 7;
     for (int i = 0; i < 13; ++i)
-        m_buttons[size_t(i)]->setGeometry(tw(60) + (i % 7) * bw, top + 76 + (i / 7) * 24, bw - 2, 22);
+        m_buttons[size_t(i)]->setGeometry(common::tw(60) + (i % 7) * bw, top + 76 + (i / 7) * 24, bw - 2, 22);
 }
 
 void ImageWindow::setNameColour(const QString& colour, const QString& tooltip) {
@@ -153,7 +153,7 @@ void ImageWindow::openViewer(const QString& name, Source source) {
     setWindowTitle(name);
     const int record = FileList_IndexOf(m_state, name);
     m_included = record >= 0 && size_t(record) < m_state.javaRecords.size() && m_state.javaRecords[size_t(record)].Included;
-    setGeometry(tw(60), tw(60), tw(9990), tw(7425));
+    setGeometry(common::tw(60), common::tw(60), common::tw(9990), common::tw(7425));
     m_picture->setGeometry(0, 0, width(), height());
     m_nameLabel->setGeometry(width() - 320, height() - 30, 316, 26);
     setNameLabel(u' ' + name + u' ', m_included ? QStringLiteral("#CFE2F9") : QStringLiteral("#FFCACA"));
@@ -288,16 +288,16 @@ void ImageWindow::enlarge() {
         }
     }
     m_mode = Mode::Enlarged;
-    resize(tw(9990), java ? tw(9870) : tw(7720));
+    resize(common::tw(9990), java ? common::tw(9870) : common::tw(7720));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    m_picture->setGeometry(tw(60), tw(60), kEnlargedPicture.width(), kEnlargedPicture.height());
+    m_picture->setGeometry(common::tw(60), common::tw(60), kEnlargedPicture.width(), kEnlargedPicture.height());
     m_nameLabel->setFont([] {
         QFont f(QStringLiteral("Tahoma"));
         f.setPointSizeF(14.25);
         return f;
     }());
-    m_nameLabel->setGeometry(tw(60) + kEnlargedPicture.width() - 320, tw(60) + kEnlargedPicture.height() - 30, 316, 26);
+    m_nameLabel->setGeometry(common::tw(60) + kEnlargedPicture.width() - 320, common::tw(60) + kEnlargedPicture.height() - 30, 316, 26);
     m_nameLabel->setText(u' ' + m_name + u' ');
     m_nameLabel->show();
     loadPicture(kEnlargedPicture);
@@ -327,7 +327,7 @@ void ImageWindow::buttonClicked(int index) {
     for (QPushButton* b : m_buttons)
         b->setEnabled(true);
     m_state.SlideshowModified = true;
-    if (applyLegendCommand(m_legend, index))
+    if (applyLegendCommand(m_legend, index, m_state.services().dialogs()))
         return;
     const QString text = boxText(m_legend);
     switch (index) {
@@ -361,7 +361,7 @@ void ImageWindow::buttonClicked(int index) {
 
 void ImageWindow::acceptAndClose() {
     if (m_legendEdited) {
-        const auto answer = common::dialogs().message(common::MsgIcon::Warning, common::MsgButtons::YesNo,
+        const auto answer = m_state.services().dialogs().message(common::MsgIcon::Warning, common::MsgButtons::YesNo,
                                                       QStringLiteral(" OVERWRITE WARNING !"),
                                                       QStringLiteral("Save changes?     "));
         if (answer != common::MsgAnswer::Yes)

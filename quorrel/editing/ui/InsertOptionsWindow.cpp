@@ -216,7 +216,7 @@ void InsertOptionsWindow::showPlace() {
         (m_insertPoint > 0 ? m_placeInfo[2] : m_placeInfo[0])->setVisible(true);
         break;
     }
-    setFixedWidth(middle ? tw(7680) : tw(7680) - 40);
+    setFixedWidth(middle ? common::tw(7680) : common::tw(7680) - 40);
 }
 
 void InsertOptionsWindow::moveInsertPoint(int step) {

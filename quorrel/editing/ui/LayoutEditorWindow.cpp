@@ -1,7 +1,7 @@
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 
 #include "common/Dialogs.h"
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
@@ -67,9 +67,8 @@ void colourLabel(QLabel* l, const QString& colour) { l->setStyleSheet(QStringLit
 
 } // namespace
 
-QString gradientsPageAddress() {
-    return common::quorrelSetting(QStringLiteral("GradientsPageAddress"),
-                                  QUrl::fromLocalFile(templatePath(QStringLiteral("gradients.htm"))).toString());
+QString gradientsPageAddress(const common::Services& services) {
+    return setting(Setting::GradientsPageAddress, QUrl::fromLocalFile(templatePath(services, QStringLiteral("gradients.htm"))).toString());
 }
 
 LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server, PictureWindows& pictures,
@@ -80,7 +79,7 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Edit Slideshow Layout"));
     build();
-    setFixedSize(std::max(tw(7380), sizeHint().width()), std::max(tw(9255), sizeHint().height()));
+    setFixedSize(std::max(common::tw(7380), sizeHint().width()), std::max(common::tw(9255), sizeHint().height()));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 
@@ -135,13 +134,11 @@ void LayoutEditorWindow::build() {
         showProtection();
     });
     QAction* prefs = bar->addAction(QStringLiteral("Preferences"));
-    connect(prefs, &QAction::triggered, this, [this] {
-        if (auto* main = parentWidget())
-            QMetaObject::invokeMethod(main, "showPreferences");
-    });
+    prefs->setObjectName(QStringLiteral("mnuPreferences"));
+    connect(prefs, &QAction::triggered, this, &LayoutEditorWindow::preferencesRequested);
     QAction* help = bar->addAction(QStringLiteral("Help"));
-    connect(help, &QAction::triggered, this, [] {
-        common::dialogs().inform(
+    connect(help, &QAction::triggered, this, [this] {
+        m_state.services().dialogs().inform(
             common::MsgIcon::Information, QStringLiteral(" ABOUT SYSTEM FILES !"),
             QStringLiteral("The layout of each Slideshow is controlled by files contained in a local System Folder:  "
                            "'\\_layout\\'  located in the folder.\r\n\r\nSetting Protected = ON requires a 'login.txt' "
@@ -205,7 +202,7 @@ void LayoutEditorWindow::build() {
             m_viewAll = new QLabel(QStringLiteral("<a href=\"#\">VIEW ALL</a>"));
             m_viewAll->setObjectName(QStringLiteral("lblViewBackground"));
             connect(m_viewAll, &QLabel::linkActivated, this,
-                    [] { QDesktopServices::openUrl(QUrl(gradientsPageAddress())); });
+                    [this] { m_state.services().openAddress(gradientsPageAddress(m_state.services())); });
             row->addWidget(label);
             row->addWidget(m_viewAll);
             row->addWidget(new QLabel(QStringLiteral(" ) :")));
@@ -232,11 +229,11 @@ void LayoutEditorWindow::build() {
     middle->addLayout(lists, 1);
 
     auto* preview = new QWidget;
-    preview->setFixedSize(tw(1155), tw(1605));
+    preview->setFixedSize(common::tw(1155), common::tw(1605));
     m_picture = new QLabel(preview);
     m_picture->setObjectName(QStringLiteral("ImgGradient"));
     m_picture->setScaledContents(true);
-    m_picture->setGeometry(0, 0, tw(1155), tw(1605));
+    m_picture->setGeometry(0, 0, common::tw(1155), common::tw(1605));
     m_legend = new QLabel(QStringLiteral("Legend"), preview);
     m_legend->setObjectName(QStringLiteral("lblLegend"));
     m_legend->setFrameStyle(QFrame::Box);
@@ -249,10 +246,10 @@ void LayoutEditorWindow::build() {
     m_subtitle = new QLabel(QStringLiteral("Subtitle..."), preview);
     m_subtitle->setObjectName(QStringLiteral("lblSubTitleX"));
     m_columns->setGeometry(4, 20, 30, 14);
-    m_auto->setGeometry(tw(1155) - 30, 2, 28, 14);
+    m_auto->setGeometry(common::tw(1155) - 30, 2, 28, 14);
     m_time->setGeometry(4, 2, 40, 14);
-    m_legend->setGeometry(10, 70, tw(950), tw(280));
-    m_subtitle->setGeometry(10, tw(1300), 60, 14);
+    m_legend->setGeometry(10, 70, common::tw(950), common::tw(280));
+    m_subtitle->setGeometry(10, common::tw(1300), 60, 14);
     for (QLabel* l : {m_picture, m_legend, m_columns, m_auto, m_time, m_subtitle})
         l->installEventFilter(this);
     middle->addWidget(preview, 0, Qt::AlignTop);
@@ -304,10 +301,10 @@ void LayoutEditorWindow::fillLists() {
 
 void LayoutEditorWindow::checkGradientFiles() {
     for (const QString& f : Gradient_AllFiles()) {
-        const QString path = templatePath(f);
+        const QString path = templatePath(m_state.services(), f);
         if (!QFileInfo(path).isFile()) {
-            common::dialogs().inform(common::MsgIcon::None, QString(), path);
-            common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR LOADING BACKGROUNT FILES !"),
+            m_state.services().dialogs().inform(common::MsgIcon::None, QString(), path);
+            m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR LOADING BACKGROUNT FILES !"),
                                      QStringLiteral("One or more image files for slideshow background are missning!"));
             return;
         }
@@ -343,7 +340,7 @@ void LayoutEditorWindow::comboBoxesUpdate() {
     m_legend->setFont(f);
     const int lw = layout::indexOf(layout::legendWidths(), v.LegendWidthValue, 1);
     m_lists[LegendWidth]->setCurrentIndex(lw);
-    m_legend->resize(tw(layout::legendWidths()[lw].preview.toInt()), m_legend->height());
+    m_legend->resize(common::tw(layout::legendWidths()[lw].preview.toInt()), m_legend->height());
     m_lists[Width]->setCurrentIndex(layout::indexOf(layout::imageWidths(), v.MaximumImageWidth, 1));
     const int nav = layout::indexOf(layout::navigationColours(), v.NavigationColorHexValue, 0);
     m_lists[AutoStop]->setCurrentIndex(nav);
@@ -351,7 +348,7 @@ void LayoutEditorWindow::comboBoxesUpdate() {
     const int h = layout::indexOf(layout::imageHeights(), v.MaximumImageHeight, -1);
     if (h >= 0) {
         m_lists[Height]->setCurrentIndex(h);
-        m_subtitle->move(m_subtitle->x(), tw(layout::imageHeights()[h].previewOnLoad));
+        m_subtitle->move(m_subtitle->x(), common::tw(layout::imageHeights()[h].previewOnLoad));
     }
     m_path->setText(m_state.ss.PHPfile.toLower());
     for (int i = 0; i < 7; ++i)
@@ -372,69 +369,68 @@ void LayoutEditorWindow::listChosen(List which, int index) {
     if (m_loading || index < 0)
         return;
     ProjectValues& v = m_state.values;
-    auto store = [](const char* key, const QString& value) { common::saveQuorrelSetting(QString::fromLatin1(key), value); };
     switch (which) {
     case Columns:
         v.NumberOfColumns = index + 1;
         m_columns->setText(layout::columns()[index].preview);
         v.txtReplace[3] = QStringLiteral(" jas_%1-col.css").arg(v.NumberOfColumns);
         m_boxes[3]->setText(v.txtReplace[3]);
-        store("NumberOfColumns", QString::number(v.NumberOfColumns));
+        saveSetting(Setting::NumberOfColumns, QString::number(v.NumberOfColumns));
         break;
     case Height:
         v.MaximumImageHeight = layout::imageHeights()[index].stored;
-        m_subtitle->move(m_subtitle->x(), tw(layout::imageHeights()[index].preview.toInt()));
-        store("MaximumImageHeight", v.MaximumImageHeight);
+        m_subtitle->move(m_subtitle->x(), common::tw(layout::imageHeights()[index].preview.toInt()));
+        saveSetting(Setting::MaximumImageHeight, v.MaximumImageHeight);
         break;
     case Width:
         v.MaximumImageWidth = v.LegendWidthValue = layout::imageWidths()[index].stored;
         m_lists[LegendWidth]->setCurrentIndex(index);
-        m_legend->resize(tw(layout::imageWidths()[index].preview.toInt()), m_legend->height());
-        store("MaximumImageWidth", v.MaximumImageWidth);
-        store("LegendWidthValue", v.LegendWidthValue);
+        m_legend->resize(common::tw(layout::imageWidths()[index].preview.toInt()), m_legend->height());
+        saveSetting(Setting::MaximumImageWidth, v.MaximumImageWidth);
+        saveSetting(Setting::LegendWidthValue, v.LegendWidthValue);
         break;
     case Gradient: applyGradient(); break;
     case LegendWidth:
         v.LegendWidthValue = layout::legendWidths()[index].stored;
-        m_legend->resize(tw(layout::legendWidths()[index].preview.toInt()), m_legend->height());
-        store("LegendWidthValue", v.LegendWidthValue);
+        m_legend->resize(common::tw(layout::legendWidths()[index].preview.toInt()), m_legend->height());
+        saveSetting(Setting::LegendWidthValue, v.LegendWidthValue);
         break;
     case LegendColour:
         v.LegendColorHexValue = layout::legendColours()[index].stored;
         colourLabel(m_legend, layout::legendColours()[index].preview);
-        store("LegendColorHexValue", v.LegendColorHexValue);
+        saveSetting(Setting::LegendColorHexValue, v.LegendColorHexValue);
         break;
     case LegendSize: {
         v.LegendFontSizeValue = layout::legendFontSizes()[index].stored;
         QFont f = m_legend->font();
         f.setPointSize(layout::legendFontSizes()[index].preview.toInt());
         m_legend->setFont(f);
-        m_legend->resize(m_legend->width(), tw(280));
-        store("LegendFontSizeValue", v.LegendFontSizeValue);
+        m_legend->resize(m_legend->width(), common::tw(280));
+        saveSetting(Setting::LegendFontSizeValue, v.LegendFontSizeValue);
         break;
     }
     case SubtitleColour:
         v.TitleColorHexValue = layout::subtitleColours()[index].stored;
         colourLabel(m_subtitle, layout::subtitleColours()[index].preview);
-        store("TitleColorHexValue", v.TitleColorHexValue);
+        saveSetting(Setting::TitleColorHexValue, v.TitleColorHexValue);
         break;
     case AutoStop:
         v.NavigationColorHexValue = layout::navigationColours()[index].stored;
         colourLabel(m_auto, layout::navigationColours()[index].preview);
-        store("NavigationColorHexValue", v.NavigationColorHexValue);
+        saveSetting(Setting::NavigationColorHexValue, v.NavigationColorHexValue);
         break;
     case Time:
         v.DisplayInterval = layout::displayTimes()[index].stored;
         v.DisplayTimePerSlideIndex = index;
         m_time->setText(layout::displayTimes()[index].preview);
-        store("DisplayTimePerSlideIndex", QString::number(index));
+        saveSetting(Setting::DisplayTimePerSlideIndex, QString::number(index));
         break;
     }
     Q_EMIT previewChanged(v.BackgroundGradientImageJpg);
 }
 
 void LayoutEditorWindow::showPreviewPicture(const QString& file) {
-    m_picture->setPixmap(QPixmap(templatePath(file)));
+    m_picture->setPixmap(QPixmap(templatePath(m_state.services(), file)));
     Q_EMIT previewChanged(file);
 }
 
@@ -468,7 +464,7 @@ void LayoutEditorWindow::toggleDirection() {
         m_status->setText(
             QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Normal' to change to 'Reverse'."));
     }
-    common::saveQuorrelSetting(QStringLiteral("ReverseGradientSetting"), QString::number(v.ReverseGradientSetting));
+    saveSetting(Setting::ReverseGradientSetting, QString::number(v.ReverseGradientSetting));
     m_lists[Gradient]->setFocus();
     const QString status = m_status->text();
     applyGradient();
@@ -523,7 +519,7 @@ void LayoutEditorWindow::toggleImageInfo() {
 }
 
 void LayoutEditorWindow::previewBackground() {
-    common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
+    m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
                              QStringLiteral("Please note that the background preview function does not handle other "
                                             "elements correctly."));
     applyGradient();

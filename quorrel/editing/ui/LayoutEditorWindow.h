@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Services.h"
 #include "quorrel/editing/LayoutOptions.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 
@@ -56,6 +57,8 @@ public:
 Q_SIGNALS:
     // the preview picture changed: the main window's copy follows
     void previewChanged(const QString& previewFile);
+    // the Preferences menu: the main window opens its Preferences window
+    void preferencesRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +105,6 @@ private:
 };
 
 // The address of the page that shows every background ("VIEW ALL"): a setting.
-QString gradientsPageAddress();
+QString gradientsPageAddress(const common::Services& services);
 
 } // namespace quorrel

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Dialogs.h"
 #include "quorrel/editing/Legends.h"
 
 #include <QKeyEvent>
@@ -7,14 +8,18 @@
 namespace quorrel {
 
 // Runs legend command `index` (1 to 6) on a text box's text and selection; true when it was one.
-inline bool applyLegendCommand(QTextEdit* box, int index) {
+// A refused command is told through the dialogs.
+inline bool applyLegendCommand(QTextEdit* box, int index, common::Dialogs& dialogs) {
     const QTextCursor c = box->textCursor();
     const auto edit = Legend_ApplyCommand(index, box->toPlainText(), c.selectionStart(),
                                           c.selectionEnd() - c.selectionStart());
     if (!edit)
         return false;
-    if (edit->refused)
+    if (edit->refused) {
+        dialogs.inform(common::MsgIcon::Information, QStringLiteral(" TOO MANY LINES !"),
+                       QStringLiteral("Maximum number of lines in the legend is five!     "));
         return true;
+    }
     box->setPlainText(edit->text);
     QTextCursor cur = box->textCursor();
     cur.setPosition(edit->selectionStart);

@@ -46,8 +46,8 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     setObjectName(QStringLiteral("frmLegend"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(state.ss.Path.toUpper() + u' ');
-    const int width = tw(12000);
-    setFixedSize(width, tw(8400));
+    const int width = common::tw(12000);
+    setFixedSize(width, common::tw(8400));
 
     auto* grid = new QGridLayout(this);
     m_list = new QTreeWidget;
@@ -56,9 +56,9 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHeaderLabels({QStringLiteral("No"), QStringLiteral("Image File"), QStringLiteral("Image Legend")});
-    m_list->setColumnWidth(kNo, tw(700));
-    m_list->setColumnWidth(kFile, tw(2000));
-    m_list->setColumnWidth(kLegend, width - tw(2900));
+    m_list->setColumnWidth(kNo, common::tw(700));
+    m_list->setColumnWidth(kFile, common::tw(2000));
+    m_list->setColumnWidth(kLegend, width - common::tw(2900));
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(kNo, Qt::AscendingOrder);
     m_list->viewport()->installEventFilter(this);
@@ -176,7 +176,7 @@ void LegendEditorWindow::rowClicked(QTreeWidgetItem* row) {
         return;
     if (!m_lineSaved) {
         m_list->setCurrentItem(m_edited);
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" WARNING!"),
+        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" WARNING!"),
                                  QStringLiteral("The edited text is NOT saved!"));
         return;
     }
@@ -214,7 +214,7 @@ void LegendEditorWindow::saveLine() {
 void LegendEditorWindow::updateAndClose() {
     if (!m_lineSaved) {
         m_list->setCurrentItem(m_edited);
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" WARNING!"),
+        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" WARNING!"),
                                  QStringLiteral("The edited text is NOT saved!"));
         return;
     }
@@ -238,12 +238,12 @@ void LegendEditorWindow::showRowPicture() {
         return;
     m_picture = open.last();
     m_picture->setWindowTitle(row->text(kFile) + u' ');
-    m_picture->resize(tw(5400), tw(4050));
-    m_picture->picture()->setGeometry(0, 0, tw(5400), tw(4050));
-    int left = x() + width() - tw(5400);
+    m_picture->resize(common::tw(5400), common::tw(4050));
+    m_picture->picture()->setGeometry(0, 0, common::tw(5400), common::tw(4050));
+    int left = x() + width() - common::tw(5400);
     if (QScreen* s = QGuiApplication::primaryScreen())
-        left = s->availableGeometry().width() - width() - tw(300);
-    m_picture->move(left, y() - tw(4100));
+        left = s->availableGeometry().width() - width() - common::tw(300);
+    m_picture->move(left, y() - common::tw(4100));
     m_picture->raise();
 }
 
@@ -254,12 +254,12 @@ void LegendEditorWindow::copyToAll() {
         if (m_list->topLevelItem(i)->checkState(kNo) == Qt::Checked)
             checked << m_list->topLevelItem(i);
     if (text.trimmed().isEmpty() || text == QLatin1String("legend.") || checked.isEmpty()) {
-        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" WARNING !"),
+        m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" WARNING !"),
                                  QStringLiteral("Unable to copy the legend when the text field is blank - or if none "
                                                 "of the list items are checked."));
         return;
     }
-    const auto answer = common::dialogs().message(
+    const auto answer = m_state.services().dialogs().message(
         common::MsgIcon::Information, common::MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
         QStringLiteral("Are you sure you want to copy this legend to all CHECKED images in the list?\r\n\r\n"
                        "Please note that this operation is irreversible!\r\n"));
@@ -277,7 +277,7 @@ void LegendEditorWindow::copyToAll() {
 void LegendEditorWindow::editClicked(int index) {
     rebuildBlock();
     m_state.SlideshowModified = true;
-    if (applyLegendCommand(m_text, index))
+    if (applyLegendCommand(m_text, index, m_state.services().dialogs()))
         return;
     const QString text = m_text->toPlainText();
     switch (index) {
@@ -329,7 +329,7 @@ bool LegendEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void LegendEditorWindow::closeEvent(QCloseEvent* event) {
     if (!m_lineSaved) {
-        const auto a = common::dialogs().message(
+        const auto a = m_state.services().dialogs().message(
             common::MsgIcon::Warning, common::MsgButtons::OkCancel, QStringLiteral(" UNSAVED LEGENDS !"),
             QStringLiteral("Changes to one or more legends have not been saved!\r\n\r\n"
                            "OK:\tQuit without saving changes...\r\nCANCEL:\tContinue editing legends..."));
@@ -339,7 +339,7 @@ void LegendEditorWindow::closeEvent(QCloseEvent* event) {
         }
     }
     if (!m_scriptUpdated) {
-        const auto a = common::dialogs().message(
+        const auto a = m_state.services().dialogs().message(
             common::MsgIcon::Warning, common::MsgButtons::OkCancel, QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
             QStringLiteral("The JavaScript has not been updated with the edited legends!\r\n\r\n"
                            "OK:\tQuit without updating JavaScript...\r\nCANCEL:\tContinue editing legends..."));

@@ -1,6 +1,7 @@
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
 
 #include "common/Platform.h"
+#include "quorrel/project/Templates.h"
 #include "common/TextFile.h"
 #include "common/ui/Twips.h"
 
@@ -17,8 +18,8 @@ LegendPreviewWindow::LegendPreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool), m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("frmWebLegend"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(tw(6315), tw(2940));
-    m_browser->setGeometry(tw(60), tw(60), tw(6075), tw(2400));
+    setFixedSize(common::tw(6315), common::tw(2940));
+    m_browser->setGeometry(common::tw(60), common::tw(60), common::tw(6075), common::tw(2400));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -35,8 +36,8 @@ QString LegendPreviewWindow::previewHtml(const QString& fileName, const QString&
 bool LegendPreviewWindow::showLegend(const QString& fileName, const QString& storedLegend, const QDateTime& date,
                                      int fileInfoFontSize) {
     // the scratch folder, not the root of a drive
-    QDir().mkpath(common::platform::scratchFolder());
-    m_file = common::platform::scratchFolder() + QStringLiteral("/_legend_preview.htm");
+    QDir().mkpath(scratchFolder());
+    m_file = scratchFolder() + QStringLiteral("/_legend_preview.htm");
     if (!common::writeTextFile(m_file, previewHtml(fileName, storedLegend, date, fileInfoFontSize)))
         return false;
     setWindowTitle(QStringLiteral(" Legend for:  ") + fileName);

@@ -1,7 +1,6 @@
 #include "quorrel/editing/ui/PictureWindows.h"
 
 #include "common/Dialogs.h"
-#include "common/Yield.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ThumbnailGrid.h"
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
@@ -63,7 +62,7 @@ void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal,
     const QList<GridCell> cells = ImgGrid_Layout(screen.width() * 15, screen.height() * 15, horizontal);
     const ThumbnailPlan plan = Thumbnails_Plan(list, all, int(cells.size()));
     if (plan.shown.isEmpty()) {
-        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SELECT FILES ?"),
+        m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SELECT FILES ?"),
                                  QStringLiteral("You have not selected any files for the thumbnail display!     "));
         return;
     }
@@ -73,16 +72,16 @@ void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal,
         auto* w = new ImageWindow(m_state, *this, m_mainWindow);
         m_windows.append(w);
         w->openThumbnail(list.at(plan.shown[n]),
-                         QRect(screen.left() + tw(cell.left), screen.top() + tw(cell.top), tw(kThumbWidthTwips),
-                               tw(kThumbHeightTwips)),
+                         QRect(screen.left() + common::tw(cell.left), screen.top() + common::tw(cell.top), common::tw(kThumbWidthTwips),
+                               common::tw(kThumbHeightTwips)),
                          source);
-        common::letEventsRun(); // the grid builds up visibly
+        m_state.services().letEventsRun(); // the grid builds up visibly
     }
     if (!plan.notShown.isEmpty()) {
         m_state.File1.setAllSelected(false);
         m_state.List1.setAllSelected(false);
         const bool java = source == ImageWindow::Source::JavaList;
-        common::dialogs().inform(
+        m_state.services().dialogs().inform(
             common::MsgIcon::Information, QStringLiteral(" Thunbnail Overflow !"),
             QStringLiteral("The selected number of images is too large. The maximum number thumbnails per screen is %1"
                            "\r\n\r\nThumbnails for %2")
@@ -112,7 +111,7 @@ void PictureWindows::openViewer(const QString& name, ImageWindow::Source source)
     const bool picture = ext == QLatin1String("JPG") || ext == QLatin1String("GIF") || ext == QLatin1String("BMP") ||
                          ext == QLatin1String("PNG");
     if (!picture || !QFileInfo(folderOf(source) + name).isFile()) {
-        common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" INVALID FORMAT"),
+        m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" INVALID FORMAT"),
                                  QStringLiteral("Invalid Image format"));
         return;
     }

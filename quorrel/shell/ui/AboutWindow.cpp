@@ -27,7 +27,7 @@ QString AboutWindow::openInfoText() {
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral(" About Quorrel"));
-    setFixedSize(tw(4755), tw(4695));
+    setFixedSize(common::tw(4755), common::tw(4695));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
     auto* title = new QLabel(QStringLiteral("Slideshow Editor"));

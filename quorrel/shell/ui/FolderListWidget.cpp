@@ -13,7 +13,8 @@ namespace {
 constexpr int PathRole = Qt::UserRole + 1;
 } // namespace
 
-FolderListWidget::FolderListWidget(QWidget* parent) : QListWidget(parent) {
+FolderListWidget::FolderListWidget(const common::Services& services, QWidget* parent)
+    : QListWidget(parent), m_services(services) {
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { openRow(row(item)); });
 }
@@ -35,7 +36,7 @@ void FolderListWidget::refresh() {
     const QIcon closedIcon = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     // ancestors from the volume root down to the open folder
-    QString root = common::platform::volumeOf(m_path).root;
+    QString root = m_services.volumeOf(m_path).root;
     QStringList chain{root};
     QString rest = m_path.mid(root.size());
     QString walk = root;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Services.h"
 #include <QListWidget>
 
 namespace quorrel {
@@ -9,7 +10,7 @@ namespace quorrel {
 class FolderListWidget : public QListWidget {
     Q_OBJECT
 public:
-    explicit FolderListWidget(QWidget* parent = nullptr);
+    explicit FolderListWidget(const common::Services& services, QWidget* parent = nullptr);
 
     QString path() const { return m_path; }
     // Opens the folder; emits pathChanged when it differs from the open one.
@@ -32,6 +33,7 @@ protected:
 private:
     void openRow(int row);
 
+    const common::Services& m_services;
     QString m_path;
     int m_subfolders = 0;
 };

@@ -12,7 +12,8 @@
 
 namespace quorrel {
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)) {
+HelpWindow::HelpWindow(common::Services& services, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_services(services), m_browser(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("frmWeb"));
     setWindowTitle(QStringLiteral(" Quorrel Help"));
     m_browser->setObjectName(QStringLiteral("WebBrowser"));
@@ -20,19 +21,19 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
     QRect screen(0, 0, 1024, 768);
     if (QScreen* s = QGuiApplication::primaryScreen())
         screen = s->availableGeometry();
-    setGeometry(screen.left() + tw(120), screen.top() + tw(120), screen.width() - tw(1000),
-                screen.height() - tw(1000));
-    m_browser->setGeometry(tw(60), tw(60), screen.width() - tw(1240), screen.height() - tw(1540));
+    setGeometry(screen.left() + common::tw(120), screen.top() + common::tw(120), screen.width() - common::tw(1000),
+                screen.height() - common::tw(1000));
+    m_browser->setGeometry(common::tw(60), common::tw(60), screen.width() - common::tw(1240), screen.height() - common::tw(1540));
 }
 
-QString HelpWindow::manualPath() {
-    return common::platform::programFolder() + QStringLiteral("/manual/manual_22-07-12.htm");
+QString HelpWindow::manualPath(const common::Services& services) {
+    return services.programFolder() + QStringLiteral("/manual/manual_22-07-12.htm");
 }
 
 bool HelpWindow::showManual() {
-    const QString path = manualPath();
+    const QString path = manualPath(m_services);
     if (!QFileInfo(path).isFile()) {
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
+        m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
                                  QStringLiteral("The user manual cannot be found:     \n\n") + path);
         return false;
     }
@@ -43,7 +44,7 @@ bool HelpWindow::showManual() {
 }
 
 void HelpWindow::resizeEvent(QResizeEvent*) {
-    m_browser->setGeometry(tw(60), tw(60), width() - tw(240), height() - tw(540));
+    m_browser->setGeometry(common::tw(60), common::tw(60), width() - common::tw(240), height() - common::tw(540));
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event) {

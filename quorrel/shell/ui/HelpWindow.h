@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Services.h"
 #include <QWidget>
 
 class QTextBrowser;
@@ -9,8 +10,8 @@ namespace quorrel {
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWindow(QWidget* parent = nullptr);
-    static QString manualPath();
+    explicit HelpWindow(common::Services& services, QWidget* parent = nullptr);
+    static QString manualPath(const common::Services& services);
     // Loads the manual and shows the window; false (with a message) when the manual is missing.
     bool showManual();
     QTextBrowser* browser() const { return m_browser; }
@@ -23,6 +24,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    common::Services& m_services;
     QTextBrowser* m_browser;
 };
 

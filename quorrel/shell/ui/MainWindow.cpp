@@ -83,9 +83,9 @@ void MainWindow::buildUi() {
     left->setSpacing(3);
     Drive1 = new QComboBox;
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Dir1 = new FolderListWidget;
+    Dir1 = new FolderListWidget(m_state.services());
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setFixedHeight(tw(3240));
+    Dir1->setFixedHeight(common::tw(3240));
     cmdImageMode = button(QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
                           QStringLiteral(" Toggel between image and batch mode "));
     InfoLine = label(QString(), QStringLiteral("InfoLine"));
@@ -114,7 +114,7 @@ void MainWindow::buildUi() {
     File1->setObjectName(QStringLiteral("File1"));
     File1->setList(&m_state.File1);
     File1->setBackgroundColor(QColor(colors::YellowLightG));
-    File1->setFixedSize(tw(3480), tw(5295));
+    File1->setFixedSize(common::tw(3480), common::tw(5295));
     fileColumn->addWidget(lblFileList);
     fileColumn->addWidget(File1);
     fileColumn->addStretch(1);
@@ -128,7 +128,7 @@ void MainWindow::buildUi() {
     List1 = new common::SelectableListView;
     List1->setObjectName(QStringLiteral("List1"));
     List1->setList(&m_state.List1);
-    List1->setFixedHeight(tw(5295));
+    List1->setFixedHeight(common::tw(5295));
     List1->setToolTip(QStringLiteral(
         " Double-click to show picture and the current legend. Use the Thumbnail Java option to edit legend."));
     QFont verdana(QStringLiteral("Verdana"));

@@ -2,8 +2,7 @@
 #include "quorrel/shell/ui/MainWindow.h"
 
 #include "common/Dialogs.h"
-#include "common/SettingsStore.h"
-#include "common/Yield.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/DebugViewer.h"
@@ -28,7 +27,7 @@ void MainWindow::importDataFromJavascript() {
     using common::MsgIcon;
     const ProjectState st = m_state.projectState();
     if (st == ProjectState::Loaded || st == ProjectState::Exported) {
-        const MsgAnswer first = common::dialogs().message(
+        const MsgAnswer first = m_state.services().dialogs().message(
             MsgIcon::Warning, MsgButtons::YesNoCancel, QStringLiteral(" WARNING !"),
             QStringLiteral("If you import the legends from the JavaScript at this point,     \n"
                            "all the changes you have made to the legends so far will be     \n"
@@ -39,7 +38,7 @@ void MainWindow::importDataFromJavascript() {
         if (first == MsgAnswer::Cancel)
             return;
         if (first == MsgAnswer::No) {
-            const MsgAnswer second = common::dialogs().message(
+            const MsgAnswer second = m_state.services().dialogs().message(
                 MsgIcon::Error, MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
                 QStringLiteral("SERIOUS WARNING !!!\n\n"
                                "If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY LOST!     \n\n"
@@ -47,7 +46,7 @@ void MainWindow::importDataFromJavascript() {
                                "Cancel:\tExit operation without deleting JavaScript data.     "));
             if (second != MsgAnswer::Ok)
                 return;
-            const MsgAnswer third = common::dialogs().message(
+            const MsgAnswer third = m_state.services().dialogs().message(
                 MsgIcon::Error, MsgButtons::YesNo, QStringLiteral(" WARNING !"),
                 QStringLiteral("Are you really sure you know what you are doing?     \n\n"
                                "Yes:\tDelete ALL JavaScript data now.     \n\n"
@@ -84,7 +83,7 @@ void MainWindow::importDataFromJavascript() {
         SetMenusAndControlsOnMainForm(false);
         m_state.InfoLine.setText(QStringLiteral(" Error! - Opening system files failed..."));
     }
-    common::dialogs().inform(MsgIcon::Error, QStringLiteral(" ERROR!"),
+    m_state.services().dialogs().inform(MsgIcon::Error, QStringLiteral(" ERROR!"),
                              QStringLiteral("Error in SlideshowItem_Click Index = 0"));
 }
 
@@ -119,10 +118,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!m_state.ImageModeOn) {
-        common::saveQuorrelSetting(keys::OpenPathBatch, m_state.OpenPathBatch);
-        common::saveQuorrelSetting(keys::SavePathBatch, m_state.SavePathBatch);
+        saveSetting(Setting::OpenPathBatch, m_state.OpenPathBatch);
+        saveSetting(Setting::SavePathBatch, m_state.SavePathBatch);
     } else if (m_state.SlideshowModified) {
-        const MsgAnswer a = common::dialogs().message(
+        const MsgAnswer a = m_state.services().dialogs().message(
             common::MsgIcon::Information, common::MsgButtons::YesNo, QStringLiteral(" CHANGES NOT SAVED !"),
             QStringLiteral("The modifications to this slideshow have not been saved!     \n\n"
                            "Do you want to save them now?"));
@@ -132,7 +131,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         }
     }
     if (m_state.UndoPending) {
-        const MsgAnswer a = common::dialogs().message(
+        const MsgAnswer a = m_state.services().dialogs().message(
             common::MsgIcon::Warning, common::MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
             QStringLiteral("If you close the program now, you will NOT be able to use      \n"
                            "the undo function to cancel the changes later."));

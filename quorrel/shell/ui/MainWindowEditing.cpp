@@ -3,7 +3,6 @@
 #include "quorrel/shell/ui/MainWindow.h"
 
 #include "common/Dialogs.h"
-#include "common/Yield.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/editing/InsertImages.h"
 #include "quorrel/editing/JavaListOps.h"
@@ -51,7 +50,7 @@ void MainWindow::buildEditingConnections() {
         if (!javaListLoadedOrSay())
             return;
         m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state);
-        common::letEventsRun();
+        m_state.services().letEventsRun();
         JavaScript_CompareLists(m_state);
     });
     connect(cmdInsertBreak, &QPushButton::clicked, this, [this] { txtJaSLegend->insertPlainText(QStringLiteral("<BR>")); });
@@ -78,7 +77,7 @@ void MainWindow::buildEditingConnections() {
 bool MainWindow::javaListLoadedOrSay() {
     if (!m_state.List1.isEmpty())
         return true;
-    common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
+    m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
                              QStringLiteral("JavaScript is not loaded!"));
     return false;
 }
@@ -94,7 +93,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (m_state.projectState() == ProjectState::Loaded)
             showLayoutEditor();
         else
-            common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
+            m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
                                      QStringLiteral("Please complete loading a slideshow before opening the Layout Editor..."));
         return true;
     }
@@ -182,7 +181,7 @@ void MainWindow::addImagesToSlideshow() {
     if (m_state.List1.selectedCount() > 0 && m_state.ThumbnailsShown)
         showThumbnailsOf(false, m_state.ThumbnailOrientation == 1, false);
     if (n == 0) {
-        common::dialogs().inform(
+        m_state.services().dialogs().inform(
             common::MsgIcon::Information, QStringLiteral(" IMAGE FILES NOT SELECTED !"),
             QStringLiteral("Unable to insert New Image Files into the JavaScript !\r\n\r\n"
                            "None of the files in the Image File List are highlighted !\r\n\r\n"
@@ -196,7 +195,7 @@ void MainWindow::addImagesToSlideshow() {
         m_pictures->closeAll();
         return;
     }
-    const auto answer = common::dialogs().message(common::MsgIcon::Information, common::MsgButtons::OkCancel,
+    const auto answer = m_state.services().dialogs().message(common::MsgIcon::Information, common::MsgButtons::OkCancel,
                                                   QStringLiteral(" INSERT IMAGES !"),
                                                   insertQuestion(n, window.options()));
     if (answer != common::MsgAnswer::Ok)
@@ -220,7 +219,7 @@ void MainWindow::showLayoutEditor() {
         }
     auto* editor = new LayoutEditorWindow(m_state, *m_server, *m_pictures, this);
     connect(editor, &LayoutEditorWindow::previewChanged, this, [this](const QString& file) {
-        ImgGradient_main->setPixmap(QPixmap(templatePath(file)));
+        ImgGradient_main->setPixmap(QPixmap(templatePath(m_state.services(), file)));
     });
     m_windows.append(editor);
     editor->show();

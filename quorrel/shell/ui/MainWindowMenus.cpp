@@ -2,7 +2,6 @@
 #include "quorrel/shell/ui/MainWindow.h"
 
 #include "common/Dialogs.h"
-#include "common/Yield.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
@@ -126,7 +125,7 @@ void MainWindow::buildMenus() {
     connect(varnel, &QAction::triggered, this,
             [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
     connect(mnuDebug->addAction(QStringLiteral("Open - Background Color Gradients...")), &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(gradientsPageAddress())); });
+            [this] { m_state.services().openAddress(gradientsPageAddress(m_state.services())); });
     mnuDebug->addSeparator();
     connect(mnuDebug->addAction(QStringLiteral("Import - All seven  jas_N-col.css files...")), &QAction::triggered,
             this, [this] { debugItemClicked(14); });
@@ -243,13 +242,13 @@ void MainWindow::SetMenusAndControlsOnMainForm(bool enabled) {
 
 void MainWindow::list1ActionClicked(int index) {
     if (m_state.List1.isEmpty() && index != 5) {
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
+        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
                                  QStringLiteral("JavaScript is not loaded!"));
         return;
     }
     if (index != 5) {
         m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state);
-        common::letEventsRun();
+        m_state.services().letEventsRun();
     }
     switch (index) {
     case 0: addImagesToSlideshow(); break;
@@ -265,7 +264,7 @@ bool MainWindow::requireLoadedProject() {
     const ProjectState st = m_state.projectState();
     if (!m_state.ss.jsFile.isEmpty() && (st == ProjectState::Loaded || st == ProjectState::Exported))
         return true;
-    common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
+    m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
                              QStringLiteral("JavaScript is not loaded!"));
     return false;
 }
@@ -275,19 +274,19 @@ void MainWindow::debugItemClicked(int entry) {
     const int n = m_state.values.NumberOfColumns;
     switch (entry) {
     case 0:
-        ShowFile_NotePadPlus(ss.Path + QStringLiteral("_jas.js"), QString(), QStringLiteral("html"), false,
+        ShowFile_NotePadPlus(m_state.services(), ss.Path + QStringLiteral("_jas.js"), QString(), QStringLiteral("html"), false,
                              QStringLiteral("LOADED JAVASCRIPT FILE: _jas.js"));
         break;
     case 1:
-        ShowFile_NotePadPlus(styleFilePath(ss.LayoutPath, n), QString(), QStringLiteral("css"), false,
+        ShowFile_NotePadPlus(m_state.services(), styleFilePath(ss.LayoutPath, n), QString(), QStringLiteral("css"), false,
                              QStringLiteral("LOADED CSS FILE: jas_%1-col.css").arg(n));
         break;
     case 2:
-        ShowFile_NotePadPlus(ss.PHPfile, QString(), QStringLiteral("html"), false,
+        ShowFile_NotePadPlus(m_state.services(), ss.PHPfile, QString(), QStringLiteral("html"), false,
                              QStringLiteral("LOADED PHP FILE: _jas.php"));
         break;
     case 8:
-        ShowFile_NotePadPlus(HelpWindow::manualPath(), QString(), QStringLiteral("html"), false,
+        ShowFile_NotePadPlus(m_state.services(), HelpWindow::manualPath(m_state.services()), QString(), QStringLiteral("html"), false,
                              QStringLiteral("MANUAL: html file"));
         break;
     case 14:
@@ -303,11 +302,11 @@ void MainWindow::startCompanionOrSay(const QString& program, const QStringList& 
     if (program == kVarnelProgram) {
         // the colour table window arrives later; nothing to unload yet
     }
-    if (!startCompanion(program, args)) {
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
+    if (!startCompanion(m_state.services(), program, args)) {
+        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
                                  QStringLiteral("The program %1 cannot be started.     \n\n"
                                                 "It was expected at: %2     ")
-                                     .arg(program, companionPath(program)));
+                                     .arg(program, companionPath(m_state.services(), program)));
     }
 }
 
@@ -328,7 +327,7 @@ void MainWindow::showPreferences() {
 void MainWindow::showHelp() {
     auto* w = findChild<HelpWindow*>();
     if (!w) {
-        w = new HelpWindow(this);
+        w = new HelpWindow(m_state.services(), this);
         m_windows.append(w);
         connect(w, &HelpWindow::closed, this, [this] {
             m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.List1.count()));

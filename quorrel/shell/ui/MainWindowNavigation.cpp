@@ -4,8 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
 #include "common/Platform.h"
-#include "common/SettingsStore.h"
-#include "common/Yield.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
@@ -36,7 +35,7 @@ namespace quorrel {
 
 void MainWindow::loadWindow() {
     // every step runs, whatever an earlier one did
-    setFixedSize(tw(13410), tw(7770));
+    setFixedSize(common::tw(13410), common::tw(7770));
     setWindowTitle(caption());
     m_state.FormLoading = true;
     m_state.ImageModeOn = true;
@@ -49,19 +48,19 @@ void MainWindow::loadWindow() {
     txtNewDate->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
     txtNewTime->setText(QLocale::system().toString(now.time(), QLocale::LongFormat));
 
-    m_state.FileInfoFontSize = common::quorrelSettingInt(keys::FileInfoFontSize, 10);
+    m_state.FileInfoFontSize = settingInt(Setting::FileInfoFontSize);
     optFront[0]->setChecked(true);
     m_state.UndoPending = false;
 
     if (!common::FileOrFolder_Exists(m_state.OpenPathImg))
-        m_state.OpenPathImg = common::platform::programFolder();
+        m_state.OpenPathImg = m_state.services().programFolder();
     m_filePattern = kImagePattern;
     selectDriveOf(m_state.OpenPathImg);
     const QFileInfo start(m_state.OpenPathImg);
     // a stored file name opens the folder that holds it
     Dir1->setPath(start.isDir() ? start.absoluteFilePath() : start.absolutePath());
 
-    common::letEventsRun();
+    m_state.services().letEventsRun();
     m_state.setJavaRecords(std::vector<JavaFileRecord>(size_t(m_state.File1.count())));
 
     panelImg->show();
@@ -91,7 +90,7 @@ void MainWindow::cmdImageMode_Click() {
         if (QFileInfo(m_state.OpenPathImg).isDir())
             Dir1->setPath(m_state.OpenPathImg);
         Dir1->refresh();
-        File1->setFixedSize(tw(3480), tw(5295));
+        File1->setFixedSize(common::tw(3480), common::tw(5295));
         refreshFileList();
         javaColumn->show();
         txtJaSLegend->show();
@@ -112,7 +111,7 @@ void MainWindow::cmdImageMode_Click() {
         panelBatch->hide();
         panelDateTime->hide();
         lblImgDateTime->hide();
-        Dir1->setFixedHeight(tw(3240));
+        Dir1->setFixedHeight(common::tw(3240));
         m_state.InfoLine.setText(
             QStringLiteral(" Folder contains %1 JPG, GIF or BMP Files").arg(m_state.File1.count()));
         cmdValidateTitles[0]->setEnabled(false);
@@ -136,7 +135,7 @@ void MainWindow::cmdImageMode_Click() {
         if (QFileInfo(m_state.OpenPathBatch).isDir())
             Dir1->setPath(m_state.OpenPathBatch);
         Dir1->refresh();
-        File1->setFixedSize(tw(7000), tw(6540));
+        File1->setFixedSize(common::tw(7000), common::tw(6540));
         refreshFileList();
         javaColumn->hide();
         txtJaSLegend->hide();
@@ -149,7 +148,7 @@ void MainWindow::cmdImageMode_Click() {
         panelBatch->hide();
         panelDateTime->show();
         lblImgDateTime->show();
-        Dir1->setFixedHeight(tw(2790));
+        Dir1->setFixedHeight(common::tw(2790));
         m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.File1.count()));
         cmdValidateTitles[0]->hide();
         cmdValidateTitles[1]->hide();
@@ -167,7 +166,7 @@ void MainWindow::refreshDriveList() {
     const QString current = Drive1->currentData().toString();
     const QSignalBlocker quiet(Drive1);
     Drive1->clear();
-    for (const common::platform::Volume& v : common::platform::volumes()) {
+    for (const common::platform::Volume& v : m_state.services().volumes()) {
         const QString shown =
             v.name.isEmpty() || v.name == v.root ? v.root : v.root + QStringLiteral("   [") + v.name + ']';
         Drive1->addItem(shown, v.root);
@@ -177,7 +176,7 @@ void MainWindow::refreshDriveList() {
 }
 
 void MainWindow::selectDriveOf(const QString& path) {
-    const QString root = common::platform::volumeOf(path).root;
+    const QString root = m_state.services().volumeOf(path).root;
     const int index = Drive1->findData(root);
     if (index >= 0 && index != Drive1->currentIndex())
         Drive1->setCurrentIndex(index); // announces the drive change
@@ -204,7 +203,7 @@ QString MainWindow::driveCurrentFolder(const QString& volumeRoot) const {
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
     const QString home = common::platform::homeFolder();
-    if (common::platform::volumeOf(home).root == volumeRoot)
+    if (m_state.services().volumeOf(home).root == volumeRoot)
         return home;
     return volumeRoot;
 }
@@ -213,7 +212,7 @@ void MainWindow::handleDriveChange(const QString& volumeRoot) {
     if (m_state.FormLoading)
         return;
     common::platform::Volume volume;
-    for (const auto& v : common::platform::volumes())
+    for (const auto& v : m_state.services().volumes())
         if (v.root == volumeRoot)
             volume = v;
     if (!volume.ready || !QFileInfo(volumeRoot).isDir()) {
@@ -235,11 +234,11 @@ void MainWindow::handleDriveChange(const QString& volumeRoot) {
         m_state.OpenPathBatch = Dir1->path();
     }
     showFolderCounts();
-    common::letEventsRun();
+    m_state.services().letEventsRun();
 
     m_state.FolderLocked = !(type == common::platform::DriveFixed || type == common::platform::DriveRemote);
     if (m_state.FolderLocked) {
-        common::dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR: FOLDES LOCKED !"),
+        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR: FOLDES LOCKED !"),
                                  QStringLiteral("WARNING! Unable to edit file and folder names..."));
     }
 }
@@ -249,7 +248,7 @@ void MainWindow::openFolder(const QString& folder) { Dir1->setPath(folder); }
 void MainWindow::onFolderChanged(const QString& folder) {
     m_pictures->closeAll();
     refreshFileList();
-    common::letEventsRun();
+    m_state.services().letEventsRun();
     if (auto* prefs = findChild<PreferencesWindow*>())
         prefs->close();
     for (LayoutEditorWindow* editor : findChildren<LayoutEditorWindow*>())
@@ -267,14 +266,14 @@ void MainWindow::onFolderChanged(const QString& folder) {
     } else {
         m_state.OpenPathBatch = folder;
     }
-    m_driveFolders[common::platform::volumeOf(folder).root] = folder;
+    m_driveFolders[m_state.services().volumeOf(folder).root] = folder;
 
-    const QString favicon = faviconCandidate(folder, m_state.ApacheDocumentRoot);
+    const QString favicon = faviconCandidate(folder, m_state.ApacheDocumentRoot, m_state.services().volumes());
     if (!favicon.isEmpty()) {
         showFavicon(QFileInfo(favicon).isFile() ? favicon : QString());
         refreshFileList();
         lblJavaList->setText(QStringLiteral("Java File List :"));
-        common::letEventsRun();
+        m_state.services().letEventsRun();
         if (m_state.File1.isEmpty()) {
             m_state.InfoLine.setText(
                 QStringLiteral(" Error! - The slideshow folder does not contain any image files..."));
@@ -288,14 +287,14 @@ void MainWindow::onFolderChanged(const QString& folder) {
             m_state.SaveScriptPath = folder;
         }
         if (m_state.ImageModeOn) {
-            const ExtensionFix fix = FileNames_LowerImageExtensions(folder, m_state.File1.texts());
+            const ExtensionFix fix = FileNames_LowerImageExtensions(m_state.services(), folder, m_state.File1.texts());
             if (!fix.renamed.isEmpty()) {
                 refreshFileList();
-                common::dialogs().inform(common::MsgIcon::Information, QStringLiteral(" FILE EXTENSIONS CHANGED!"),
+                m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" FILE EXTENSIONS CHANGED!"),
                                          QStringLiteral("NB! All file extensions were converted to lower case!"));
             }
             if (!fix.refused.isEmpty()) {
-                common::dialogs().inform(
+                m_state.services().dialogs().inform(
                     common::MsgIcon::Warning, QStringLiteral(" FILE EXTENSIONS NOT CHANGED !"),
                     QStringLiteral("These files keep their upper-case extension, because a file     \n"
                                    "with the lower-case name exists already or the renaming was refused:     \n\n") +
@@ -327,7 +326,7 @@ void MainWindow::showFavicon(const QString& iconPath) {
 void MainWindow::onFolderListPressed() {
     if (!m_state.ImageModeOn || !m_state.SlideshowModified)
         return;
-    const auto answer = common::dialogs().message(
+    const auto answer = m_state.services().dialogs().message(
         common::MsgIcon::Information, common::MsgButtons::YesNo, QStringLiteral(" WARNING !"),
         QStringLiteral("The modifications to this slideshow have not been saved!     \n\nDo you want to save them now?"));
     if (answer == common::MsgAnswer::Yes) {

@@ -1,6 +1,6 @@
 #include "quorrel/shell/ui/PreferencesWindow.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/shell/ShellSettings.h"
 
@@ -49,7 +49,7 @@ PreferencesWindow::PreferencesWindow(QuorrelState& state, QWidget* parent)
 
     connect(chkThumbnailOrientation, &QCheckBox::toggled, this, [this](bool on) {
         m_state.ThumbnailOrientation = on ? 1 : 0;
-        common::saveQuorrelSetting(keys::ThumbnailOrientation, QString::number(m_state.ThumbnailOrientation));
+        saveSetting(Setting::ThumbnailOrientation, QString::number(m_state.ThumbnailOrientation));
     });
     connect(chkDebugOn, &QCheckBox::toggled, this, [this](bool on) { m_state.DebugOn = on; });
     connect(cmdAccept, &QPushButton::clicked, this, &QWidget::close);

@@ -13,7 +13,7 @@ namespace quorrel {
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmLoad"));
-    setFixedSize(tw(4485), tw(3495));
+    setFixedSize(common::tw(4485), common::tw(3495));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* caption = new QLabel(QStringLiteral("version"), this);
     caption->setGeometry(16, height() - 28, 60, 18);

@@ -49,6 +49,6 @@ protected:
 
     testing_support::UserFolders folders;
     testing_support::DialogScript dialogs;
-    quorrel::QuorrelState state;
+    quorrel::QuorrelState state{dialogs.services()};
     QString folder;
 };

@@ -1,6 +1,6 @@
 #include "tests/quorrel/editing/EditingFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/editing/InsertImages.h"
 
 using namespace quorrel;
@@ -72,8 +72,8 @@ TEST(InsertOptions, StoredAndReadBack) {
     testing_support::UserFolders folders;
     EXPECT_EQ(InsertOptions_Load().type, InsertType::Front);
     InsertOptions_Save({InsertType::Middle, InsertOrder::Descending});
-    EXPECT_EQ(common::quorrelSetting("AddToJavaScriptInsertType"), "2");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::AddToJavaScriptInsertType), "2");
     EXPECT_EQ(InsertOptions_Load().order, InsertOrder::Descending);
-    common::saveQuorrelSetting("AddToJavaScriptInsertType", "9");
+    quorrel::saveSetting(quorrel::Setting::AddToJavaScriptInsertType, "9");
     EXPECT_EQ(InsertOptions_Load().type, InsertType::Front);
 }

@@ -35,11 +35,12 @@ TEST(LayoutOptions, GradientPairs) {
 }
 
 TEST(LayoutOptions, EveryGradientPictureShips) {
+    const common::Services services;
     const QStringList files = Gradient_AllFiles();
     EXPECT_GE(files.size(), 70);
     for (const QString& f : files)
-        EXPECT_TRUE(QFileInfo(templatePath(f)).isFile()) << f.toStdString();
-    EXPECT_TRUE(QFileInfo(templatePath("gradients.htm")).isFile());
+        EXPECT_TRUE(QFileInfo(templatePath(services, f)).isFile()) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(templatePath(services, "gradients.htm")).isFile());
 }
 
 TEST(LayoutOptions, TablesAndCopyright) {

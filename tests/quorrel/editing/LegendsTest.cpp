@@ -32,7 +32,6 @@ TEST(LegendText, EditingCommands) {
 
     const LegendEdit br = Legend_InsertBreak("1<BR>2<BR>3\r\n4", 1, 0);
     EXPECT_EQ(br.text, "1<BR><BR>2<BR>3\r\n4");
-    dialogs->expect(" TOO MANY LINES !", MsgAnswer::Ok, "Maximum number of lines in the legend is five!     ");
     const LegendEdit refused = Legend_InsertBreak("1<BR>2<BR>3\r\n4<br>5", 0, 0);
     EXPECT_TRUE(refused.refused);
     EXPECT_EQ(refused.text, "1<BR>2<BR>3\r\n4<br>5");

@@ -85,8 +85,8 @@ TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
     const QString page = QString::fromLatin1(bytes(folder + "_jas.php"));
     EXPECT_TRUE(page.contains("\r\n&copy; Ann\r\n"));
     EXPECT_TRUE(page.startsWith("<!DOCTYPE html>\r\n"));
-    EXPECT_EQ(bytes(folder + "index.htm"), bytes(templatePath("index.htm")));
-    EXPECT_EQ(bytes(folder + "index.php"), bytes(templatePath("index.php")));
+    EXPECT_EQ(bytes(folder + "index.htm"), bytes(templatePath(state.services(), "index.htm")));
+    EXPECT_EQ(bytes(folder + "index.php"), bytes(templatePath(state.services(), "index.php")));
 
     // saved again, nothing changes; opened again, the same slideshow
     const QByteArray first = bytes(folder + "_jas.js");
@@ -134,10 +134,10 @@ TEST_F(ProjectTest, MissingScriptTemplateEndsInTheFatalRepairMessages) {
     // a program folder whose templates lack js_left.txt
     const QString program = folders.root() + "/program";
     QDir().mkpath(program + "/css");
-    for (const QString& f : QDir(templateFolder()).entryList(QDir::Files))
+    for (const QString& f : QDir(templateFolder(state.services())).entryList(QDir::Files))
         if (f != "js_left.txt")
-            QFile::copy(templateFolder() + "/" + f, program + "/css/" + f);
-    common::platform::setProgramFolderForTests(program);
+            QFile::copy(templateFolder(state.services()) + "/" + f, program + "/css/" + f);
+    dialogs.services().setProgramFolder(program);
     showFolder(folder);
     QSignalSpy closing(&state, &QuorrelState::closeProgramRequested);
     dialogs->expect("", MsgAnswer::Ok, "     Error: Unable to find js_left.txt");
@@ -149,7 +149,7 @@ TEST_F(ProjectTest, MissingScriptTemplateEndsInTheFatalRepairMessages) {
                     "failure...");
     dialogs->expect(" FATAL ERRORS - UNABLE TO REPAIR !", MsgAnswer::Ok);
     EXPECT_FALSE(SlideShowProject_Open(state, folder));
-    common::platform::setProgramFolderForTests(testing_support::binFolder());
+    dialogs.services().setProgramFolder(testing_support::binFolder());
     EXPECT_EQ(closing.size(), 1);
     EXPECT_FALSE(state.SlideshowModified);
 }

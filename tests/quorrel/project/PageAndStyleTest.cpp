@@ -1,6 +1,6 @@
 #include "tests/quorrel/project/SlideshowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/TextFile.h"
 #include "quorrel/project/Gradients.h"
 #include "quorrel/project/PageLines.h"
@@ -117,7 +117,7 @@ TEST(Gradients, FileNamesAndIndexes) {
         v.BackgroundGradientImageJpg = r.imageSetting;
         EXPECT_EQ(Gradient_IndexFromFile(r.name, v), r.index) << r.name.toStdString();
         EXPECT_EQ(v.ReverseGradientSetting, r.reverse);
-        EXPECT_EQ(common::quorrelSetting("SelectedGradientIndex"), QString::number(r.index));
+        EXPECT_EQ(quorrel::setting(quorrel::Setting::SelectedGradientIndex), QString::number(r.index));
     }
 }
 
@@ -134,10 +134,10 @@ TEST(LayoutSettings, DefaultsRoundTripAndColumnZero) {
     v.LegendWidthValue = "500px";
     v.BackgroundGradientJpg = "/somewhere/background_gradient_red.jpg";
     LayoutSettings_Save(v);
-    EXPECT_EQ(common::quorrelSetting("NumberOfColumns"), "1");
-    EXPECT_EQ(common::quorrelSetting("AutoStopLeft"), "702px");
-    EXPECT_EQ(common::quorrelSetting("BackgroundGradientJpg"), "background_gradient_red.jpg");
-    common::saveQuorrelSetting("NumberOfColumns", "0");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::NumberOfColumns), "1");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::AutoStopLeft), "702px");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::BackgroundGradientJpg), "background_gradient_red.jpg");
+    quorrel::saveSetting(quorrel::Setting::NumberOfColumns, "0");
     ProjectValues back;
     LayoutSettings_Load(back);
     EXPECT_EQ(back.NumberOfColumns, 1);
@@ -168,6 +168,6 @@ TEST_F(ProjectTest, UpdateWritesTheLayoutIntoPageAndStyleFile) {
     EXPECT_EQ(lines[24], "&copy; 2026 Ann");
     const QString css3 = QString::fromLatin1(bytes(folder + "_layout/jas_3-col.css"));
     EXPECT_TRUE(css3.contains("#FFFFFF;/*LegendColorHexValue_G*/"));
-    EXPECT_EQ(common::quorrelSetting("NumberOfColumns"), "3");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::NumberOfColumns), "3");
     EXPECT_EQ(state.InfoLine.text(), " System files successfully updated...");
 }

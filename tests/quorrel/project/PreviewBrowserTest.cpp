@@ -69,14 +69,14 @@ protected:
         probe.close();
         state.ApacheDocumentRoot = folders.home() + "/_WEB_DESIGN";
         QString opened;
-        setBrowserLauncherForTests([&](const QString& a) {
+        dialogs.services().setAddressOpener([&](const QString& a) {
             opened = a;
             return true;
         });
         if (isProtected)
             dialogs->expect(" PROTECTION SETTING IGNORED!", MsgAnswer::Ok);
         Slideshow_TestRun(state, server, false, "background_gradient.jpg");
-        setBrowserLauncherForTests({});
+        dialogs.services().setAddressOpener({});
         dialogs.verify();
         EXPECT_TRUE(server.ownsServer()) << "the program started its own server";
         return opened;

@@ -103,7 +103,7 @@ TEST_F(ProjectTest, TestRunWritesTheCopyAndOpensTheAddress) {
     state.values.BackgroundGradientJpg = "background_gradient_blue.jpg";
 
     QStringList opened;
-    setBrowserLauncherForTests([&](const QString& a) {
+    dialogs.services().setAddressOpener([&](const QString& a) {
         opened << a;
         return true;
     });
@@ -111,7 +111,7 @@ TEST_F(ProjectTest, TestRunWritesTheCopyAndOpensTheAddress) {
     dialogs->expect(" PROTECTION SETTING IGNORED!", MsgAnswer::Ok,
                     "Please note that the Protected setting is ignored     \nduring test-running this slideshow.");
     const QString address = Slideshow_TestRun(state, server, false, QString());
-    setBrowserLauncherForTests({});
+    dialogs.services().setAddressOpener({});
     ASSERT_EQ(opened, QStringList{address});
     EXPECT_EQ(address, QString("http://127.0.0.1:%1/site/slideshow/Preview/_tmp_url.php").arg(running.serverPort()));
     EXPECT_EQ(state.InfoLine.text(), " Test-Running:  PHP file as source - Local System Files - Protection disabled");
@@ -119,7 +119,7 @@ TEST_F(ProjectTest, TestRunWritesTheCopyAndOpensTheAddress) {
     EXPECT_TRUE(copy.startsWith("<!DOCTYPE html>"));
     EXPECT_FALSE(copy.contains("login.txt"));
     EXPECT_TRUE(bytes(folder + "_jas.php").startsWith("<?php include")); // the page itself stays protected
-    EXPECT_EQ(bytes(folder + "_layout/background_gradient.jpg"), bytes(templatePath("background_gradient_blue.jpg")));
+    EXPECT_EQ(bytes(folder + "_layout/background_gradient.jpg"), bytes(templatePath(state.services(), "background_gradient_blue.jpg")));
 
     state.ss.PHPfile = folder + "missing.php";
     state.values.Protected = false;

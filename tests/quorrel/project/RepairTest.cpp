@@ -151,7 +151,7 @@ TEST_F(RepairTest, StyleFilesThatDifferAreResetToTheTemplates) {
     repair(page);
     for (int n = 1; n <= 7; ++n)
         EXPECT_EQ(bytes(folder + QString("_layout/jas_%1-col.css").arg(n)),
-                  bytes(templatePath(QString("jas_%1-col.css").arg(n))));
+                  bytes(templatePath(state.services(), QString("jas_%1-col.css").arg(n))));
     EXPECT_FALSE(state.ss.CSStext.isEmpty());
     EXPECT_TRUE(state.values.SystemFilesRepaired);
 }

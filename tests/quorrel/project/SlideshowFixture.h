@@ -36,5 +36,5 @@ protected:
 
     testing_support::UserFolders folders;
     testing_support::DialogScript dialogs;
-    quorrel::QuorrelState state;
+    quorrel::QuorrelState state{dialogs.services()};
 };

@@ -62,14 +62,12 @@ TEST(FileTitle, ForbiddenCharacters) {
         {"   ", true, true},          {"\r\n", false, true},     {"my photo.jpg", true, false},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(fileTitleIsInvalidQuiet(QString::fromLatin1(r.title), r.strict), r.invalid) << r.title;
+        EXPECT_EQ(FileTitle_IsInvalid(QString::fromLatin1(r.title), r.strict), r.invalid) << r.title;
 
-    testing_support::DialogScript dialogs;
-    dialogs->expect(" INVALID FILE TITLE !", MsgAnswer::Ok,
-                    "The file title of image file:   a,b.jpg    contains     \none or more invalid characters and "
-                    "will not be included     \nin the project.     ");
-    EXPECT_TRUE(FileTitle_IsInvalid(" a,b.jpg ", false));
-    EXPECT_FALSE(FileTitle_IsInvalid("fine.jpg", false));
+    const common::ReportMessage told = invalidTitleMessage(" a,b.jpg ");
+    EXPECT_EQ(told.title, " INVALID FILE TITLE !");
+    EXPECT_EQ(told.text, "The file title of image file:   a,b.jpg    contains     \none or more invalid characters and "
+                         "will not be included     \nin the project.     ");
 }
 
 namespace {
@@ -117,11 +115,11 @@ TEST(EntryParse, LinesThatAreNoEntries) {
     for (const QString& line : rows)
         EXPECT_FALSE(Entry_Parse(line).has_value()) << line.toStdString();
 
-    testing_support::DialogScript dialogs;
-    dialogs->expect(" INVALID FILE TITLE !", MsgAnswer::Ok);
-    dialogs->expect(" INVALID FILE TITLE !", MsgAnswer::Ok);
-    EXPECT_FALSE(Entry_Parse(entry("a,b.jpg", "comma")).has_value());
-    EXPECT_FALSE(Entry_Parse(entry("../../etc/passwd", "escape")).has_value());
+    for (const QString name : {"a,b.jpg", "../../etc/passwd"}) {
+        QString refused;
+        EXPECT_FALSE(Entry_Parse(entry(name, "refused"), &refused).has_value());
+        EXPECT_EQ(refused, name);
+    }
 }
 
 TEST(DisplayInterval, ReadAndSet) {

@@ -1,6 +1,6 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/editing/ui/InsertOptionsWindow.h"
 #include "quorrel/editing/ui/LegendEditorWindow.h"
@@ -102,7 +102,7 @@ TEST_F(EditingWindowsTest, AddEditMoveAndSaveThroughTheWindows) {
     dialogs.verify();
     EXPECT_EQ(state->List1.texts(), (QStringList{"b.jpg", "a.jpg", "c.jpg", "d.jpg", "e.jpg"}));
     EXPECT_EQ(state->List1.selectedIndexes(), (QList<int>{2, 3, 4}));
-    EXPECT_EQ(common::quorrelSetting("AddToJavaScriptInsertType"), "1");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::AddToJavaScriptInsertType), "1");
 
     // a legend edited in the legend editor; a typed double quote becomes an apostrophe
     LegendEditorWindow* editor = openEditor();
@@ -198,7 +198,7 @@ TEST_F(EditingWindowsTest, EnlargedThumbnailEditsItsLegend) {
     QTest::keyClicks(thumb->legendBox(), " \"x\"");
     QTest::mouseClick(thumb->button(9), Qt::LeftButton); // View as HTML
     ASSERT_NE(thumb->preview(), nullptr);
-    EXPECT_TRUE(thumb->preview()->previewFile().startsWith(common::platform::scratchFolder()));
+    EXPECT_TRUE(thumb->preview()->previewFile().startsWith(quorrel::scratchFolder()));
     EXPECT_TRUE(thumb->preview()->browser()->toPlainText().contains("FileInfo: A.JPG"));
     QTest::mouseClick(thumb->button(10), Qt::LeftButton); // Accept && Close
     EXPECT_EQ(state->javaRecords[0].Legend, "First picture 'x'.");

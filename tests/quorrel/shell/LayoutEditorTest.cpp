@@ -1,6 +1,6 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/TextFile.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
@@ -53,11 +53,11 @@ TEST_F(LayoutEditorTest, ChoicesAreStoredAndSaveAndCloseWritesThePageFiles) {
     EXPECT_EQ(e->box(7)->text(), " Slideshow is NOT PROTECTED (DoubleClick to change)");
 
     choose(e, LayoutEditorWindow::Width, 0);
-    EXPECT_EQ(common::quorrelSetting("MaximumImageWidth"), "660px");
-    EXPECT_EQ(common::quorrelSetting("LegendWidthValue"), "660px");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::MaximumImageWidth), "660px");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::LegendWidthValue), "660px");
     EXPECT_EQ(e->list(LayoutEditorWindow::LegendWidth)->currentIndex(), 0);
     choose(e, LayoutEditorWindow::SubtitleColour, 8);
-    EXPECT_EQ(common::quorrelSetting("TitleColorHexValue"), "#FF8B8B");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::TitleColorHexValue), "#FF8B8B");
     choose(e, LayoutEditorWindow::Columns, 2);
     EXPECT_EQ(e->box(3)->text(), " jas_3-col.css");
     choose(e, LayoutEditorWindow::LegendColour, 4);
@@ -112,8 +112,8 @@ TEST_F(LayoutEditorTest, ExitRestoresTheGradientButKeepsOtherChoices) {
     const QByteArray pageBefore = testing_support::UserFolders::readAll(folder + "_jas.php");
     QTest::mouseClick(e->exitButton(), Qt::LeftButton);
     EXPECT_EQ(state->values.BackgroundGradientJpg, "background_gradient.jpg");
-    EXPECT_EQ(common::quorrelSetting("BackgroundGradientImageJpg"), "gradient.jpg");
-    EXPECT_EQ(common::quorrelSetting("LegendColorHexValue"), "#000000");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::BackgroundGradientImageJpg), "gradient.jpg");
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::LegendColorHexValue), "#000000");
     EXPECT_EQ(testing_support::UserFolders::readAll(folder + "_jas.php"), pageBefore);
 }
 

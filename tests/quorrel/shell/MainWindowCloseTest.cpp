@@ -1,6 +1,6 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/DebugViewer.h"
 
 #include <QDir>
@@ -13,24 +13,24 @@ using common::MsgAnswer;
 
 TEST_F(MainWindowTest, ClosingWithUnsavedChangesAnsweredNoClosesWithoutSaving) {
     const QString folder = slideshowFolder("unsaved", {"a.jpg"});
-    common::saveQuorrelSetting("OpenPathImg", folder);
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, folder);
     start();
     state->ss.Path = folder + "/";
     testing_support::writeFile(folder + "/_tmp_url.php", "<?php");
     testing_support::writeFile(folder + "/_tmp_url.htm", "<html>");
     testing_support::writeFile(debugViewerFile(12), "debug text");
     state->SlideshowModified = true;
-    common::saveQuorrelSetting("OpenPathImg", "/stored-before");
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, "/stored-before");
 
     dialogs->expect(" CHANGES NOT SAVED !", MsgAnswer::No,
                     "The modifications to this slideshow have not been saved!     \n\nDo you want to save them now?");
     EXPECT_TRUE(win->close());
     dialogs.verify();
-    EXPECT_EQ(common::quorrelSetting("OpenPathImg"), QStringLiteral("/stored-before")); // nothing saved
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::OpenPathImg), QStringLiteral("/stored-before")); // nothing saved
     EXPECT_FALSE(QFileInfo::exists(folder + "/_tmp_url.php"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/_tmp_url.htm"));
     EXPECT_FALSE(QFileInfo::exists(debugViewerFile(12)));
-    EXPECT_FALSE(QFileInfo::exists(common::platform::scratchFolder()));
+    EXPECT_FALSE(QFileInfo::exists(quorrel::scratchFolder()));
 }
 
 TEST_F(MainWindowTest, ClosingAfterABatchRenameCanBeCancelled) {
@@ -42,18 +42,18 @@ TEST_F(MainWindowTest, ClosingAfterABatchRenameCanBeCancelled) {
     EXPECT_FALSE(win->close());
     dialogs.verify();
     EXPECT_TRUE(win->isVisible());
-    EXPECT_TRUE(QFileInfo(common::platform::scratchFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(quorrel::scratchFolder()).isDir());
 
     dialogs->expect(" WARNING !", MsgAnswer::Ok, text);
     EXPECT_TRUE(win->close());
     dialogs.verify();
-    EXPECT_FALSE(QFileInfo::exists(common::platform::scratchFolder()));
+    EXPECT_FALSE(QFileInfo::exists(quorrel::scratchFolder()));
 }
 
 TEST_F(MainWindowTest, ClosingInBatchModeStoresTheBatchFolders) {
     const QString batch = folders.root() + "/batch";
     QDir().mkpath(batch);
-    common::saveQuorrelSetting("OpenPathBatch", batch);
+    quorrel::saveSetting(quorrel::Setting::OpenPathBatch, batch);
     start();
     QTest::mouseClick(child<QPushButton>("cmdImageMode"), Qt::LeftButton);
     const QString sub = batch + "/sub";
@@ -61,5 +61,5 @@ TEST_F(MainWindowTest, ClosingInBatchModeStoresTheBatchFolders) {
     win->openFolder(sub);
     state->SlideshowModified = true; // not asked about outside image mode
     EXPECT_TRUE(win->close());
-    EXPECT_EQ(common::quorrelSetting("OpenPathBatch"), sub);
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::OpenPathBatch), sub);
 }

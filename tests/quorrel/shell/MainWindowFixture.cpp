@@ -1,6 +1,6 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/SlideshowMaker.h"
 
 #include <QDir>
@@ -11,15 +11,14 @@ void MainWindowTest::SetUp() { useVolumes({{"/", "root", "ext4", common::platfor
 void MainWindowTest::TearDown() {
     win.reset();
     state.reset();
-    common::platform::setVolumeProviderForTests({});
 }
 
 void MainWindowTest::useVolumes(QList<common::platform::Volume> volumes) {
-    common::platform::setVolumeProviderForTests([volumes] { return volumes; });
+    dialogs.services().setVolumeProvider([volumes] { return volumes; });
 }
 
 void MainWindowTest::start() {
-    state = std::make_unique<quorrel::QuorrelState>();
+    state = std::make_unique<quorrel::QuorrelState>(dialogs.services());
     win = std::make_unique<quorrel::MainWindow>(*state);
     win->show();
     QCoreApplication::processEvents();
@@ -50,7 +49,7 @@ QString MainWindowTest::slideshowFolder(const QString& title, const QStringList&
 QString MainWindowTest::startInSlideshow(const QString& title, const QStringList& pictures,
                                          const QStringList& entries) {
     const QString folder = testing_support::makeSlideshow(docRoot() + "/site/slideshow/" + title, pictures, entries);
-    common::saveQuorrelSetting("OpenPathImg", folder.chopped(1));
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, folder.chopped(1));
     start();
     return folder;
 }

@@ -1,6 +1,6 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/shell/ui/FolderListWidget.h"
 
@@ -30,8 +30,8 @@ TEST_F(MainWindowTest, ModeSwitchToBatchAndBackKeepsALoadedSlideshow) {
     const QString show = slideshowFolder("spring", {"a.jpg", "b.jpg", "readme.txt"});
     const QString batch = folders.root() + "/batchwork";
     testing_support::writeFile(batch + "/x.doc");
-    common::saveQuorrelSetting("OpenPathImg", show);
-    common::saveQuorrelSetting("OpenPathBatch", batch);
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, show);
+    quorrel::saveSetting(quorrel::Setting::OpenPathBatch, batch);
     start();
     pretendLoaded(*state, {"b.jpg", "a.jpg"});
     win->SetMenusAndControlsOnMainForm(true);
@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, ModeSwitchToBatchAndBackKeepsALoadedSlideshow) {
 TEST_F(MainWindowTest, FolderChangeResetsTheProjectAndItsLists) {
     const QString first = slideshowFolder("one", {"a.jpg"});
     const QString second = slideshowFolder("two", {"c.jpg", "d.bmp", "e.gif"});
-    common::saveQuorrelSetting("OpenPathImg", first);
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, first);
     start();
     pretendLoaded(*state, {"a.jpg"});
     state->lstDummySort.setTexts({"a.jpg"});
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, PressOnTheFolderListAsksAboutUnsavedChanges) {
 
 TEST_F(MainWindowTest, ImportQuestionChainOnALoadedSlideshow) {
     const QString folder = slideshowFolder("loaded", {"a.jpg", "b.jpg"});
-    common::saveQuorrelSetting("OpenPathImg", folder);
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, folder);
     start();
     QAction* import = menuEntry("mnuSlideshow", "Import Data From Javascript...");
     ASSERT_NE(import, nullptr);
@@ -250,10 +250,10 @@ TEST_F(MainWindowTest, ImportQuestionChainOnALoadedSlideshow) {
 
 TEST_F(MainWindowTest, SaveProjectPathStoresTheFoldersWithoutASlideshow) {
     const QString folder = slideshowFolder("paths", {"a.jpg"});
-    common::saveQuorrelSetting("OpenPathImg", folder);
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, folder);
     start();
-    common::saveQuorrelSetting("OpenPathImg", "/elsewhere");
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, "/elsewhere");
     QTest::mouseClick(child<QPushButton>("cmdList1Actions_5"), Qt::LeftButton);
-    EXPECT_EQ(common::quorrelSetting("OpenPathImg"), folder);
-    EXPECT_EQ(common::quorrelSetting("SaveScriptPath"), folder);
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::OpenPathImg), folder);
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::SaveScriptPath), folder);
 }

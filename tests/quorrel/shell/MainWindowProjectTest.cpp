@@ -1,6 +1,6 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/project/DebugViewer.h"
 #include "tests/support/SlideshowMaker.h"
@@ -55,12 +55,12 @@ TEST_F(MainWindowProjectTest, ClosingWithChangesAnsweredYesSaves) {
     dialogs->expect(" CHANGES NOT SAVED !", MsgAnswer::Yes);
     EXPECT_TRUE(win->close());
     EXPECT_TRUE(QFileInfo::exists(folder + "index.htm"));
-    EXPECT_EQ(common::quorrelSetting("OpenScriptPath"), folder.chopped(1));
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::OpenScriptPath), folder.chopped(1));
 }
 
 TEST_F(MainWindowProjectTest, DebugEntriesShowTheFilesAndResetTheStyles) {
     QStringList opened;
-    setEditorLauncherForTests([&](const QString& file, const QString&) {
+    dialogs.services().setEditorOpener([&](const QString& file, const QString&) {
         opened << file;
         return true;
     });
@@ -72,7 +72,7 @@ TEST_F(MainWindowProjectTest, DebugEntriesShowTheFilesAndResetTheStyles) {
     ASSERT_EQ(opened.size(), 4);
     const QString css = QString::fromLatin1(testing_support::UserFolders::readAll(opened[1]));
     EXPECT_TRUE(css.startsWith("[Comment = LOADED CSS FILE: jas_1-col.css]"));
-    setEditorLauncherForTests({});
+    dialogs.services().setEditorOpener({});
 
     QFile f(folder + "_layout/jas_5-col.css");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -90,5 +90,5 @@ TEST_F(MainWindowProjectTest, DebugEntriesShowTheFilesAndResetTheStyles) {
     reset->trigger();
     dialogs.verify();
     EXPECT_EQ(testing_support::UserFolders::readAll(folder + "_layout/jas_5-col.css"),
-              testing_support::UserFolders::readAll(common::platform::programFolder() + "/css/jas_5-col.css"));
+              testing_support::UserFolders::readAll(testing_support::binFolder() + "/css/jas_5-col.css"));
 }

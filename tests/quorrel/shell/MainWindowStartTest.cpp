@@ -1,6 +1,6 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/shell/ui/FolderListWidget.h"
 
@@ -46,12 +46,12 @@ TEST_F(MainWindowTest, FirstRunOpensTheHomeFolderInImageMode) {
     EXPECT_TRUE(child<QPushButton>("cmdList1Actions_5")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("cmdList1Actions_0")->isEnabled());
     // the scratch folder exists while the program runs
-    EXPECT_TRUE(QFileInfo(common::platform::scratchFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(quorrel::scratchFolder()).isDir());
 }
 
 TEST_F(MainWindowTest, StartsOnTheStoredFolder) {
     const QString folder = slideshowFolder("summer", {"a.jpg", "b.gif"});
-    common::saveQuorrelSetting("openpathimg", folder);
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, folder);
     start();
     EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), folder);
     EXPECT_EQ(state->File1.texts(), (QStringList{"a.jpg", "b.gif"}));
@@ -59,16 +59,16 @@ TEST_F(MainWindowTest, StartsOnTheStoredFolder) {
 }
 
 TEST_F(MainWindowTest, StoredFolderThatIsGoneOpensTheProgramFolder) {
-    common::saveQuorrelSetting("OpenPathImg", folders.root() + "/was-deleted");
+    quorrel::saveSetting(quorrel::Setting::OpenPathImg, folders.root() + "/was-deleted");
     start();
-    EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), QDir::cleanPath(common::platform::programFolder()));
+    EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), QDir::cleanPath(testing_support::binFolder()));
 }
 
 TEST_F(MainWindowTest, ScratchFolderIsEmptiedOnStartAndRemovedOnClose) {
-    testing_support::writeFile(common::platform::scratchFolder() + "/old-thumbnail.jpg", "x");
+    testing_support::writeFile(quorrel::scratchFolder() + "/old-thumbnail.jpg", "x");
     start();
-    EXPECT_TRUE(QFileInfo(common::platform::scratchFolder()).isDir());
-    EXPECT_TRUE(QDir(common::platform::scratchFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo(quorrel::scratchFolder()).isDir());
+    EXPECT_TRUE(QDir(quorrel::scratchFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(win->close());
-    EXPECT_FALSE(QFileInfo::exists(common::platform::scratchFolder()));
+    EXPECT_FALSE(QFileInfo::exists(quorrel::scratchFolder()));
 }

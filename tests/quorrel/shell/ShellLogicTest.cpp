@@ -5,6 +5,9 @@
 #include "quorrel/shell/ScratchFolder.h"
 #include "quorrel/shell/ShellSettings.h"
 #include "quorrel/shell/SplashFade.h"
+#include "quorrel/project/Templates.h"
+#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -26,7 +29,7 @@ TEST(SplashFade, TwentyTicksEndingAtFullOpacity) {
 
 TEST(ScratchFolder, CreatedEmptiedAndRemoved) {
     testing_support::UserFolders folders;
-    const QString scratch = common::platform::scratchFolder();
+    const QString scratch = quorrel::scratchFolder();
     ASSERT_TRUE(TmpFolder_Create());
     EXPECT_TRUE(QFileInfo(scratch).isDir());
     writeFile(scratch + "/thumb1.jpg", "x");
@@ -52,7 +55,7 @@ TEST(FolderRules, FaviconCandidate) {
         {"/srv/www", ""},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(faviconCandidate(r.folder, docRoot), r.expected) << r.folder.toStdString();
+        EXPECT_EQ(faviconCandidate(r.folder, docRoot, common::platform::systemVolumes()), r.expected) << r.folder.toStdString();
 }
 
 TEST(FolderRules, UpperCaseExtensionTest) {
@@ -70,7 +73,7 @@ TEST(FolderRules, LowerImageExtensionsNeverOverwrites) {
     for (const char* n : {"PHOTO.JPG", "a.Jpg", "CLASH.GIF", "CLASH.gif", "b.jpg"})
         writeFile(dir.filePath(QString::fromLatin1(n)), n);
     const QStringList names = listFiles(dir.path(), kAllFilesPattern);
-    const ExtensionFix fix = FileNames_LowerImageExtensions(dir.path(), names);
+    const ExtensionFix fix = FileNames_LowerImageExtensions(common::Services(), dir.path(), names);
     EXPECT_EQ(fix.renamed, QStringList{"PHOTO.JPG"});
     EXPECT_EQ(fix.refused, QStringList{"CLASH.GIF"});
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("PHOTO.jpg")));
@@ -93,7 +96,8 @@ TEST(FolderRules, ListsMatchPatternsWithoutRegardToCaseSorted) {
 
 TEST(ShellSettings, FirstRunReadsDefaults) {
     testing_support::UserFolders folders;
-    QuorrelState s;
+    common::Services services;
+    QuorrelState s(services);
     Settings_Read(s);
     for (const QString* p : {&s.OpenPathImg, &s.SavePathImg, &s.OpenPathBatch, &s.SavePathBatch, &s.OpenScriptPath,
                              &s.SaveScriptPath})
@@ -105,7 +109,8 @@ TEST(ShellSettings, FirstRunReadsDefaults) {
 
 TEST(ShellSettings, PathsRoundTrip) {
     testing_support::UserFolders folders;
-    QuorrelState s;
+    common::Services services;
+    QuorrelState s(services);
     s.OpenPathImg = "/a";
     s.SavePathImg = "/b";
     s.Iconpath = "";
@@ -114,7 +119,7 @@ TEST(ShellSettings, PathsRoundTrip) {
     s.OpenScriptPath = "/e";
     s.SaveScriptPath = "/f";
     Settings_SavePaths(s);
-    QuorrelState back;
+    QuorrelState back(services);
     Settings_Read(back);
     EXPECT_EQ(back.OpenPathImg, "/a");
     EXPECT_EQ(back.SavePathImg, "/b");
@@ -125,9 +130,25 @@ TEST(ShellSettings, PathsRoundTrip) {
 
 TEST(DebugViewer, CleanUpRemovesOnlyItsOwnFiles) {
     testing_support::UserFolders folders;
-    const QString dir = common::platform::debugFolder();
+    const QString dir = quorrel::debugFolder();
     for (const char* n : {"DUMMY_0.TXT", "DUMMY_17.TXT", "DUMMY_1000.TXT", "DUMMY_1001.TXT", "notes.txt"})
         writeFile(dir + "/" + QString::fromLatin1(n));
     DebugViewer_CleanUp();
     EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList{"DUMMY_1001.TXT", "notes.txt"}));
+}
+
+TEST(QuorrelSettings, TableGivesNamesDefaultsAndNumbers) {
+    testing_support::UserFolders folders;
+    EXPECT_EQ(settingName(Setting::GlyphonIsRunning), QStringLiteral("GlyphonIsRunning"));
+    EXPECT_EQ(setting(Setting::OpenPathImg), folders.home());
+    EXPECT_EQ(setting(Setting::ApacheDocumentRoot), folders.home() + "/_WEB_DESIGN");
+    EXPECT_EQ(setting(Setting::GlyphonIsRunning), QStringLiteral("False"));
+    // keys are stored as Glyphon and older files name them
+    common::SettingsStore::save("Quorrel", "User", "glyphonisrunning", "True");
+    EXPECT_EQ(setting(Setting::GlyphonIsRunning), QStringLiteral("True"));
+    // a number falls back on the default when the stored text is none
+    saveSetting(Setting::ThumbnailOrientation, 0);
+    EXPECT_EQ(settingInt(Setting::ThumbnailOrientation), 0);
+    saveSetting(Setting::ThumbnailOrientation, "sideways");
+    EXPECT_EQ(settingInt(Setting::ThumbnailOrientation), 1);
 }

@@ -1,6 +1,6 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "common/SettingsStore.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/AboutWindow.h"
 #include "quorrel/shell/ui/HelpWindow.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"
@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, PreferencesStoreTheirSettings) {
     // the orientation is stored at once, before the window closes
     QTest::mouseClick(orientation, Qt::LeftButton);
     EXPECT_EQ(state->ThumbnailOrientation, 0);
-    EXPECT_EQ(common::quorrelSetting("ThumbnailOrientation"), QStringLiteral("0"));
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::ThumbnailOrientation), QStringLiteral("0"));
     EXPECT_FALSE(common::SettingsStore::contains("Quorrel", "User", "ApacheLocalServer"));
 
     QTest::mouseClick(prefs->findChild<QCheckBox*>("chkDebugOn"), Qt::LeftButton);
@@ -47,9 +47,9 @@ TEST_F(MainWindowTest, PreferencesStoreTheirSettings) {
     // the next preview uses the new values without a restart
     EXPECT_EQ(state->ApacheDocumentRoot, QStringLiteral("/srv/www"));
     EXPECT_EQ(state->ApacheLocalServer, QStringLiteral("127.0.0.1:8099"));
-    EXPECT_EQ(common::quorrelSetting("ApacheDocumentRoot"), QStringLiteral("/srv/www"));
-    EXPECT_EQ(common::quorrelSetting("ApacheLocalServer"), QStringLiteral("127.0.0.1:8099"));
-    EXPECT_EQ(common::quorrelSetting("FileInfoFontSize"), QStringLiteral("10"));
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::ApacheDocumentRoot), QStringLiteral("/srv/www"));
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::ApacheLocalServer), QStringLiteral("127.0.0.1:8099"));
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::FileInfoFontSize), QStringLiteral("10"));
 }
 
 TEST_F(MainWindowTest, AboutShowsItsFourParagraphsAndClosesOnAClick) {
@@ -95,22 +95,22 @@ TEST_F(MainWindowTest, HelpShowsTheShippedManual) {
 
 TEST_F(MainWindowTest, MissingManualSaysSo) {
     start();
-    common::platform::setProgramFolderForTests(folders.root() + "/no-program-here");
+    dialogs.services().setProgramFolder(folders.root() + "/no-program-here");
     dialogs->expect(" ERROR !", common::MsgAnswer::Ok);
     win->showHelp();
     dialogs.verify();
-    common::platform::setProgramFolderForTests(testing_support::binFolder());
+    dialogs.services().setProgramFolder(testing_support::binFolder());
     auto* help = win->findChild<HelpWindow*>();
     EXPECT_FALSE(help && help->isVisible());
 }
 
 TEST_F(MainWindowTest, MissingCompanionProgramSaysWhereItWasExpected) {
     start();
-    common::platform::setProgramFolderForTests(folders.root() + "/no-program-here");
+    dialogs.services().setProgramFolder(folders.root() + "/no-program-here");
     dialogs->expect(" ERROR !", common::MsgAnswer::Ok);
     QTest::mouseClick(child<QPushButton>("cmdColor"), Qt::LeftButton);
     dialogs.verify();
-    common::platform::setProgramFolderForTests(testing_support::binFolder());
+    dialogs.services().setProgramFolder(testing_support::binFolder());
 }
 
 TEST(SplashWindow, FadesInAndHandsOverOnAClick) {

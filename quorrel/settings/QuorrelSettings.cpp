@@ -1,0 +1,93 @@
+#include "quorrel/settings/QuorrelSettings.h"
+
+#include "common/Platform.h"
+#include "common/SettingsStore.h"
+
+#include <iterator>
+
+namespace quorrel {
+namespace {
+
+struct Entry {
+    Setting key;
+    const char* name;
+    const char* fallback;
+};
+
+// clang-format off
+constexpr Entry kTable[] = {
+    {Setting::OpenPathImg, "OpenPathImg", "~"},
+    {Setting::SavePathImg, "SavePathImg", "~"},
+    {Setting::Iconpath, "Iconpath", "~"},
+    {Setting::OpenPathBatch, "OpenPathBatch", "~"},
+    {Setting::SavePathBatch, "SavePathBatch", "~"},
+    {Setting::OpenScriptPath, "OpenScriptPath", "~"},
+    {Setting::SaveScriptPath, "SaveScriptPath", "~"},
+    {Setting::ApacheDocumentRoot, "ApacheDocumentRoot", "~/_WEB_DESIGN"},
+    {Setting::ApacheLocalServer, "ApacheLocalServer", "localhost:8080"},
+    {Setting::ThumbnailOrientation, "ThumbnailOrientation", "1"},
+    {Setting::FileInfoFontSize, "FileInfoFontSize", "10"},
+    {Setting::TextEditor, "TextEditor", ""},
+    {Setting::GradientsPageAddress, "GradientsPageAddress", ""},
+    {Setting::AddToJavaScriptInsertType, "AddToJavaScriptInsertType", "0"},
+    {Setting::AddToJavaScriptSortOrder, "AddToJavaScriptSortOrder", "0"},
+    {Setting::SelectedGradientIndex, "SelectedGradientIndex", "0"},
+    {Setting::ReverseGradientSetting, "ReverseGradientSetting", "0"},
+    {Setting::BackgroundGradientJpg, "BackgroundGradientJpg", "background_gradient.jpg"},
+    {Setting::BackgroundGradientImageJpg, "BackgroundGradientImageJpg", "gradient.jpg"},
+    {Setting::NumberOfColumns, "NumberOfColumns", "1"},
+    {Setting::MaximumImageHeight, "MaximumImageHeight", "780px"},
+    {Setting::MaximumImageWidth, "MaximumImageWidth", "720px"},
+    {Setting::TitleColorHexValue, "TitleColorHexValue", "#0000D2"},
+    {Setting::DisplayTimePerSlideIndex, "DisplayTimePerSlideIndex", "1"},
+    {Setting::LegendColorHexValue, "LegendColorHexValue", "#505050"},
+    {Setting::LegendFontSizeValue, "LegendFontSizeValue", "10px"},
+    {Setting::NavigationColorHexValue, "NavigationColorHexValue", "#FFFF00"},
+    {Setting::LegendWidthValue, "LegendWidthValue", "710px"},
+    {Setting::LegendLeftValue, "LegendLeftValue", "172px"},
+    {Setting::AutoStopLeft, "AutoStopLeft", ""},
+    {Setting::GlyphonIsRunning, "GlyphonIsRunning", "False"},
+    {Setting::GlyphonExit, "GlyphonExit", "False"},
+    {Setting::GlyphonImport, "GlyphonImport", "False"},
+    {Setting::GlyphonFileName, "GlyphonFileName", ""},
+};
+// clang-format on
+
+const Entry& entry(Setting key) {
+    static_assert(std::size(kTable) == size_t(Setting::GlyphonFileName) + 1, "one row per setting");
+    return kTable[size_t(key)];
+}
+
+const QString kApplication = QStringLiteral("Quorrel");
+const QString kSection = QStringLiteral("User");
+
+} // namespace
+
+QString settingName(Setting key) { return QString::fromLatin1(entry(key).name); }
+
+QString settingDefault(Setting key) {
+    QString text = QString::fromLatin1(entry(key).fallback);
+    if (text.startsWith(QLatin1Char('~')))
+        text.replace(0, 1, common::platform::homeFolder());
+    return text;
+}
+
+QString setting(Setting key) { return setting(key, settingDefault(key)); }
+
+QString setting(Setting key, const QString& fallback) {
+    return common::SettingsStore::get(kApplication, kSection, settingName(key), fallback);
+}
+
+int settingInt(Setting key) {
+    bool ok = false;
+    const int v = setting(key).trimmed().toInt(&ok);
+    return ok ? v : settingDefault(key).toInt();
+}
+
+void saveSetting(Setting key, const QString& value) {
+    common::SettingsStore::save(kApplication, kSection, settingName(key), value);
+}
+
+void saveSetting(Setting key, int value) { saveSetting(key, QString::number(value)); }
+
+} // namespace quorrel

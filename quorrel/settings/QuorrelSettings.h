@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+
+namespace quorrel {
+
+// The entries of application "Quorrel", section "User": Quorrel's own and
+// those it shares with Glyphon for the separator hand-off. One table holds
+// every name and default (QuorrelSettings.cpp).
+enum class Setting {
+    // remembered folders
+    OpenPathImg,
+    SavePathImg,
+    Iconpath,
+    OpenPathBatch,
+    SavePathBatch,
+    OpenScriptPath,
+    SaveScriptPath,
+    // web server and preferences
+    ApacheDocumentRoot,
+    ApacheLocalServer,
+    ThumbnailOrientation,
+    FileInfoFontSize,
+    TextEditor,
+    GradientsPageAddress,
+    // insert options
+    AddToJavaScriptInsertType,
+    AddToJavaScriptSortOrder,
+    // layout of the slideshow page
+    SelectedGradientIndex,
+    ReverseGradientSetting,
+    BackgroundGradientJpg,
+    BackgroundGradientImageJpg,
+    NumberOfColumns,
+    MaximumImageHeight,
+    MaximumImageWidth,
+    TitleColorHexValue,
+    DisplayTimePerSlideIndex,
+    LegendColorHexValue,
+    LegendFontSizeValue,
+    NavigationColorHexValue,
+    LegendWidthValue,
+    LegendLeftValue,
+    AutoStopLeft,
+    // the hand-off between Quorrel and Glyphon
+    GlyphonIsRunning,
+    GlyphonExit,
+    GlyphonImport,
+    GlyphonFileName,
+};
+
+// The key as stored.
+QString settingName(Setting key);
+// The table's default ("~" at its start stands for the home folder).
+QString settingDefault(Setting key);
+
+// The stored value, else the table's default.
+QString setting(Setting key);
+// The stored value, else a default the caller works out.
+QString setting(Setting key, const QString& fallback);
+// A whole number; the default when the stored text is not one.
+int settingInt(Setting key);
+void saveSetting(Setting key, const QString& value);
+void saveSetting(Setting key, int value);
+
+// Settings that hold "True" or "False".
+inline QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+} // namespace quorrel

@@ -107,7 +107,7 @@ cJpeg::cJpeg() {
 
 void cJpeg::setQuality(int q) {
     if (checkParameters({.quality = q}))
-        return; // out of range: the settings dialog relies on it being ignored
+        return; // out of range: ignored, the tables stay as they are
     m_quality = q;
     buildTables();
 }
@@ -201,8 +201,8 @@ cJpeg::SamplingPlan cJpeg::planSampling(const QImage& rgb) {
         std::vector<Weights> weights;
         for (int ci : members)
             weights.push_back(kWeights[ci]);
-        const StripSampler& sampler =
-            plan.samplers.emplace_back(rgb, first.h, first.v, m_hmax, m_vmax, plan.unitsWide, std::move(weights));
+        const StripSampler& sampler = plan.samplers.emplace_back(rgb, first.h, first.v, m_hmax, m_vmax,
+                                                                 plan.unitsWide, std::move(weights));
         for (int ci : members) {
             Component& c = m_components[size_t(ci)];
             c.blocksWide = (sampler.samplesWide() + 7) / 8;
@@ -218,8 +218,8 @@ cJpeg::SamplingPlan cJpeg::planSampling(const QImage& rgb) {
     return plan;
 }
 
-// A large picture is cut into bands of MCU rows, one per processor; a band of
-// fewer than 16 rows would cost more to start than it saves.
+// A large picture is cut into bands of MCU rows, one per processor, each band
+// at least 16 MCU rows high; a small picture is one band on this thread.
 std::vector<cJpeg::Band> cJpeg::planBands(const SamplingPlan& plan) const {
     const int processors =
         m_threads > 0 ? m_threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
@@ -354,7 +354,9 @@ std::vector<std::vector<int>> cJpeg::scanGroups() const {
     return groups;
 }
 
-void cJpeg::writeSOI(QByteArray& out) { putMarker(out, Marker::SOI); }
+void cJpeg::writeSOI(QByteArray& out) {
+    putMarker(out, Marker::SOI);
+}
 
 void cJpeg::writeAPP0(QByteArray& out) {
     beginSegment(out, Marker::APP0, 16);
@@ -418,8 +420,8 @@ void cJpeg::writeSOS(QByteArray& out, const std::vector<int>& group) const {
 
 // Each scan's SOS segment and coded data, into room for the worst case: every
 // coded byte stuffed, a padded last byte and a 14-byte header per scan.
-void cJpeg::writeScans(QByteArray& out, const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac,
-                       size_t bits) const {
+void cJpeg::writeScans(QByteArray& out, const std::array<HuffmanTable, 2>& dc,
+                       const std::array<HuffmanTable, 2>& ac, size_t bits) const {
     const auto groups = scanGroups();
     const qsizetype headers = out.size();
     out.resize(headers + qsizetype(2 * (bits / 8 + groups.size()) + groups.size() * 14 + 8));
@@ -441,7 +443,9 @@ void cJpeg::writeScans(QByteArray& out, const std::array<HuffmanTable, 2>& dc, c
     out.truncate(qsizetype(writer.position() - reinterpret_cast<uint8_t*>(out.data())));
 }
 
-void cJpeg::writeEOI(QByteArray& out) { putMarker(out, Marker::EOI); }
+void cJpeg::writeEOI(QByteArray& out) {
+    putMarker(out, Marker::EOI);
+}
 
 QByteArray cJpeg::encode() const {
     if (!m_sampled)

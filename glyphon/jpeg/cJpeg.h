@@ -91,8 +91,8 @@ private:
     void writeSOF0(QByteArray& out) const;
     static void writeDHT(QByteArray& out, int tableClass, int number, const HuffmanTable& t);
     void writeSOS(QByteArray& out, const std::vector<int>& group) const;
-    void writeScans(QByteArray& out, const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac,
-                    size_t bits) const;
+    void writeScans(QByteArray& out, const std::array<HuffmanTable, 2>& dc,
+                    const std::array<HuffmanTable, 2>& ac, size_t bits) const;
     static void writeEOI(QByteArray& out);
 
     int m_quality = 75;

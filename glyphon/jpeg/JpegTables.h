@@ -3,7 +3,21 @@
 #include <cstdint>
 
 // Tables of ITU-T T.81.
-namespace glyphon::tables {
+namespace glyphon {
+
+// The marker codes the encoder writes, each after a 0xFF byte (T.81 Table B.1).
+enum class Marker : uint8_t {
+    SOI = 0xD8,  // start of image
+    APP0 = 0xE0, // application segment 0: JFIF
+    DQT = 0xDB,  // quantisation table
+    SOF0 = 0xC0, // start of a baseline frame
+    DHT = 0xC4,  // Huffman table
+    SOS = 0xDA,  // start of scan
+    COM = 0xFE,  // comment
+    EOI = 0xD9   // end of image
+};
+
+namespace tables {
 
 // zigzag index of the natural position r * 8 + c
 inline constexpr std::array<uint8_t, 64> kZigzag = {
@@ -24,4 +38,5 @@ inline constexpr std::array<double, 8> kAanScale = {0.353553390593273, 0.2548977
                                                     0.300672443467523, 0.353553390593273, 0.449988111568207,
                                                     0.653281482438186, 1.28145772387074};
 
-} // namespace glyphon::tables
+} // namespace tables
+} // namespace glyphon

@@ -4,6 +4,7 @@
 #include "glyphon/jpeg/Dct.h"
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/JpegTables.h"
+#include "glyphon/jpeg/Parameters.h"
 #include "glyphon/jpeg/StripSampler.h"
 
 #include <QFileInfo>
@@ -57,7 +58,47 @@ void put16(QByteArray& out, int v) {
     out.append(char(v & 255));
 }
 
+void putMarker(QByteArray& out, Marker m) {
+    out.append(char(0xFF));
+    out.append(char(m));
+}
+
+// a marker segment's marker and length; the length counts its own two bytes
+void beginSegment(QByteArray& out, Marker m, int length) {
+    putMarker(out, m);
+    put16(out, length);
+}
+
+// the JFIF identifier of the APP0 segment, its terminating zero included
+constexpr char kJfifIdentifier[] = "JFIF";
+constexpr int kJfifVersion = 0x0101; // 1.01
+constexpr int kPrecision = 8;        // bits per sample: baseline
+
+constexpr char kCredit[] = "Written by Glyphon, the text-to-JPEG tool of the Quorrel suite.\r\n"
+                           "Baseline JPEG with Huffman tables made for this picture.";
+
 } // namespace
+
+// How a sampling is worked. Components with the same (H, V) share a sampler,
+// so their pixels are averaged once for all of them.
+struct cJpeg::SamplingPlan {
+    int unitsWide = 0, unitsHigh = 0; // MCUs
+    std::vector<StripSampler> samplers;
+    std::vector<std::vector<int>> served; // component indexes per sampler
+    std::vector<std::vector<int>> groups; // component indexes per scan
+};
+
+// A band of MCU rows, sampled by one thread. It has its own samplers, strips
+// and counts, and writes only its own blocks. Its counts take its first DC
+// values as differences to 0 until mergeCounts puts them right.
+struct cJpeg::Band {
+    int uy0 = 0, uy1 = 0;
+    std::vector<StripSampler> samplers;
+    std::vector<std::vector<float>> strips;    // per component
+    std::vector<std::vector<float*>> stripsOf; // per sampler
+    std::array<coding::Frequencies, 2> dc{}, ac{};
+    std::vector<std::vector<int>> previous; // per scan and member: the last DC value
+};
 
 cJpeg::cJpeg() {
     SetSamplingFrequencies(2, 2, 1, 1, 1, 1);
@@ -65,8 +106,8 @@ cJpeg::cJpeg() {
 }
 
 void cJpeg::setQuality(int q) {
-    if (q < 1 || q > 100)
-        return;
+    if (checkParameters({.quality = q}))
+        return; // out of range: ignored, the tables stay as they are
     m_quality = q;
     buildTables();
 }
@@ -92,12 +133,11 @@ void cJpeg::buildTables() {
 }
 
 void cJpeg::SetSamplingFrequencies(int h1, int v1, int h2, int v2, int h3, int v3) {
-    auto valid = [](int x) { return x >= 1 && x <= 4; };
-    const bool grey = h2 == 0 && v2 == 0 && h3 == 0 && v3 == 0;
-    if (!valid(h1) || !valid(v1) || (!grey && (!valid(h2) || !valid(v2) || !valid(h3) || !valid(v3))))
-        throw JpegError("Invalid Sampling Value");
+    const Sampling sampling{h1, v1, h2, v2, h3, v3};
+    if (auto error = checkParameters({.sampling = sampling}))
+        throw *error;
     m_components.clear();
-    if (grey) {
+    if (sampling.greyscale()) {
         m_components.push_back({1, 1, 1, 0, 0, 0, {}, {}});
     } else {
         m_components.push_back({1, h1, v1, 0, 0, 0, {}, {}});
@@ -113,13 +153,13 @@ void cJpeg::SetSamplingFrequencies(int h1, int v1, int h2, int v2, int h3, int v
 }
 
 void cJpeg::setComment(const QString& comment) {
-    if (comment.size() > 65535)
-        throw JpegError("Illegal Comment Length");
+    if (auto error = checkParameters({.commentLength = comment.size()}))
+        throw *error;
     m_comment = comment;
 }
 
 int cJpeg::SampleImage(const QImage& source, int width, int height, int left, int top) {
-    if (width <= 0 || height <= 0 || source.isNull())
+    if (checkParameters({.area = FrameArea{source.size(), QSize(width, height)}}))
         return 1;
     QImage rgb = left == 0 && top == 0 && width == source.width() && height == source.height()
                      ? source
@@ -133,27 +173,36 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
     m_height = height;
     m_sampled = false;
 
-    const int unitsWide = ceilDiv(width, 8LL * m_hmax), unitsHigh = ceilDiv(height, 8LL * m_vmax);
-    // one sampler per sampling, serving every component that has it
-    std::vector<StripSampler> samplers;
-    std::vector<std::vector<int>> served; // component indexes per sampler
+    const SamplingPlan plan = planSampling(rgb);
+    std::vector<Band> bands = planBands(plan);
+    sampleBands(plan, bands);
+    mergeCounts(plan, bands);
+    m_sampled = true;
+    return 0;
+}
+
+// The samplers, and every component's block grid with room for its coefficients.
+cJpeg::SamplingPlan cJpeg::planSampling(const QImage& rgb) {
+    SamplingPlan plan;
+    plan.unitsWide = ceilDiv(m_width, 8LL * m_hmax);
+    plan.unitsHigh = ceilDiv(m_height, 8LL * m_vmax);
     for (size_t ci = 0; ci < m_components.size(); ++ci) {
         const Component& c = m_components[ci];
         size_t s = 0;
-        while (s < served.size() && (m_components[size_t(served[s][0])].h != c.h ||
-                                     m_components[size_t(served[s][0])].v != c.v))
+        while (s < plan.served.size() && (m_components[size_t(plan.served[s][0])].h != c.h ||
+                                          m_components[size_t(plan.served[s][0])].v != c.v))
             ++s;
-        if (s == served.size())
-            served.emplace_back();
-        served[s].push_back(int(ci));
+        if (s == plan.served.size())
+            plan.served.emplace_back();
+        plan.served[s].push_back(int(ci));
     }
-    for (const auto& members : served) {
+    for (const auto& members : plan.served) {
         const Component& first = m_components[size_t(members[0])];
         std::vector<Weights> weights;
         for (int ci : members)
             weights.push_back(kWeights[ci]);
-        const StripSampler& sampler =
-            samplers.emplace_back(rgb, first.h, first.v, m_hmax, m_vmax, unitsWide, std::move(weights));
+        const StripSampler& sampler = plan.samplers.emplace_back(rgb, first.h, first.v, m_hmax, m_vmax,
+                                                                 plan.unitsWide, std::move(weights));
         for (int ci : members) {
             Component& c = m_components[size_t(ci)];
             c.blocksWide = (sampler.samplesWide() + 7) / 8;
@@ -165,92 +214,70 @@ int cJpeg::SampleImage(const QImage& source, int width, int height, int left, in
             c.masks.resize(blocks);
         }
     }
-    const auto groups = scanGroups();
+    plan.groups = scanGroups();
+    return plan;
+}
 
-    // Large pictures are cut into bands of MCU rows, one per processor; each
-    // band has its own samplers, strips and counts, and writes only its own
-    // blocks. A band's counts take its first DC values as differences to 0;
-    // once the band above is done they are put right.
-    struct Band {
-        int uy0 = 0, uy1 = 0;
-        std::vector<StripSampler> samplers;
-        std::vector<std::vector<float>> strips;   // per component
-        std::vector<std::vector<float*>> stripsOf; // per sampler
-        std::array<coding::Frequencies, 2> dc{}, ac{};
-        std::vector<std::vector<int>> previous; // per scan and member: the last DC value
-    };
+// A large picture is cut into bands of MCU rows, one per processor, each band
+// at least 16 MCU rows high; a small picture is one band on this thread.
+std::vector<cJpeg::Band> cJpeg::planBands(const SamplingPlan& plan) const {
     const int processors =
         m_threads > 0 ? m_threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const bool large = (long long)width * height >= (1LL << 20);
-    const int bandCount = large ? std::max(1, std::min(processors, unitsHigh / 16)) : 1;
+    const bool large = (long long)m_width * m_height >= (1LL << 20);
+    const int bandCount = large ? std::max(1, std::min(processors, plan.unitsHigh / 16)) : 1;
     std::vector<Band> bands(static_cast<size_t>(bandCount));
     for (int b = 0; b < bandCount; ++b) {
         Band& band = bands[size_t(b)];
-        band.uy0 = int((long long)unitsHigh * b / bandCount);
-        band.uy1 = int((long long)unitsHigh * (b + 1) / bandCount);
-        band.samplers = samplers;
+        band.uy0 = int((long long)plan.unitsHigh * b / bandCount);
+        band.uy1 = int((long long)plan.unitsHigh * (b + 1) / bandCount);
+        band.samplers = plan.samplers;
         band.strips.resize(m_components.size());
-        for (size_t si = 0; si < served.size(); ++si) {
+        for (size_t si = 0; si < plan.served.size(); ++si) {
             band.stripsOf.emplace_back();
-            for (int ci : served[si]) {
+            for (int ci : plan.served[si]) {
                 auto& strip = band.strips[size_t(ci)];
-                strip.resize(size_t(samplers[si].width()) * size_t(samplers[si].rows()));
+                strip.resize(size_t(plan.samplers[si].width()) * size_t(plan.samplers[si].rows()));
                 band.stripsOf.back().push_back(strip.data());
             }
         }
-        for (const auto& group : groups)
+        for (const auto& group : plan.groups)
             band.previous.emplace_back(group.size(), 0);
     }
-    auto work = [&](Band& band) {
-        // MCU row by MCU row: sample every component, transform and quantise its
-        // blocks, and count their symbols while they are still in the cache
-        std::vector<std::vector<coding::Counter>> counters;
-        for (const auto& group : groups) {
-            counters.emplace_back();
-            for (int i : group) {
-                const int t = m_components[size_t(i)].table;
-                counters.back().push_back({&band.dc[size_t(t)], &band.ac[size_t(t)]});
-            }
+    return bands;
+}
+
+// The first band on this thread, the others on helpers.
+void cJpeg::sampleBands(const SamplingPlan& plan, std::vector<Band>& bands) {
+    std::vector<std::thread> helpers;
+    for (size_t b = 1; b < bands.size(); ++b)
+        helpers.emplace_back([this, &plan, &band = bands[b]] { sampleBand(plan, band); });
+    sampleBand(plan, bands[0]);
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+// MCU row by MCU row: sample every component, transform and quantise its
+// blocks, and count their symbols while they are still in the cache.
+void cJpeg::sampleBand(const SamplingPlan& plan, Band& band) {
+    std::vector<std::vector<coding::Counter>> counters;
+    for (const auto& group : plan.groups) {
+        counters.emplace_back();
+        for (int i : group) {
+            const int t = m_components[size_t(i)].table;
+            counters.back().push_back({&band.dc[size_t(t)], &band.ac[size_t(t)]});
         }
-        for (int uy = band.uy0; uy < band.uy1; ++uy) {
-            for (size_t si = 0; si < band.samplers.size(); ++si) {
-                band.samplers[si].fill(uy, band.stripsOf[si].data());
-                for (int ci : served[si])
-                    transformStrip(m_components[size_t(ci)], uy, band.strips[size_t(ci)].data(),
-                                   band.samplers[si].width());
-            }
-            for (size_t g = 0; g < groups.size(); ++g)
-                walkRows(m_components, groups[g], unitsWide, uy, uy + 1, band.previous[g].data(), counters[g].data());
+    }
+    for (int uy = band.uy0; uy < band.uy1; ++uy) {
+        for (size_t si = 0; si < band.samplers.size(); ++si) {
+            band.samplers[si].fill(uy, band.stripsOf[si].data());
+            for (int ci : plan.served[si])
+                transformStrip(m_components[size_t(ci)], uy, band.strips[size_t(ci)].data(),
+                               band.samplers[si].width());
         }
-    };
-    {
-        std::vector<std::thread> helpers;
-        for (size_t b = 1; b < bands.size(); ++b)
-            helpers.emplace_back(work, std::ref(bands[b]));
-        work(bands[0]);
-        for (std::thread& t : helpers)
-            t.join();
+        for (size_t g = 0; g < plan.groups.size(); ++g)
+            walkRows(m_components, plan.groups[g], plan.unitsWide, uy, uy + 1, band.previous[g].data(),
+                     counters[g].data());
     }
-    m_dcFreq = bands[0].dc;
-    m_acFreq = bands[0].ac;
-    for (size_t b = 1; b < bands.size(); ++b) {
-        for (size_t t = 0; t < 2; ++t)
-            for (size_t s = 0; s < 257; ++s) {
-                m_dcFreq[t][s] += bands[b].dc[t][s];
-                m_acFreq[t][s] += bands[b].ac[t][s];
-            }
-        // the band's first block of each component: its first in coding order in either kind of scan
-        for (size_t g = 0; g < groups.size(); ++g)
-            for (size_t j = 0; j < groups[g].size(); ++j) {
-                const Component& c = m_components[size_t(groups[g][j])];
-                const int dc = c.coefficients[size_t(bands[b].uy0) * size_t(c.v) * size_t(c.blocksWide) * 64];
-                auto& counts = m_dcFreq[size_t(c.table)];
-                --counts[size_t(coding::category(dc))];
-                ++counts[size_t(coding::category(dc - bands[b - 1].previous[g][j]))];
-            }
-    }
-    m_sampled = true;
-    return 0;
 }
 
 // DCT and quantisation of the component's blocks in MCU row uy.
@@ -279,6 +306,30 @@ void cJpeg::transformStrip(Component& c, int uy, const float* strip, int stripWi
     }
 }
 
+// The bands' counts added up. Each band after the first counted its first DC
+// value of every component as a difference to 0; the band above knows the
+// value it should have been a difference to.
+void cJpeg::mergeCounts(const SamplingPlan& plan, const std::vector<Band>& bands) {
+    m_dcFreq = bands[0].dc;
+    m_acFreq = bands[0].ac;
+    for (size_t b = 1; b < bands.size(); ++b) {
+        for (size_t t = 0; t < 2; ++t)
+            for (size_t s = 0; s < 257; ++s) {
+                m_dcFreq[t][s] += bands[b].dc[t][s];
+                m_acFreq[t][s] += bands[b].ac[t][s];
+            }
+        // the band's first block of each component: its first in coding order in either kind of scan
+        for (size_t g = 0; g < plan.groups.size(); ++g)
+            for (size_t j = 0; j < plan.groups[g].size(); ++j) {
+                const Component& c = m_components[size_t(plan.groups[g][j])];
+                const int dc = c.coefficients[size_t(bands[b].uy0) * size_t(c.v) * size_t(c.blocksWide) * 64];
+                auto& counts = m_dcFreq[size_t(c.table)];
+                --counts[size_t(coding::category(dc))];
+                ++counts[size_t(coding::category(dc - bands[b - 1].previous[g][j]))];
+            }
+    }
+}
+
 std::vector<std::vector<int>> cJpeg::scanGroups() const {
     std::vector<std::vector<int>> groups;
     std::vector<int> current;
@@ -303,18 +354,37 @@ std::vector<std::vector<int>> cJpeg::scanGroups() const {
     return groups;
 }
 
+void cJpeg::writeSOI(QByteArray& out) {
+    putMarker(out, Marker::SOI);
+}
+
+void cJpeg::writeAPP0(QByteArray& out) {
+    beginSegment(out, Marker::APP0, 16);
+    out.append(kJfifIdentifier, sizeof kJfifIdentifier);
+    put16(out, kJfifVersion);
+    out.append(char(0)); // density units: none, the densities give the pixels' aspect ratio
+    put16(out, 1);       // X density
+    put16(out, 1);       // Y density
+    out.append(char(0)); // no thumbnail: 0 x 0
+    out.append(char(0));
+}
+
+// text in 8 bits per character
+void cJpeg::writeCOM(QByteArray& out, QByteArrayView text) {
+    beginSegment(out, Marker::COM, int(text.size()) + 2);
+    out.append(text);
+}
+
 void cJpeg::writeDQT(QByteArray& out, int table) const {
-    out.append("\xFF\xDB", 2);
-    put16(out, 67);
-    out.append(char(table));
+    beginSegment(out, Marker::DQT, 67);
+    out.append(char(table)); // precision 0 (8-bit values) in the high four bits
     for (uint8_t v : m_quant[size_t(table)])
         out.append(char(v));
 }
 
 void cJpeg::writeSOF0(QByteArray& out) const {
-    out.append("\xFF\xC0", 2);
-    put16(out, 8 + 3 * int(m_components.size()));
-    out.append(char(8));
+    beginSegment(out, Marker::SOF0, 8 + 3 * int(m_components.size()));
+    out.append(char(kPrecision));
     put16(out, m_height);
     put16(out, m_width);
     out.append(char(m_components.size()));
@@ -325,9 +395,8 @@ void cJpeg::writeSOF0(QByteArray& out) const {
     }
 }
 
-void cJpeg::writeDHT(QByteArray& out, int tableClass, int number, const HuffmanTable& t) const {
-    out.append("\xFF\xC4", 2);
-    put16(out, 2 + 1 + 16 + int(t.values.size()));
+void cJpeg::writeDHT(QByteArray& out, int tableClass, int number, const HuffmanTable& t) {
+    beginSegment(out, Marker::DHT, 2 + 1 + 16 + int(t.values.size()));
     out.append(char(tableClass * 16 + number));
     for (int l = 1; l <= 16; ++l)
         out.append(char(t.bits[size_t(l)]));
@@ -336,23 +405,51 @@ void cJpeg::writeDHT(QByteArray& out, int tableClass, int number, const HuffmanT
 }
 
 void cJpeg::writeSOS(QByteArray& out, const std::vector<int>& group) const {
-    out.append("\xFF\xDA", 2);
-    put16(out, 6 + 2 * int(group.size()));
+    beginSegment(out, Marker::SOS, 6 + 2 * int(group.size()));
     out.append(char(group.size()));
     for (int i : group) {
         const Component& c = m_components[size_t(i)];
         out.append(char(c.id));
-        out.append(char(c.table * 16 + c.table));
+        out.append(char(c.table * 16 + c.table)); // the same number for its DC and AC tables
     }
+    // baseline: the whole spectrum (0 to 63) in one pass, no successive approximation
     out.append(char(0));
     out.append(char(63));
     out.append(char(0));
 }
 
+// Each scan's SOS segment and coded data, into room for the worst case: every
+// coded byte stuffed, a padded last byte and a 14-byte header per scan.
+void cJpeg::writeScans(QByteArray& out, const std::array<HuffmanTable, 2>& dc,
+                       const std::array<HuffmanTable, 2>& ac, size_t bits) const {
+    const auto groups = scanGroups();
+    const qsizetype headers = out.size();
+    out.resize(headers + qsizetype(2 * (bits / 8 + groups.size()) + groups.size() * 14 + 8));
+    BitWriter writer(reinterpret_cast<uint8_t*>(out.data()) + headers);
+    const int unitsWide = ceilDiv(m_width, 8LL * m_hmax), unitsHigh = ceilDiv(m_height, 8LL * m_vmax);
+    for (const auto& group : groups) {
+        QByteArray sos;
+        writeSOS(sos, group);
+        writer.raw(sos.constData(), size_t(sos.size()));
+        std::vector<int> previous(group.size(), 0);
+        std::vector<coding::Coder> coders;
+        for (int i : group) {
+            const int t = m_components[size_t(i)].table;
+            coders.push_back({&writer, &dc[size_t(t)], &ac[size_t(t)]});
+        }
+        walkRows(m_components, group, unitsWide, 0, unitsHigh, previous.data(), coders.data());
+        writer.flush();
+    }
+    out.truncate(qsizetype(writer.position() - reinterpret_cast<uint8_t*>(out.data())));
+}
+
+void cJpeg::writeEOI(QByteArray& out) {
+    putMarker(out, Marker::EOI);
+}
+
 QByteArray cJpeg::encode() const {
     if (!m_sampled)
         throw JpegError("No picture has been sampled");
-    const auto groups = scanGroups();
     const bool colour = m_components.size() == 3;
 
     // the tables from the statistics gathered while sampling
@@ -371,19 +468,11 @@ QByteArray cJpeg::encode() const {
     }
 
     QByteArray out;
-    out.append("\xFF\xD8", 2);
-    out.append("\xFF\xE0", 2);
-    put16(out, 16);
-    out.append("JFIF\0\x01\x01\x00\x00\x01\x00\x01\x00\x00", 14);
-    auto writeCOM = [&out](const QByteArray& text) {
-        out.append("\xFF\xFE", 2);
-        put16(out, int(text.size()) + 2);
-        out.append(text);
-    };
+    writeSOI(out);
+    writeAPP0(out);
     if (!m_comment.isEmpty())
-        writeCOM(m_comment.toLatin1());
-    writeCOM(QByteArrayLiteral("Written by Glyphon, the text-to-JPEG tool of the Quorrel suite.\r\n"
-                               "Baseline JPEG with Huffman tables made for this picture."));
+        writeCOM(out, m_comment.toLatin1());
+    writeCOM(out, kCredit);
     writeDQT(out, 0);
     if (colour)
         writeDQT(out, 1);
@@ -394,28 +483,8 @@ QByteArray cJpeg::encode() const {
         writeDHT(out, 0, 1, dc[1]);
         writeDHT(out, 1, 1, ac[1]);
     }
-
-    // the scans into room for the worst case: every coded byte stuffed, a
-    // padded last byte and a 14-byte header per scan, the end marker
-    const qsizetype headers = out.size();
-    out.resize(headers + qsizetype(2 * (bits / 8 + groups.size()) + groups.size() * 14 + 2 + 8));
-    BitWriter writer(reinterpret_cast<uint8_t*>(out.data()) + headers);
-    const int unitsWide = ceilDiv(m_width, 8LL * m_hmax), unitsHigh = ceilDiv(m_height, 8LL * m_vmax);
-    for (const auto& group : groups) {
-        QByteArray sos;
-        writeSOS(sos, group);
-        writer.raw(sos.constData(), size_t(sos.size()));
-        std::vector<int> previous(group.size(), 0);
-        std::vector<coding::Coder> coders;
-        for (int i : group) {
-            const int t = m_components[size_t(i)].table;
-            coders.push_back({&writer, &dc[size_t(t)], &ac[size_t(t)]});
-        }
-        walkRows(m_components, group, unitsWide, 0, unitsHigh, previous.data(), coders.data());
-        writer.flush();
-    }
-    writer.raw("\xFF\xD9", 2);
-    out.truncate(qsizetype(writer.position() - reinterpret_cast<uint8_t*>(out.data())));
+    writeScans(out, dc, ac, bits);
+    writeEOI(out);
     return out;
 }
 

@@ -72,12 +72,28 @@ public:
     std::vector<std::vector<int>> scanGroups() const;
 
 private:
+    struct SamplingPlan;
+    struct Band;
+
     void buildTables();
+    SamplingPlan planSampling(const QImage& rgb);
+    std::vector<Band> planBands(const SamplingPlan& plan) const;
+    void sampleBands(const SamplingPlan& plan, std::vector<Band>& bands);
+    void sampleBand(const SamplingPlan& plan, Band& band);
     void transformStrip(Component& c, int uy, const float* strip, int stripWidth) const;
+    void mergeCounts(const SamplingPlan& plan, const std::vector<Band>& bands);
+
+    // one writer per marker segment, in the order the file has them
+    static void writeSOI(QByteArray& out);
+    static void writeAPP0(QByteArray& out);
+    static void writeCOM(QByteArray& out, QByteArrayView text);
     void writeDQT(QByteArray& out, int table) const;
     void writeSOF0(QByteArray& out) const;
-    void writeDHT(QByteArray& out, int tableClass, int number, const HuffmanTable& t) const;
+    static void writeDHT(QByteArray& out, int tableClass, int number, const HuffmanTable& t);
     void writeSOS(QByteArray& out, const std::vector<int>& group) const;
+    void writeScans(QByteArray& out, const std::array<HuffmanTable, 2>& dc,
+                    const std::array<HuffmanTable, 2>& ac, size_t bits) const;
+    static void writeEOI(QByteArray& out);
 
     int m_quality = 75;
     std::array<std::array<uint8_t, 64>, 2> m_quant{};

@@ -1,4 +1,5 @@
 #include "glyphon/jpeg/JpegError.h"
+#include "glyphon/jpeg/Parameters.h"
 #include "glyphon/jpeg/StripSampler.h"
 #include "glyphon/jpeg/cJpeg.h"
 #include "tests/support/TestEnvironment.h"
@@ -164,6 +165,62 @@ TEST(JpegEncoder, ErrorsAndSaveFile) {
     EXPECT_EQ(testing_support::UserFolders::readAll(dir.filePath("old.jpg")), "keep me");
     EXPECT_EQ(j.SaveFile(dir.filePath("new.jpg")), 0);
     EXPECT_TRUE(testing_support::UserFolders::readAll(dir.filePath("new.jpg")).contains("hello"));
+}
+
+// Every parameter is checked by one function: each value out of range is
+// refused with its description, the ends of each range are taken. The entry
+// points then answer in their own ways; SampleImage's answer is here, the
+// others' are above.
+TEST(JpegEncoder, ParametersCheckedInOnePlace) {
+    using glyphon::FrameArea;
+    using glyphon::Sampling;
+    struct Case {
+        const char* what;
+        glyphon::Parameters parameters;
+        const char* error; // none when taken
+    };
+    const char* sampling = "Invalid Sampling Value";
+    const char* size = "Invalid Picture Size";
+    const Case cases[] = {
+        {"quality 1", {.quality = 1}, nullptr},
+        {"quality 100", {.quality = 100}, nullptr},
+        {"quality 0", {.quality = 0}, "Invalid Quality Value"},
+        {"quality 101", {.quality = 101}, "Invalid Quality Value"},
+        {"Y 4x4", {.sampling = Sampling{4, 4, 1, 1, 1, 1}}, nullptr},
+        {"Cb and Cr 4x4", {.sampling = Sampling{1, 1, 4, 4, 4, 4}}, nullptr},
+        {"greyscale", {.sampling = Sampling{3, 2, 0, 0, 0, 0}}, nullptr},
+        {"H1 5", {.sampling = Sampling{5, 1, 1, 1, 1, 1}}, sampling},
+        {"V1 0 in greyscale", {.sampling = Sampling{1, 0, 0, 0, 0, 0}}, sampling},
+        {"H2 0 alone", {.sampling = Sampling{2, 2, 0, 1, 1, 1}}, sampling},
+        {"H2 negative", {.sampling = Sampling{2, 2, -1, 1, 1, 1}}, sampling},
+        {"V3 5", {.sampling = Sampling{2, 2, 1, 1, 1, 5}}, sampling},
+        {"comment of 65535", {.commentLength = 65535}, nullptr},
+        {"comment of 65536", {.commentLength = 65536}, "Illegal Comment Length"},
+        {"1x1 frame", {.area = FrameArea{QSize(1, 1), QSize(1, 1)}}, nullptr},
+        {"no picture", {.area = FrameArea{QSize(), QSize(8, 8)}}, size},
+        {"frame 0 wide", {.area = FrameArea{QSize(8, 8), QSize(0, 8)}}, size},
+        {"frame of negative height", {.area = FrameArea{QSize(8, 8), QSize(8, -1)}}, size},
+    };
+    for (const Case& c : cases) {
+        const std::optional<JpegError> error = glyphon::checkParameters(c.parameters);
+        if (!c.error) {
+            EXPECT_FALSE(error) << c.what << ": " << error->what();
+            continue;
+        }
+        ASSERT_TRUE(error) << c.what;
+        EXPECT_STREQ(error->what(), c.error) << c.what;
+        EXPECT_EQ(error->number(), 1) << c.what;
+    }
+
+    // SampleImage answers 1 and keeps the picture it had
+    cJpeg j;
+    const QImage picture = testPicture(16, 16);
+    ASSERT_EQ(j.SampleImage(picture, 16, 16), 0);
+    const QByteArray before = j.encode();
+    EXPECT_EQ(j.SampleImage(QImage(), 16, 16), 1);
+    EXPECT_EQ(j.SampleImage(picture, 0, 16), 1);
+    EXPECT_EQ(j.SampleImage(picture, 16, -3), 1);
+    EXPECT_EQ(j.encode(), before);
 }
 
 TEST(JpegEncoder, HuffmanCodesAreNeverAllOnes) {

@@ -10,12 +10,16 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   xvfb xauth fonts-dejavu-core fonts-liberation imagemagick php-cli chromium libjpeg-turbo-progs
 )
+# the CI checks: scripts/check-format.sh (git, clang-format 14) and scripts/check-templates.sh
+CHECK_PACKAGES=(
+  git clang-format python3-pil
+)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 missing=()
-for p in "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; do
+for p in "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then

@@ -3,8 +3,11 @@
 jas_N-col.css and the background gradient pictures with their previews.
 
 Run it with Debian's python3 (it needs python3-pil) after changing the layout:
-    /usr/bin/python3 templates/tools/make_templates.py
+    /usr/bin/python3 templates/tools/make_templates.py [OUTPUT_FOLDER]
+OUTPUT_FOLDER defaults to templates/css; scripts/check-templates.sh writes into a
+temporary folder and compares with the committed files.
 """
+import argparse
 import os
 
 from PIL import Image
@@ -198,8 +201,12 @@ def gradient(size, top, bottom, soft, reverse):
     return img
 
 
+WRITTEN = []  # names of the pictures written, for the gradients page
+
+
 def save(img, name):
     img.save(os.path.join(OUT, name), "JPEG", quality=85, optimize=True)
+    WRITTEN.append(name)
 
 
 def gradient_pictures():
@@ -221,7 +228,9 @@ def gradient_pictures():
 
 
 def gradients_page():
-    previews = sorted(f for f in os.listdir(OUT) if f.endswith(".jpg") and not f.startswith("background"))
+    # the pictures this script wrote, not whatever else lies in the folder, so the
+    # page comes out the same in any output folder
+    previews = sorted(f for f in WRITTEN if not f.startswith("background"))
     cells = "\n".join(f'<figure><img src="{f}" alt="{f}"><figcaption>{f}</figcaption></figure>' for f in previews)
     write_text("gradients.htm", f"""<!DOCTYPE html>
 <html lang="en">
@@ -244,6 +253,12 @@ img {{ width: 77px; height: 107px; border: 1px solid #808080; }}
 
 
 if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description="Writes the generated files of templates/css.")
+    parser.add_argument("output", nargs="?", default=OUT,
+                        help="folder to write into (default: templates/css); it must exist")
+    OUT = os.path.abspath(parser.parse_args().output)
+    if not os.path.isdir(OUT):
+        parser.error(f"no such folder: {OUT}")
     for n in LAYOUTS:
         write_text(f"jas_{n}-col.css", style_file(n))
     gradient_pictures()

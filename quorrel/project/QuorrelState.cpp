@@ -17,6 +17,12 @@ QRgb projectStateColor(ProjectState state) {
 QuorrelState::QuorrelState(common::Services& services, QObject* parent)
     : QObject(parent), InfoLine(services.status()), m_services(services) {}
 
+void QuorrelState::setMode(Mode mode) {
+    m_mode = mode;
+    ImageModeOn = mode == Mode::Image;
+    Q_EMIT modeChanged(mode);
+}
+
 void QuorrelState::setProjectState(ProjectState state) {
     m_projectState = state;
     Q_EMIT projectStateChanged(state);

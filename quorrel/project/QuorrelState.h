@@ -12,6 +12,10 @@
 
 namespace quorrel {
 
+// What the main window offers: the image tools with the slideshow lists, or
+// one of the two batch panels (file titles, date and time).
+enum class Mode { Image, BatchTitles, BatchDateTime };
+
 // Whether a slideshow is loaded, shown as the background of the Java file list.
 enum class ProjectState { None, Loaded, Exported, Erased };
 
@@ -91,6 +95,10 @@ public:
     // look-up caches of the name functions
     NameIndex file1Index, list1Index, recordsIndex;
 
+    Mode mode() const { return m_mode; }
+    // Sets the mode; ImageModeOn follows it.
+    void setMode(Mode mode);
+
     ProjectState projectState() const { return m_projectState; }
     void setProjectState(ProjectState state);
 
@@ -102,6 +110,7 @@ public:
     void refreshFileList();
 
 Q_SIGNALS:
+    void modeChanged(quorrel::Mode mode);
     void projectStateChanged(quorrel::ProjectState state);
     // while a project is read: paint the Java file list in this colour
     void listColorRequested(QRgb color);
@@ -121,6 +130,7 @@ Q_SIGNALS:
 
 private:
     common::Services& m_services;
+    Mode m_mode = Mode::Image;
     ProjectState m_projectState = ProjectState::None;
 };
 

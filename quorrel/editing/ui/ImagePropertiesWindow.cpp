@@ -1,5 +1,6 @@
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 
+#include "common/Palette.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/imageinfo/ImageFolder.h"
@@ -20,7 +21,7 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     setObjectName(QStringLiteral("frmImageInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Image Properties"));
-    setStyleSheet(QStringLiteral("QWidget#frmImageInfo { background: #F0F0F0; }"));
+    setStyleSheet(QStringLiteral("QWidget#frmImageInfo { background: %1; }").arg(common::palette::css(common::palette::GreyLightG)));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(9);
     setFont(tahoma);
@@ -30,7 +31,7 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     courier.setBold(true);
     m_folder->setObjectName(QStringLiteral("lblFolder"));
     m_folder->setFont(courier);
-    m_folder->setStyleSheet(QStringLiteral("color: #154380;"));
+    m_folder->setStyleSheet(QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG)));
     m_folder->setText(state.ss.Path);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setRootIsDecorated(false);
@@ -64,7 +65,7 @@ void ImagePropertiesWindow::rowClicked(QTreeWidgetItem* row) {
     ImageWindow* w = m_pictures.openViewerQuietly(name);
     if (!w)
         return;
-    w->setNameColour(inSlideshow ? QStringLiteral("#E8FFD9") : QStringLiteral("#FFCACA"),
+    w->setNameColour(inSlideshow ? common::palette::css(common::palette::AnalysedGreen) : common::palette::css(common::palette::RepairedRed),
                      inSlideshow ? QString() : QStringLiteral(" Left-Click the image to include it in the slideshow "));
 }
 

@@ -1,5 +1,6 @@
 #include "quorrel/editing/ui/ImageWindow.h"
 
+#include "common/Palette.h"
 #include "common/Dialogs.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/JavaListOps.h"
@@ -70,7 +71,7 @@ void ImageWindow::buildUi() {
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_picture->setScaledContents(true);
     m_picture->installEventFilter(this);
-    m_picture->setStyleSheet(QStringLiteral("background: #202020;"));
+    m_picture->setStyleSheet(QStringLiteral("background: %1;").arg(common::palette::css(common::palette::ViewerBackground)));
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("lblImageFileName"));
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -156,7 +157,7 @@ void ImageWindow::openViewer(const QString& name, Source source) {
     setGeometry(common::tw(60), common::tw(60), common::tw(9990), common::tw(7425));
     m_picture->setGeometry(0, 0, width(), height());
     m_nameLabel->setGeometry(width() - 320, height() - 30, 316, 26);
-    setNameLabel(u' ' + name + u' ', m_included ? QStringLiteral("#CFE2F9") : QStringLiteral("#FFCACA"));
+    setNameLabel(u' ' + name + u' ', m_included ? common::palette::css(common::palette::BlueLightG) : common::palette::css(common::palette::RepairedRed));
     if (!m_included && source == Source::ImageList)
         m_picture->setToolTip(QStringLiteral(" Left-Click the image to include it in the slideshow "));
     loadPicture(m_picture->size());
@@ -177,10 +178,10 @@ void ImageWindow::openThumbnail(const QString& rawName, const QRect& cellRect, S
     m_nameLabel->setGeometry(0, kThumbH - 22, kThumbW, 22);
     m_nameLabel->setFont(font());
     if (m_included) {
-        setNameLabel(m_name, QStringLiteral("#F0F0F0"));
+        setNameLabel(m_name, common::palette::css(common::palette::GreyLightG));
         m_picture->setToolTip(QString());
     } else {
-        setNameLabel(m_name, QStringLiteral("#FFCACA"));
+        setNameLabel(m_name, common::palette::css(common::palette::RepairedRed));
         m_picture->setToolTip(QStringLiteral(" Not in slideshow! Enlarge and Shift-Click to include "));
     }
     m_nameLabel->show();
@@ -215,7 +216,7 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
 void ImageWindow::updatePixelLength(int redAbove) {
     const int length = legendPixelLength(storeConversion(boxText(m_legend)));
     m_lengthLabel->setText(QString::number(length));
-    m_lengthLabel->setStyleSheet(length > redAbove ? QStringLiteral("color: #960000;") : QStringLiteral("color: black;"));
+    m_lengthLabel->setStyleSheet(length > redAbove ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedDarkG)) : QStringLiteral("color: black;"));
 }
 
 void ImageWindow::pictureReleased(Qt::KeyboardModifiers modifiers) {
@@ -244,7 +245,7 @@ void ImageWindow::pictureReleased(Qt::KeyboardModifiers modifiers) {
                 r.Included = true;
                 m_state.List1.append(m_name);
                 m_included = true;
-                setNameLabel(m_nameLabel->text(), QStringLiteral("#F0F0F0"));
+                setNameLabel(m_nameLabel->text(), common::palette::css(common::palette::GreyLightG));
                 m_picture->setToolTip(QString());
                 m_state.SlideshowModified = true;
             }

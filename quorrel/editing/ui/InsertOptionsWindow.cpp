@@ -1,5 +1,6 @@
 #include "quorrel/editing/ui/InsertOptionsWindow.h"
 
+#include "common/Palette.h"
 #include "common/ui/Twips.h"
 #include "quorrel/project/QuorrelState.h"
 
@@ -44,7 +45,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         m_placeInfo[size_t(i)] = new QLabel(QString::fromLatin1(places[i]));
         m_placeInfo[size_t(i)]->setObjectName(QStringLiteral("lblInsertInfo_%1").arg(i));
-        m_placeInfo[size_t(i)]->setStyleSheet(QStringLiteral("color: #154380; font-weight: bold;"));
+        m_placeInfo[size_t(i)]->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(common::palette::css(common::palette::BlueDarkG)));
         preview->addWidget(m_placeInfo[size_t(i)], 1, i);
     }
     for (int slot = 0; slot < 2; ++slot) {
@@ -62,7 +63,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
         m_badges[size_t(i)]->setAlignment(Qt::AlignCenter);
         m_badges[size_t(i)]->setFixedSize(18, 18);
         m_badges[size_t(i)]->setStyleSheet(
-            QStringLiteral("background: #3CB043; color: white; font-weight: bold; border-radius: 9px;"));
+            QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 9px;").arg(common::palette::css(common::palette::BreakGreen)));
         badges->addWidget(m_badges[size_t(i)]);
     }
     preview->addWidget(m_pictures[0], 2, 0);
@@ -124,7 +125,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
     m_counts[1]->setVisible(present >= 1);
     const int blocks = selectedBlockCount(m_state);
     m_counts[0]->setText(selectedFilesText(m_state.File1.selectedCount(), blocks));
-    const QString colour = blocks > 1 ? QStringLiteral("color: #960000;") : QStringLiteral("color: #154380;");
+    const QString colour = blocks > 1 ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedDarkG)) : QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG));
     m_counts[0]->setStyleSheet(colour);
     if (blocks > 1)
         m_countCaptions[0]->setStyleSheet(colour);

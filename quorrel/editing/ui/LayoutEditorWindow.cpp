@@ -1,5 +1,6 @@
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 
+#include "common/Palette.h"
 #include "common/Dialogs.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/Twips.h"
@@ -91,7 +92,7 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     Gradient_IndexFromFile(v.BackgroundGradientImageJpg, v);
     m_lists[Gradient]->setCurrentIndex(v.SelectedGradientIndex);
     m_direction->setText(v.ReverseGradientSetting == 1 ? QStringLiteral("Reverse") : QStringLiteral("Normal"));
-    colourLabel(m_direction, v.ReverseGradientSetting == 1 ? QStringLiteral("#960000") : QStringLiteral("#0D5C10"));
+    colourLabel(m_direction, v.ReverseGradientSetting == 1 ? common::palette::css(common::palette::RedDarkG) : common::palette::css(common::palette::GreenDarkG));
     m_lists[Time]->setCurrentIndex(std::clamp(v.DisplayTimePerSlideIndex, 0, 8));
     m_time->setText(layout::displayTimes()[m_lists[Time]->currentIndex()].preview);
     showPreviewPicture(v.BackgroundGradientImageJpg);
@@ -314,7 +315,7 @@ void LayoutEditorWindow::checkGradientFiles() {
 void LayoutEditorWindow::comboBoxesUpdate() {
     ProjectValues& v = m_state.values;
     if (v.TitleColorHexValue.isEmpty())
-        v.TitleColorHexValue = QStringLiteral("#0000D2");
+        v.TitleColorHexValue = common::palette::css(common::palette::BlueBrightG);
     if (v.LegendColorHexValue.isEmpty())
         v.LegendColorHexValue = QStringLiteral("0");
     if (v.LegendFontSizeValue.isEmpty())
@@ -360,7 +361,7 @@ void LayoutEditorWindow::showProtection() {
     const bool on = m_state.values.Protected;
     m_boxes[7]->setText(on ? QStringLiteral(" Slideshow is PROTECTED (DoubleClick to change)")
                            : QStringLiteral(" Slideshow is NOT PROTECTED (DoubleClick to change)"));
-    m_boxes[7]->setStyleSheet(on ? QStringLiteral("color: #FF8B8B;") : QStringLiteral("color: #154380;"));
+    m_boxes[7]->setStyleSheet(on ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedLightG)) : QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG)));
     m_protect->setEnabled(!on);
     m_unprotect->setEnabled(on);
 }
@@ -453,13 +454,13 @@ void LayoutEditorWindow::toggleDirection() {
     ProjectValues& v = m_state.values;
     if (m_direction->text() == QLatin1String("Normal")) {
         m_direction->setText(QStringLiteral("Reverse"));
-        colourLabel(m_direction, QStringLiteral("#960000"));
+        colourLabel(m_direction, common::palette::css(common::palette::RedDarkG));
         v.ReverseGradientSetting = 1;
         m_status->setText(
             QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Reverse' to change to 'Normal'."));
     } else {
         m_direction->setText(QStringLiteral("Normal"));
-        colourLabel(m_direction, QStringLiteral("#0D5C10"));
+        colourLabel(m_direction, common::palette::css(common::palette::GreenDarkG));
         v.ReverseGradientSetting = 0;
         m_status->setText(
             QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Normal' to change to 'Reverse'."));

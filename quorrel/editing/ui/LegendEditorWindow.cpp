@@ -1,5 +1,6 @@
 #include "quorrel/editing/ui/LegendEditorWindow.h"
 
+#include "common/Palette.h"
 #include "common/Dialogs.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/Legends.h"
@@ -70,7 +71,7 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
     m_text->setFont(verdana);
-    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: #CFE2F9; }"));
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; }").arg(common::palette::css(common::palette::BlueLightG)));
     m_text->setToolTip(QStringLiteral(" Text is HTML...  "));
     m_text->setFixedHeight(80);
     m_text->installEventFilter(this);
@@ -167,7 +168,7 @@ void LegendEditorWindow::rebuildBlock() { m_state.ss.jsLegendBlock = JavaScript_
 void LegendEditorWindow::showLength(QLabel* label, int redAbove, const QString& normalColour) {
     const int length = legendPixelLength(storeConversion(m_text->toPlainText()));
     label->setText(QString::number(length));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(length > redAbove ? QStringLiteral("#960000") : normalColour));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(length > redAbove ? common::palette::css(common::palette::RedDarkG) : normalColour));
     m_lines->setText(estimatedLines(length, m_state.values.LegendWidthValue));
 }
 
@@ -189,7 +190,7 @@ void LegendEditorWindow::rowClicked(QTreeWidgetItem* row) {
     m_text->setPlainText(editConversion(row->text(kLegend)));
     setRowLook(row, true, kEditing);
     m_text->setFocus();
-    showLength(m_pixels, 1900, QStringLiteral("#154380"));
+    showLength(m_pixels, 1900, common::palette::css(common::palette::BlueDarkG));
     rebuildBlock();
     m_edited = row;
 }

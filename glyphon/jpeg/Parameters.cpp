@@ -14,7 +14,10 @@ std::optional<JpegError> checkParameters(const Parameters& p) {
     }
     if (p.commentLength && *p.commentLength > 65535)
         return JpegError("Illegal Comment Length");
-    if (p.area && (p.area->picture.isEmpty() || p.area->frame.width() <= 0 || p.area->frame.height() <= 0))
+    // the frame header holds each side in 16 bits: a larger frame would be written wrong
+    constexpr int kLargestSide = 65535;
+    if (p.area && (p.area->picture.isEmpty() || p.area->frame.width() <= 0 || p.area->frame.height() <= 0 ||
+                   p.area->frame.width() > kLargestSide || p.area->frame.height() > kLargestSide))
         return JpegError("Invalid Picture Size");
     return std::nullopt;
 }

@@ -200,6 +200,9 @@ TEST(JpegEncoder, ParametersCheckedInOnePlace) {
         {"no picture", {.area = FrameArea{QSize(), QSize(8, 8)}}, size},
         {"frame 0 wide", {.area = FrameArea{QSize(8, 8), QSize(0, 8)}}, size},
         {"frame of negative height", {.area = FrameArea{QSize(8, 8), QSize(8, -1)}}, size},
+        {"frame 65535 wide", {.area = FrameArea{QSize(8, 8), QSize(65535, 8)}}, nullptr},
+        {"frame 65536 wide", {.area = FrameArea{QSize(8, 8), QSize(65536, 8)}}, size},
+        {"frame 65536 high", {.area = FrameArea{QSize(8, 8), QSize(8, 65536)}}, size},
     };
     for (const Case& c : cases) {
         const std::optional<JpegError> error = glyphon::checkParameters(c.parameters);

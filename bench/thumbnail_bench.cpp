@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     state.File1.setAllSelected(true);
     QWidget mainWindow;
     quorrel::PictureWindows pictures(state, &mainWindow);
-    pictures.setScreenAreaForTests(QRect(0, 0, 1920, 1080));
+    services.setScreenArea(QRect(0, 0, 1920, 1080));
 
     QElapsedTimer t;
     t.start();

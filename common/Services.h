@@ -3,6 +3,7 @@
 #include "common/StatusLine.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -54,6 +55,10 @@ public:
     void setVolumeProvider(std::function<QList<platform::Volume>()> provider) { m_volumes = std::move(provider); }
     platform::Volume volumeOf(const QString& path) const { return platform::volumeOf(path, volumes()); }
 
+    // The screen area windows are laid out on; invalid (the default) means the primary screen's.
+    QRect screenArea() const { return m_screenArea; }
+    void setScreenArea(const QRect& area) { m_screenArea = area; }
+
 private:
     Dialogs* m_dialogs = nullptr;
     StatusLine m_status;
@@ -63,6 +68,7 @@ private:
     ProgramStarter m_startProgram;
     QString m_programFolder;
     std::function<QList<platform::Volume>()> m_volumes;
+    QRect m_screenArea;
 };
 
 } // namespace common

@@ -47,8 +47,8 @@ void PictureWindows::closeAll() {
 }
 
 QRect PictureWindows::screenArea() const {
-    if (m_screenForTests.isValid())
-        return m_screenForTests;
+    if (const QRect given = m_state.services().screenArea(); given.isValid())
+        return given;
     if (QScreen* s = QGuiApplication::primaryScreen())
         return s->geometry();
     return QRect(0, 0, 1024, 768);

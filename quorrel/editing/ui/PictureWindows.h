@@ -33,7 +33,6 @@ public:
     QWidget* mainWindow() const { return m_mainWindow; }
     // The screen the grid covers, in pixels (tests set their own).
     QRect screenArea() const;
-    void setScreenAreaForTests(const QRect& area) { m_screenForTests = area; }
 
     // The main legend box is emptied and turns grey.
     Q_SIGNAL void mainLegendGreyRequested();
@@ -50,7 +49,6 @@ private:
     QWidget* m_mainWindow;
     QList<QPointer<ImageWindow>> m_windows;
     ImageWindow::Source m_gridList = ImageWindow::Source::ImageList;
-    QRect m_screenForTests;
 };
 
 } // namespace quorrel

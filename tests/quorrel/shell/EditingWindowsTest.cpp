@@ -180,7 +180,7 @@ TEST_F(EditingWindowsTest, CopyToAllNeedsCheckedRows) {
 
 TEST_F(EditingWindowsTest, EnlargedThumbnailEditsItsLegend) {
     openSlideshow({"a.jpg", "b.jpg"}, {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two", true)});
-    win->pictures()->setScreenAreaForTests(QRect(0, 0, 1920, 1080));
+    dialogs.services().setScreenArea(QRect(0, 0, 1920, 1080));
     selectRows(state->List1, {0, 1});
     QTest::mouseClick(child<QPushButton>("cmdImgThumbnails_2"), Qt::LeftButton);
     ASSERT_EQ(win->pictures()->windows().size(), 2);
@@ -224,7 +224,7 @@ TEST_F(EditingWindowsTest, GridOverflowLeavesTheRestSelected) {
     for (int i = 0; i < 100; ++i)
         pictures << QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
     openSlideshow(pictures, {entryLine("p000.jpg", "x", true)});
-    win->pictures()->setScreenAreaForTests(QRect(0, 0, 1920, 1080));
+    dialogs.services().setScreenArea(QRect(0, 0, 1920, 1080));
     state->File1.setAllSelected(true);
     dialogs->expect(" Thunbnail Overflow !", MsgAnswer::Ok,
                     "The selected number of images is too large. The maximum number thumbnails per screen is 88\r\n\r\n"

@@ -6,6 +6,7 @@
 #include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/StyleFile.h"
 #include "quorrel/project/Templates.h"
 
 #include <QCoreApplication>
@@ -41,8 +42,8 @@ QString makeSlideshow(const QString& root, int pictures) {
     common::writeTextFile(folder + "_jas.php", php);
     common::writeTextFile(folder + "_jas.js", text("js_left.txt") + entries.join(",\r\n") + "\r\n" + text("js_right.txt"));
     for (int n = 1; n <= 7; ++n)
-        QFile::copy(quorrel::templatePath(services, QStringLiteral("jas_%1-col.css").arg(n)),
-                    folder + QStringLiteral("_layout/jas_%1-col.css").arg(n));
+        QFile::copy(quorrel::templatePath(services, quorrel::styleFileName(n)),
+                    folder + QStringLiteral("_layout/") + quorrel::styleFileName(n));
     return folder;
 }
 

@@ -4,6 +4,7 @@
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
 #include "quorrel/project/JavaList.h"
+#include "quorrel/project/Protection.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/SystemFiles.h"
@@ -30,15 +31,15 @@ QString trimmedLines(const QString& text) {
 }
 
 
-bool openFailed(QuorrelState& s) {
-    s.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR!"),
-                             QStringLiteral("Error in Function SlideShowProject_Open "));
-    return false;
+OpenReport& openFailed(OpenReport& r) {
+    r.report.add(common::MsgIcon::Error, QStringLiteral(" ERROR!"), QStringLiteral("Error in Function SlideShowProject_Open "));
+    r.verdict = OpenVerdict::Failed;
+    return r;
 }
 
 } // namespace
 
-bool JavaScript_ReadTemplates(QuorrelState& s) {
+bool readScriptTemplates(QuorrelState& s, common::Report& report) {
     const struct {
         const char* file;
         QString* block;
@@ -47,8 +48,7 @@ bool JavaScript_ReadTemplates(QuorrelState& s) {
         const common::TextFileRead r = common::readTextFile(templatePath(s.services(), QString::fromLatin1(p.file)));
         if (!r.ok) {
             *p.block = QString();
-            s.services().dialogs().inform(common::MsgIcon::None, QString(),
-                                     QStringLiteral("     Error: Unable to find ") + QString::fromLatin1(p.file));
+            report.add(common::MsgIcon::None, QString(), QStringLiteral("     Error: Unable to find ") + QString::fromLatin1(p.file));
             return false;
         }
         *p.block = r.text;
@@ -56,7 +56,15 @@ bool JavaScript_ReadTemplates(QuorrelState& s) {
     return true;
 }
 
-bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
+bool JavaScript_ReadTemplates(QuorrelState& s) {
+    common::Report report;
+    const bool ok = readScriptTemplates(s, report);
+    common::showReport(s.services().dialogs(), report);
+    return ok;
+}
+
+OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction& interaction) {
+    OpenReport r;
     SlideShowProject& ss = s.ss;
     ProjectValues& v = s.values;
     ss.Path = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -64,24 +72,24 @@ bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
 
     const common::TextFileRead js = common::readTextFile(ss.jsFile);
     if (!js.ok)
-        return openFailed(s);
+        return openFailed(r);
     ss.jsText = trimmedLines(js.text);
     v.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
-    common::File_CopyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old"));
+    r.failed.add(copyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old")));
     s.services().letEventsRun();
 
     const qsizetype open = ss.jsText.indexOf(QStringLiteral("images : ["), 0, Qt::CaseInsensitive);
     if (open < 0)
-        return openFailed(s);
+        return openFailed(r);
     // the right block's second line starts with a tab: that is how its "]," differs from an entry's
     const qsizetype end = ss.jsText.indexOf(QStringLiteral("],\r\n\t"), open, Qt::CaseInsensitive);
     if (end < 0)
-        return openFailed(s);
+        return openFailed(r);
     ss.jsLegendBlock = ss.jsText.mid(open + 10, end - open - 10);
 
     if (cleanLine(ss.jsLegendBlock).isEmpty()) {
         Q_EMIT s.listColorRequested(colors::RepairedRed);
-        s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
+        r.report.add(common::MsgIcon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
                                  QStringLiteral("Figure legends are corrupt or missing.\n\n"
                                                 "Adding dummy legends to the slideshow..."));
         QString block;
@@ -97,7 +105,7 @@ bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
         ss.jsLegendBlock = Text_ConvertEntities(cleanBlockAndSpaces(kept), false);
     }
 
-    JavaScript_ReadTemplates(s);
+    readScriptTemplates(s, r.report);
     ss.jsText = ss.jsLeftBlock + kCrLf + ss.jsLegendBlock + kCrLf + ss.RightBlock;
 
     ss.PHPfile = ss.Path + QStringLiteral("_jas.php");
@@ -114,13 +122,36 @@ bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
 
     v.RepairPending = true;
     v.SyncLayoutEditor = true;
-    common::File_CopyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old"));
-    ss.CSStext = CssFile_Read(s, v.NumberOfColumns);
-    SystemFiles_Read(s);
-    return !s.ProgramEnding;
+    r.failed.add(copyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old")));
+    ss.CSStext = readStyleFile(s, v.NumberOfColumns, r.report);
+
+    // the read adds its messages to the open's, so that `before` sees them all in order
+    Interaction inner = interaction;
+    common::Report upToRead = r.report;
+    if (interaction.before)
+        inner.before = [&](const common::Report& soFar) {
+            common::Report all = upToRead;
+            all.append(soFar);
+            interaction.before(all);
+        };
+    const ReadReport read = readSystemFiles(s, inner);
+    r.report.append(read.report);
+    r.failed.writes += read.failed.writes;
+    r.repair = read.verdict;
+    if (s.ProgramEnding)
+        r.verdict = OpenVerdict::Fatal;
+    return r;
 }
 
-bool JavaScript_FillList(QuorrelState& s) {
+bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
+    ReportBoxes boxes(s.services().dialogs());
+    const OpenReport r = openProject(s, folder, {[&s] { return Protection_Ask(s); }, boxes.callback()});
+    boxes.show(r.report);
+    return r.opened();
+}
+
+FillReport fillJavaList(QuorrelState& s) {
+    FillReport r;
     s.File1.setAllSelected(false);
     s.List1.clear();
 
@@ -133,8 +164,10 @@ bool JavaScript_FillList(QuorrelState& s) {
         QString refused;
         if (auto parsed = Entry_Parse(line, &refused))
             entries.push_back({parsed->name, parsed->legend});
-        else if (!refused.isEmpty())
-            common::showReport(s.services().dialogs(), {{invalidTitleMessage(refused)}});
+        else if (!refused.isEmpty()) {
+            r.refused << refused;
+            r.report.messages << invalidTitleMessage(refused);
+        }
         s.services().letEventsRun();
     }
 
@@ -156,7 +189,7 @@ bool JavaScript_FillList(QuorrelState& s) {
     }
     s.List1.setTexts(names);
     if (s.File1.isEmpty())
-        return false;
+        return r;
 
     std::vector<JavaFileRecord> records(size_t(s.File1.count()));
     for (int i = 0; i < s.File1.count(); ++i) {
@@ -170,7 +203,14 @@ bool JavaScript_FillList(QuorrelState& s) {
 
     JavaScript_CompareLists(s);
     s.setProjectState(ProjectState::Loaded);
-    return true;
+    r.filled = true;
+    return r;
+}
+
+bool JavaScript_FillList(QuorrelState& s) {
+    const FillReport r = fillJavaList(s);
+    common::showReport(s.services().dialogs(), r.report);
+    return r.filled;
 }
 
 } // namespace quorrel

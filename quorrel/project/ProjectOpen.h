@@ -1,4 +1,6 @@
 #pragma once
+#include "quorrel/project/ProjectReports.h"
+
 #include <QString>
 
 namespace quorrel {
@@ -8,11 +10,19 @@ class QuorrelState;
 // display interval from _jas.js, the current script templates around them,
 // the page and the style file of N (repaired where needed). Backs up _jas.js
 // and _jas.php. False (after "Error in Function SlideShowProject_Open ") when
-// the data file is missing or holds no images array.
+// the data file is missing or holds no images array. The verdict is Fatal when
+// the repair found the script broken (the program ends).
+OpenReport openProject(QuorrelState& state, const QString& folder, const Interaction& interaction = {});
+// Reads "js_left.txt" and "js_right.txt" whole into the left and right blocks;
+// a missing one empties its block and is named in `report`.
+bool readScriptTemplates(QuorrelState& state, common::Report& report);
+// Fills the Java file list and the records table from the legend block; each
+// refused title gives a " INVALID FILE TITLE !" message.
+FillReport fillJavaList(QuorrelState& state);
+
+// The same, showing their messages as boxes (and asking) as they come.
 bool SlideShowProject_Open(QuorrelState& state, const QString& folder);
-// Reads "js_left.txt" and "js_right.txt" whole into the left and right blocks.
 bool JavaScript_ReadTemplates(QuorrelState& state);
-// Fills the Java file list and the records table from the legend block.
 bool JavaScript_FillList(QuorrelState& state);
 
 } // namespace quorrel

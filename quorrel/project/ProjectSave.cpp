@@ -20,10 +20,12 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // A template read line by line, each line followed by CR LF, cleaned as a block.
-bool readTemplateLines(const common::Services& services, const QString& name, QString* out) {
+bool readTemplateLines(const common::Services& services, const QString& name, QString* out, QString* error) {
     const common::TextFileRead r = common::readTextFile(templatePath(services, name));
-    if (!r.ok)
+    if (!r.ok) {
+        *error = QStringLiteral("cannot read the template %1: %2").arg(templatePath(services, name), r.error);
         return false;
+    }
     QString text;
     for (const QString& line : common::splitLines(r.text))
         text += line + kCrLf;
@@ -42,7 +44,6 @@ QString finishedScript(QuorrelState& s) {
     text = JavaScript_SetDisplayInterval(text, v.DisplayInterval);
     return Text_ConvertEntities(text, true);
 }
-
 
 } // namespace
 
@@ -89,66 +90,87 @@ QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     return block;
 }
 
-bool JavaScript_Write(QuorrelState& s) {
-    if (!readTemplateLines(s.services(), QStringLiteral("js_left.txt"), &s.ss.jsLeftBlock) ||
-        !readTemplateLines(s.services(), QStringLiteral("js_right.txt"), &s.ss.RightBlock))
-        return false;
+WriteResult writeScript(QuorrelState& s) {
+    QString error;
+    if (!readTemplateLines(s.services(), QStringLiteral("js_left.txt"), &s.ss.jsLeftBlock, &error) ||
+        !readTemplateLines(s.services(), QStringLiteral("js_right.txt"), &s.ss.RightBlock, &error))
+        return WriteResult::failed(s.ss.jsFile, error);
     s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
-    return common::writeTextFile(s.ss.jsFile, finishedScript(s) + kCrLf);
+    return writeText(s.ss.jsFile, finishedScript(s) + kCrLf);
 }
 
-bool SlideShowProject_Save(QuorrelState& s) {
+bool JavaScript_Write(QuorrelState& s) { return writeScript(s).ok(); }
+
+SaveReport saveProject(QuorrelState& s, const Interaction& interaction) {
+    SaveReport r;
     SlideShowProject& ss = s.ss;
     const int n = s.values.NumberOfColumns;
-    ss.CSStext = CssFile_Read(s, n);
+    ss.CSStext = readStyleFile(s, n, r.report);
     if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
         ss.CSStext.isEmpty() || n == 0 || s.List1.isEmpty()) {
-        s.services().dialogs().message(
-            common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" FATAL ERROR !"),
-            QStringLiteral("FATAL ERROR: One or more of the slideshow data files:\n\n"
-                           "1. ss.jsLeftBlock = %1\n2. ss.jsLegendBlock = %2\n3. ss.RightBlock = %3\n"
-                           "4. ss.PHPtext php file = %4\n5. ss.CSStext css file = %5\n6. Java File List = %6 files\n"
-                           "are missing or empty\n\n"
-                           "The slideshow cannot be saved when system files are missing or no files are included in "
-                           "the Java File list.\n\n"
-                           "To prevent further damage the program will be shut down. Before you try to save the "
-                           "slideshow again please check the content of the _jas.js, _jas.php and the jas_N-col.css "
-                           "files with theDebug tools found under the Debug menu.")
-                .arg(ss.jsLeftBlock.size())
-                .arg(ss.jsLegendBlock.size())
-                .arg(ss.RightBlock.size())
-                .arg(ss.PHPtext.size())
-                .arg(ss.CSStext.size())
-                .arg(s.List1.count()));
+        r.report.messages.append(
+            {common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
+             QStringLiteral("FATAL ERROR: One or more of the slideshow data files:\n\n"
+                            "1. ss.jsLeftBlock = %1\n2. ss.jsLegendBlock = %2\n3. ss.RightBlock = %3\n"
+                            "4. ss.PHPtext php file = %4\n5. ss.CSStext css file = %5\n6. Java File List = %6 files\n"
+                            "are missing or empty\n\n"
+                            "The slideshow cannot be saved when system files are missing or no files are included in "
+                            "the Java File list.\n\n"
+                            "To prevent further damage the program will be shut down. Before you try to save the "
+                            "slideshow again please check the content of the _jas.js, _jas.php and the jas_N-col.css "
+                            "files with theDebug tools found under the Debug menu.")
+                 .arg(ss.jsLeftBlock.size())
+                 .arg(ss.jsLegendBlock.size())
+                 .arg(ss.RightBlock.size())
+                 .arg(ss.PHPtext.size())
+                 .arg(ss.CSStext.size())
+                 .arg(s.List1.count()),
+             common::MsgButtons::OkCancel});
         s.ProgramEnding = true;
+        r.verdict = SaveVerdict::Fatal;
+        interaction.reach(r.report);
         Q_EMIT s.endProgramNowRequested();
-        return false;
+        return r;
     }
 
     s.SlideshowModified = true;
     ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
     if (ss.jsLegendBlock.isEmpty()) {
-        s.services().dialogs().message(common::MsgIcon::Error, common::MsgButtons::OkCancel,
-                                  QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
+        r.report.messages.append({common::MsgIcon::Error, QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
                                   QStringLiteral("WARNING: The Java legend text block is empty!     \n\n"
-                                                 "Unable to save a slideshow without content.     "));
+                                                 "Unable to save a slideshow without content.     "),
+                                  common::MsgButtons::OkCancel});
         s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
-        return false;
+        r.verdict = SaveVerdict::Empty;
+        return r;
     }
 
-    bool ok = common::writeTextFile(ss.jsFile, finishedScript(s) + kCrLf);
-    ok = ok && common::writeTextFile(ss.PHPfile, Text_ConvertEntities(ss.PHPtext, true) + kCrLf);
-    ok = ok && common::writeTextFile(styleFilePath(ss.LayoutPath, n), ss.CSStext + kCrLf);
+    // the first failed write stops the save: what is written stays whole, the rest keeps its old text
+    const auto step = [&r](const WriteResult& w) {
+        r.failed.add(w);
+        return w.ok();
+    };
+    bool ok = step(writeText(ss.jsFile, finishedScript(s) + kCrLf));
+    ok = ok && step(writeText(ss.PHPfile, Text_ConvertEntities(ss.PHPtext, true) + kCrLf));
+    ok = ok && step(writeText(styleFilePath(ss.LayoutPath, n), ss.CSStext + kCrLf));
     s.services().letEventsRun();
-    ok = ok && common::File_CopyReplacing(templatePath(s.services(), QStringLiteral("index.htm")), ss.Path + QStringLiteral("index.htm"));
-    ok = ok && common::File_CopyReplacing(templatePath(s.services(), QStringLiteral("index.php")), ss.Path + QStringLiteral("index.php"));
+    ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.htm")), ss.Path + QStringLiteral("index.htm")));
+    ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.php")), ss.Path + QStringLiteral("index.php")));
     if (!ok) {
         s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
-        return false;
+        r.verdict = SaveVerdict::WriteFailed;
+        return r;
     }
     s.SlideshowModified = false;
     s.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
-    return true;
+    return r;
+}
+
+bool SlideShowProject_Save(QuorrelState& s) {
+    ReportBoxes boxes(s.services().dialogs());
+    const SaveReport r = saveProject(s, {{}, boxes.callback()});
+    boxes.show(r.report);
+    return r.saved();
 }
 
 } // namespace quorrel

@@ -42,22 +42,79 @@ QString reindented(const QString& line, const QString& property, const QString& 
     return QString(11, u'\t') + head + QString(tabs, u'\t') + value + line.mid(end);
 }
 
+// The editable values of a style file: the marker comment that tags a value's
+// line, the value it holds and how it sits on the line. Reader and writer both
+// go by this table, first matching row wins. The reader ignores `context`.
+struct StyleMarker {
+    const char* marker;
+    QString ProjectValues::*field;
+    // the writer takes a line only when it holds one of these words as well
+    const char* context[2];
+    enum Read { AfterFirstColon, AfterProperty, NotRead } read;
+    enum Write { Reindent, InPlace, NotWritten } write;
+    const char* property;  // "width:"
+    const char* endMarker; // where the value ends, kept with the rest of the line
+    int tabs;              // between property and value
+};
+
+const StyleMarker kStyleMarkers[] = {
+    {"NavigationColorHexValue_G", &ProjectValues::NavigationColorHexValue, {}, StyleMarker::AfterProperty,
+     StyleMarker::InPlace, "color:", ";}/*Navigation", 0},
+    {"MaximumImageHeight_G", &ProjectValues::MaximumImageHeight, {"COPYRIGHT"}, StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent, "top:", ";/*Maximum", 4},
+    {"TitleColorHexValue_G", &ProjectValues::TitleColorHexValue, {"COPYRIGHT"}, StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent, "color:", ";/*TitleColor", 4},
+    {"LegendLeftValue_G", &ProjectValues::LegendLeftValue, {}, StyleMarker::AfterFirstColon, StyleMarker::NotWritten,
+     "", "", 0},
+    {"LegendWidthValue_G", &ProjectValues::LegendWidthValue, {}, StyleMarker::AfterFirstColon, StyleMarker::Reindent,
+     "width:", ";/*LegendWidth", 4},
+    {"LegendFontSizeValue_G", &ProjectValues::LegendFontSizeValue, {}, StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent, "font-size:", ";/*LegendFont", 3},
+    {"LegendColorHexValue_G", &ProjectValues::LegendColorHexValue, {}, StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent, "color:", ";/*LegendColor", 4},
+    {"MaximumImageHeight_G", &ProjectValues::MaximumImageHeight, {"SUBTITLE"}, StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent, "top:", ";/*Maximum", 4},
+    {"TitleColorHexValue_G", &ProjectValues::TitleColorHexValue, {"SUBTITLE"}, StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent, "color:", ";}/*TitleColor", 4},
+    // worked out from the legend's place and width, never read back
+    {"AutoStopLeft_G", &ProjectValues::AutoStopLeft, {"AUTOSTOP", "COPYRIGHT"}, StyleMarker::NotRead,
+     StyleMarker::Reindent, "left:", ";/*AutoStopLeft", 4},
+};
+
+bool holdsContext(const QString& line, const StyleMarker& m) {
+    if (!m.context[0])
+        return true;
+    for (const char* word : m.context)
+        if (word && line.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+// the value after "color:" and one character more, up to the next ";"
+QString valueAfterProperty(const QString& line, const QString& property) {
+    const qsizetype at = line.indexOf(property);
+    if (at < 0)
+        return {};
+    const qsizetype start = at + property.size() + 1;
+    const qsizetype semi = line.indexOf(u';', start);
+    return trimSpaces(semi < 0 ? line.mid(start) : line.mid(start, semi - start));
+}
+
 } // namespace
 
-QString styleFilePath(const QString& layoutPath, int n) {
-    return layoutPath + QStringLiteral("jas_%1-col.css").arg(n);
-}
+QString styleFileName(int columns) { return QStringLiteral("jas_%1-col.css").arg(columns); }
+
+QString styleFilePath(const QString& layoutPath, int n) { return layoutPath + styleFileName(n); }
 
 QString autoStopLeftFor(const QString& legendLeft, const QString& legendWidth) {
     return QStringLiteral("%1px").arg(pixels(legendLeft) + pixels(legendWidth) + 30);
 }
 
-QString CssFile_Read(const QuorrelState& state, int n) {
+QString readStyleFile(const QuorrelState& state, int n, common::Report& report) {
     const QString path = styleFilePath(state.ss.LayoutPath, n);
     const common::TextFileRead r = common::readTextFile(path);
     if (!r.ok) {
-        state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
-                                 QStringLiteral("Unable to locate the: \n\n") + path);
+        report.add(common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"), QStringLiteral("Unable to locate the: \n\n") + path);
         return {};
     }
     QString out;
@@ -66,38 +123,36 @@ QString CssFile_Read(const QuorrelState& state, int n) {
     return out;
 }
 
-bool CssFile_Write(const QuorrelState& state, int n, const QString& text) {
-    if (text.isEmpty())
-        return false;
+QString CssFile_Read(const QuorrelState& state, int n) {
+    common::Report report;
+    const QString text = readStyleFile(state, n, report);
+    common::showReport(state.services().dialogs(), report);
+    return text;
+}
+
+WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text) {
     const QString path = styleFilePath(state.ss.LayoutPath, n);
+    if (text.isEmpty())
+        return WriteResult::failed(path, QStringLiteral("nothing to write"));
     // a read-only file is made writable first, as the old attribute reset did
     if (QFileInfo::exists(path))
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    return common::writeTextFile(path, text + kCrLf);
+    return writeText(path, text + kCrLf);
 }
+
+bool CssFile_Write(const QuorrelState& state, int n, const QString& text) { return writeStyleFile(state, n, text).ok(); }
 
 void CssFile_ReadValues(const QString& css, ProjectValues& v) {
     for (QString line : common::splitLines(css)) {
         line.replace(u'\t', u' ');
-        if (line.contains(QStringLiteral("NavigationColorHexValue_G"))) {
-            const qsizetype at = line.indexOf(QStringLiteral("color:"));
-            if (at >= 0) {
-                const qsizetype start = at + 7;
-                const qsizetype semi = line.indexOf(u';', start);
-                v.NavigationColorHexValue = trimSpaces(semi < 0 ? line.mid(start) : line.mid(start, semi - start));
-            }
-        } else if (line.contains(QStringLiteral("MaximumImageHeight_G"))) {
-            v.MaximumImageHeight = valueAfterFirstColon(line);
-        } else if (line.contains(QStringLiteral("TitleColorHexValue_G"))) {
-            v.TitleColorHexValue = valueAfterFirstColon(line);
-        } else if (line.contains(QStringLiteral("LegendLeftValue_G"))) {
-            v.LegendLeftValue = valueAfterFirstColon(line);
-        } else if (line.contains(QStringLiteral("LegendWidthValue_G"))) {
-            v.LegendWidthValue = valueAfterFirstColon(line);
-        } else if (line.contains(QStringLiteral("LegendFontSizeValue_G"))) {
-            v.LegendFontSizeValue = valueAfterFirstColon(line);
-        } else if (line.contains(QStringLiteral("LegendColorHexValue_G"))) {
-            v.LegendColorHexValue = valueAfterFirstColon(line);
+        for (const StyleMarker& m : kStyleMarkers) {
+            if (m.read == StyleMarker::NotRead || !line.contains(QLatin1String(m.marker)))
+                continue;
+            if (m.read == StyleMarker::AfterFirstColon)
+                v.*m.field = valueAfterFirstColon(line);
+            else if (line.contains(QLatin1String(m.property)))
+                v.*m.field = valueAfterProperty(line, QLatin1String(m.property));
+            break;
         }
     }
 }
@@ -105,33 +160,25 @@ void CssFile_ReadValues(const QString& css, ProjectValues& v) {
 QString CssFile_WriteValues(const QString& css, ProjectValues& v) {
     QStringList out;
     for (const QString& line : common::splitLines(css)) {
-        auto has = [&](const char* word) { return line.contains(QLatin1String(word)); };
-        if (has("NavigationColorHexValue_G")) {
-            const qsizetype at = line.indexOf(QStringLiteral("color:"));
-            const qsizetype end = line.indexOf(QStringLiteral(";}/*Navigation"));
-            out << (at >= 0 && end >= 0 ? line.left(at + 7) + v.NavigationColorHexValue + line.mid(end) : line);
-        } else if (has("MaximumImageHeight_G") && has("COPYRIGHT")) {
-            out << reindented(line, QStringLiteral("top:"), v.MaximumImageHeight, QStringLiteral(";/*Maximum"), 4);
-        } else if (has("TitleColorHexValue_G") && has("COPYRIGHT")) {
-            out << reindented(line, QStringLiteral("color:"), v.TitleColorHexValue, QStringLiteral(";/*TitleColor"), 4);
-        } else if (has("LegendWidthValue_G")) {
-            out << reindented(line, QStringLiteral("width:"), v.LegendWidthValue, QStringLiteral(";/*LegendWidth"), 4);
-        } else if (has("LegendFontSizeValue_G")) {
-            out << reindented(line, QStringLiteral("font-size:"), v.LegendFontSizeValue,
-                              QStringLiteral(";/*LegendFont"), 3);
-        } else if (has("LegendColorHexValue_G")) {
-            out << reindented(line, QStringLiteral("color:"), v.LegendColorHexValue, QStringLiteral(";/*LegendColor"),
-                              4);
-        } else if (has("MaximumImageHeight_G") && has("SUBTITLE")) {
-            out << reindented(line, QStringLiteral("top:"), v.MaximumImageHeight, QStringLiteral(";/*Maximum"), 4);
-        } else if (has("TitleColorHexValue_G") && has("SUBTITLE")) {
-            out << reindented(line, QStringLiteral("color:"), v.TitleColorHexValue, QStringLiteral(";}/*TitleColor"),
-                              4);
-        } else if (has("AutoStopLeft_G") && (has("AUTOSTOP") || has("COPYRIGHT"))) {
-            v.AutoStopLeft = autoStopLeftFor(v.LegendLeftValue, v.LegendWidthValue);
-            out << reindented(line, QStringLiteral("left:"), v.AutoStopLeft, QStringLiteral(";/*AutoStopLeft"), 4);
-        } else {
+        const StyleMarker* row = nullptr;
+        for (const StyleMarker& m : kStyleMarkers)
+            if (m.write != StyleMarker::NotWritten && line.contains(QLatin1String(m.marker)) && holdsContext(line, m)) {
+                row = &m;
+                break;
+            }
+        if (!row) {
             out << line;
+            continue;
+        }
+        if (row->field == &ProjectValues::AutoStopLeft)
+            v.AutoStopLeft = autoStopLeftFor(v.LegendLeftValue, v.LegendWidthValue);
+        const QString property = QLatin1String(row->property), endMarker = QLatin1String(row->endMarker);
+        if (row->write == StyleMarker::InPlace) {
+            const qsizetype at = line.indexOf(property);
+            const qsizetype end = line.indexOf(endMarker);
+            out << (at >= 0 && end >= 0 ? line.left(at + property.size() + 1) + v.*row->field + line.mid(end) : line);
+        } else {
+            out << reindented(line, property, v.*row->field, endMarker, row->tabs);
         }
     }
     return out.join(kCrLf);

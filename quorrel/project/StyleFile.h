@@ -1,4 +1,6 @@
 #pragma once
+#include "quorrel/project/ProjectReports.h"
+
 #include <QString>
 
 namespace quorrel {
@@ -7,11 +9,17 @@ class QuorrelState;
 
 // The style files _layout/jas_N-col.css: editable values sit on lines tagged
 // by marker comments such as "/*LegendWidthValue_G*/".
+// "jas_N-col.css", the one place that names them.
+QString styleFileName(int columns);
 QString styleFilePath(const QString& layoutPath, int n);
-// Lines of the style file of N, each followed by CR LF; empty (after
-// " FATAL ERROR !") when the file is missing.
+// Lines of the style file of N, each followed by CR LF; empty when the file is
+// missing, with " FATAL ERROR !" added to `report`.
+QString readStyleFile(const QuorrelState& state, int n, common::Report& report);
+// Shows readStyleFile's message at once.
 QString CssFile_Read(const QuorrelState& state, int n);
-// Writes a non-empty text (followed by CR LF); false for an empty text or a failed write.
+// Writes a non-empty text (followed by CR LF); an empty text is refused with a reason.
+WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text);
+// writeStyleFile as a yes or no.
 bool CssFile_Write(const QuorrelState& state, int n, const QString& text);
 void CssFile_ReadValues(const QString& css, ProjectValues& values);
 QString CssFile_WriteValues(const QString& css, ProjectValues& values);

@@ -40,10 +40,10 @@ QString withoutLineBreak(QString line) {
     return line;
 }
 
-void pageCorrected(QuorrelState& s, const QString& what) {
+void pageCorrected(QuorrelState& s, common::Report& report, const QString& what) {
     Q_EMIT s.listColorRequested(colors::RepairedRed);
     s.values.SystemFilesRepaired = true;
-    s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" PHP FILE CORRECTED ! "), what);
+    report.add(common::MsgIcon::Information, QStringLiteral(" PHP FILE CORRECTED ! "), what);
 }
 
 // the text up to and including the line break after `anchor`
@@ -63,31 +63,36 @@ bool styleFilesDiffer(const QuorrelState& s) {
     bool differ = false;
     for (int n = 7; n >= 1; --n) {
         mine = fileSize(styleFilePath(s.ss.LayoutPath, n), mine);
-        theirs = fileSize(templatePath(s.services(), QStringLiteral("jas_%1-col.css").arg(n)), theirs);
+        theirs = fileSize(templatePath(s.services(), styleFileName(n)), theirs);
         if (qAbs(mine - theirs) >= 11)
             differ = true;
     }
     return differ;
 }
 
-void copyStyleTemplates(const QuorrelState& s) {
+void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
     QDir().mkpath(s.ss.LayoutPath);
     for (int n = 1; n <= 7; ++n)
-        common::File_CopyReplacing(templatePath(s.services(), QStringLiteral("jas_%1-col.css").arg(n)), styleFilePath(s.ss.LayoutPath, n));
+        failed.add(copyReplacing(templatePath(s.services(), styleFileName(n)), styleFilePath(s.ss.LayoutPath, n)));
 }
 
-} // namespace
+RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report, FailedWrites& failed,
+                         const Interaction& interaction);
+void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction);
 
-QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
+RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report, FailedWrites& failed,
+                         const Interaction& interaction) {
     using common::MsgIcon;
+    const QString input = page;
+    bool mended = false;
     s.SlideshowModified = true;
     s.InfoLine.setText(QStringLiteral(" Attempting to repair corrupt/outdated system files..."));
     Q_EMIT s.listColorRequested(colors::AnalysedGreen);
     s.values.SystemFilesRepaired = false;
-    QString page = cleanBlock(input);
+    page = cleanBlock(input);
     page.replace(u'\t', u' ');
 
-    s.services().dialogs().inform(
+    report.add(
         MsgIcon::Information, QStringLiteral(" ANALYSING SYSTEM FILES ! "),
         QStringLiteral("Analysing / Updating slideshow system files...\n\n"
                        "In most cases old slideshows are updated automatically. The background color turns red "
@@ -97,11 +102,11 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
 
     // 3. style files
     if (styleFilesDiffer(s)) {
-        copyStyleTemplates(s);
-        s.ss.CSStext = CssFile_Read(s, s.values.NumberOfColumns);
+        copyStyleTemplates(s, failed);
+        s.ss.CSStext = readStyleFile(s, s.values.NumberOfColumns, report);
         Q_EMIT s.listColorRequested(colors::RepairedRed);
         s.values.SystemFilesRepaired = true;
-        s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
+        report.add(MsgIcon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
                                  QStringLiteral("One or more of the css files are missing or corrupt.\n\n"
                                                 " - Updating all seven css files...\n\n"
                                                 "After updating the current, corrupt css files some editing of the "
@@ -119,7 +124,7 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
             anchorMissing = true;
         } else {
             page = cleanBlock(page.left(cut) + kViewportLine + kCrLf + page.mid(meta));
-            pageCorrected(s, QStringLiteral(" - Adding ViewPort line to _jas.php file."));
+            pageCorrected(s, report, QStringLiteral(" - Adding ViewPort line to _jas.php file."));
         }
     }
     // 5. favicon
@@ -131,7 +136,7 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
             anchorMissing = true;
         } else {
             page = cleanBlock(page.left(cut) + kFaviconLine + kCrLf + page.mid(headEnd));
-            pageCorrected(s, QStringLiteral(" - Adding favicon line to _jas.php file."));
+            pageCorrected(s, report, QStringLiteral(" - Adding favicon line to _jas.php file."));
         }
     }
     // 6. the old name of the background line
@@ -151,7 +156,7 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
         } else {
             page = cleanBlock(page.left(cut) + QStringLiteral("<!--Img=gradient.jpg-->\r\n<!--Bgr=background_gradient.jpg-->") +
                               page.mid(wrapperLineBreak));
-            pageCorrected(s, QStringLiteral(" - Adding gradient information to _jas.php file."));
+            pageCorrected(s, report, QStringLiteral(" - Adding gradient information to _jas.php file."));
         }
     }
     // 8. character set
@@ -161,7 +166,7 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
         const qsizetype close = page.indexOf(u'>', at);
         if (close >= 0) {
             page = cleanBlock(page.left(at) + QStringLiteral("UTF-8\"") + page.mid(close));
-            pageCorrected(s, QStringLiteral(" - Changing charset to UT-8 in _jas.php file."));
+            pageCorrected(s, report, QStringLiteral(" - Changing charset to UT-8 in _jas.php file."));
         }
     }
     // 9. the script
@@ -178,13 +183,14 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
     if (problems.isEmpty()) {
         if (!anchorMissing && Page_LineCount(page) == 43) {
             Q_EMIT s.listColorRequested(colors::AnalysedGreen);
-            s.services().dialogs().inform(MsgIcon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
+            report.add(MsgIcon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
                                      QStringLiteral("The following System Files used to format and run the slideshow "
                                                     ":\n\n\n         [ _jas.php ]         [ _jas.js ]         [ "
                                                     "jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to "
                                                     "be valid."));
         } else {
-            s.services().dialogs().inform(MsgIcon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
+            mended = true;
+            report.add(MsgIcon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
                                      QStringLiteral("The system files are invalid and cannot be repaired. Using default "
                                                     "system files instead.\n\n"
                                                     " - Replacing the original _jas.php file with a default _jas.php\n"
@@ -193,19 +199,19 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
             if (t.ok) {
                 page = cleanBlock(common::splitLines(t.text).join(kCrLf));
             } else {
-                s.services().dialogs().inform(MsgIcon::Error, QStringLiteral(" ERROR !"),
+                report.add(MsgIcon::Error, QStringLiteral(" ERROR !"),
                                          QStringLiteral("The default page cannot be read:     \n\n") +
                                              templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
             }
             DebugViewer_CleanUp();
         }
     } else {
-        s.services().dialogs().inform(
+        report.add(
             MsgIcon::Error, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
             QStringLiteral("The following errors were detected:\n\n") + problems.join(u'\n') +
                 QStringLiteral("\n\nThe Debug options of the slideshow program may help you identify the possible "
                                "cause(s) of the javascript failure..."));
-        s.services().dialogs().inform(
+        report.add(
             MsgIcon::Error, QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !"),
             QStringLiteral("Unable to repair the slideshow! Please create a new slideshow:\n\n"
                            "Terminating the slidshow program now...\n\n"
@@ -217,20 +223,23 @@ QString SystemFiles_Repair(QuorrelState& s, const QString& input) {
                            "5. Delete the old slideshow and change the old link to your slideshow in the html code..."));
         s.SlideshowModified = false;
         s.ProgramEnding = true;
+        interaction.reach(report);
         Q_EMIT s.closeProgramRequested();
+        s.values.RepairPending = false;
+        return RepairVerdict::Fatal;
     }
     s.values.RepairPending = false;
-    return page;
+    return mended || s.values.SystemFilesRepaired ? RepairVerdict::Repaired : RepairVerdict::Ok;
 }
 
-void SystemFiles_Read(QuorrelState& s) {
+void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
     ProjectValues& v = s.values;
     v.ReadingSystemFiles = true;
     s.InfoLine.setText(QStringLiteral(" Reading system files..."));
 
     s.ss.PHPtext = cleanBlock(s.ss.PHPtext);
     if (v.RepairPending) {
-        s.ss.PHPtext = SystemFiles_Repair(s, s.ss.PHPtext);
+        r.verdict = repairInto(s, s.ss.PHPtext, r.report, r.failed, interaction);
         if (s.ProgramEnding) {
             v.ReadingSystemFiles = false;
             return;
@@ -240,7 +249,10 @@ void SystemFiles_Read(QuorrelState& s) {
     auto line = [&](int n) { return withoutLineBreak(Page_GetLine(numbered, n, true, false)); };
 
     v.Protected = !line(1).contains(QStringLiteral("login.txt"));
-    Protection_Toggle(s);
+    r.failed.add(toggleProtection(s, [&] {
+        interaction.reach(r.report);
+        return interaction.protect && interaction.protect();
+    }));
 
     v.txtReplace[0] = u' ' + between(line(6), QStringLiteral("<title>"), QStringLiteral("</title>"));
     const QString css = between(line(9), QStringLiteral("_layout/"), QStringLiteral("\")"));
@@ -259,17 +271,19 @@ void SystemFiles_Read(QuorrelState& s) {
     QString tabless = s.ss.CSStext;
     tabless.replace(u'\t', u' ');
     CssFile_ReadValues(cleanBlock(tabless), v);
-    CssFile_Write(s, v.NumberOfColumns, s.ss.CSStext);
+    r.failed.add(writeStyleFile(s, v.NumberOfColumns, s.ss.CSStext));
 
     if (v.SyncLayoutEditor) {
         v.CancelGradientImageJpg = v.BackgroundGradientImageJpg;
         v.CancelGradientJpg = v.BackgroundGradientJpg;
         Gradient_IndexFromFile(v.BackgroundGradientImageJpg, v);
+        interaction.reach(r.report);
         Q_EMIT s.layoutEditorSyncRequested();
         v.SyncLayoutEditor = false;
     }
     if (v.SystemFilesRepaired) {
         v.SystemFilesRepaired = false;
+        interaction.reach(r.report);
         Q_EMIT s.layoutEditorShowRequested();
     }
     v.ReadingSystemFiles = false;
@@ -277,7 +291,36 @@ void SystemFiles_Read(QuorrelState& s) {
     s.InfoLine.setText(QStringLiteral(" System files successfully read..."));
 }
 
-void SystemFiles_Update(QuorrelState& s) {
+} // namespace
+
+RepairReport repairSystemFiles(QuorrelState& s, const QString& page, const Interaction& interaction) {
+    RepairReport r;
+    r.page = page;
+    r.verdict = repairInto(s, r.page, r.report, r.failed, interaction);
+    return r;
+}
+
+QString SystemFiles_Repair(QuorrelState& s, const QString& page) {
+    ReportBoxes boxes(s.services().dialogs());
+    const RepairReport r = repairSystemFiles(s, page, {{}, boxes.callback()});
+    boxes.show(r.report);
+    return r.page;
+}
+
+ReadReport readSystemFiles(QuorrelState& s, const Interaction& interaction) {
+    ReadReport r;
+    readInto(s, r, interaction);
+    return r;
+}
+
+void SystemFiles_Read(QuorrelState& s) {
+    ReportBoxes boxes(s.services().dialogs());
+    const ReadReport r = readSystemFiles(s, {[&s] { return Protection_Ask(s); }, boxes.callback()});
+    boxes.show(r.report);
+}
+
+UpdateReport updateSystemFiles(QuorrelState& s) {
+    UpdateReport r;
     ProjectValues& v = s.values;
     s.InfoLine.setText(QStringLiteral(" Updating system files..."));
     QString numbered = Page_NumberLines(cleanBlock(s.ss.PHPtext));
@@ -290,8 +333,8 @@ void SystemFiles_Update(QuorrelState& s) {
                                 QStringLiteral("</title>") + kCrLf,
                             true);
     numbered = Page_SetLine(numbered, 9,
-                            pageMarker(9) + QStringLiteral("@import url(\"_layout/jas_%1-col.css\")").arg(v.NumberOfColumns) +
-                                kCrLf,
+                            pageMarker(9) + QStringLiteral("@import url(\"_layout/") + styleFileName(v.NumberOfColumns) +
+                                QStringLiteral("\")") + kCrLf,
                             true);
     numbered = Page_SetLine(numbered, 14, pageMarker(14) + Page_GetLine(numbered, 14, true, false), true);
     numbered = Page_SetLine(numbered, 17,
@@ -311,27 +354,46 @@ void SystemFiles_Update(QuorrelState& s) {
     for (const QString& l : common::splitLines(css.text))
         text += l + kCrLf;
     text = cleanBlock(CssFile_WriteValues(cleanBlock(text), v));
-    if (CssFile_Write(s, v.NumberOfColumns, text))
+    const WriteResult written = writeStyleFile(s, v.NumberOfColumns, text);
+    if (written)
         s.ss.CSStext = text;
+    r.failed.add(written);
 
     LayoutSettings_Save(v);
     s.InfoLine.setText(QStringLiteral(" System files successfully updated..."));
     s.SlideshowModified = true;
+    return r;
 }
 
-void CssFiles_ImportDefaults(QuorrelState& s) {
+void SystemFiles_Update(QuorrelState& s) { updateSystemFiles(s); }
+
+bool CssFiles_AskImport(QuorrelState& s) {
     const auto answer = s.services().dialogs().message(
         common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" RESETTING ALL css FILES !"),
         QStringLiteral("Importing default jas_N-col.css files will reset all entries in the PHP editor."));
-    if (answer != common::MsgAnswer::Ok)
-        return;
+    return answer == common::MsgAnswer::Ok;
+}
+
+ImportReport importDefaultStyleFiles(QuorrelState& s, const Interaction& interaction) {
+    ImportReport r;
     QDir().mkpath(s.ss.LayoutPath);
     for (int n = 1; n <= 7; ++n) {
-        const QString from = templatePath(s.services(), QStringLiteral("jas_%1-col.css").arg(n));
+        const QString from = templatePath(s.services(), styleFileName(n));
         const QString to = styleFilePath(s.ss.LayoutPath, n);
-        s.services().dialogs().inform(common::MsgIcon::None, QString(), from + u'\n' + to);
-        common::File_CopyReplacing(from, to);
+        r.report.add(common::MsgIcon::None, QString(), from + u'\n' + to);
+        // each file is named before it is copied
+        interaction.reach(r.report);
+        r.failed.add(copyReplacing(from, to));
     }
+    return r;
+}
+
+void CssFiles_ImportDefaults(QuorrelState& s) {
+    if (!CssFiles_AskImport(s))
+        return;
+    ReportBoxes boxes(s.services().dialogs());
+    const ImportReport r = importDefaultStyleFiles(s, {{}, boxes.callback()});
+    boxes.show(r.report);
 }
 
 } // namespace quorrel

@@ -6,6 +6,7 @@
 #include "quorrel/project/Templates.h"
 #include "quorrel/project/TextFunctions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -17,6 +18,12 @@ const QString kAnalysing = " ANALYSING SYSTEM FILES ! ";
 const QString kCorrected = " PHP FILE CORRECTED ! ";
 const QString kOk = " SYSTEM FILES OK !";
 const QString kDefault = " USING DEFAULT SYSTEM FILES !";
+QStringList titles(const common::Report& r) {
+    QStringList out;
+    for (const common::ReportMessage& m : r.messages)
+        out << m.title;
+    return out;
+}
 } // namespace
 
 class RepairTest : public ProjectTest {
@@ -45,11 +52,18 @@ protected:
 };
 
 TEST_F(RepairTest, HealthyPagePassesUnchanged) {
-    dialogs->expect(kAnalysing, MsgAnswer::Ok);
-    dialogs->expect(kOk, MsgAnswer::Ok,
-                    "The following System Files used to format and run the slideshow :\n\n\n         [ _jas.php ]"
-                    "         [ _jas.js ]         [ jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to be valid.");
-    EXPECT_EQ(repair(page), page.join("\r\n"));
+    const RepairReport r = repairSystemFiles(state, page.join("\r\n"));
+    EXPECT_EQ(r.page, page.join("\r\n"));
+    EXPECT_EQ(r.verdict, RepairVerdict::Ok);
+    ASSERT_EQ(r.report.messages.size(), 2);
+    EXPECT_EQ(r.report.messages.at(0).title, kAnalysing);
+    EXPECT_EQ(r.report.messages.at(1),
+              (common::ReportMessage{
+                  common::MsgIcon::Warning, kOk,
+                  "The following System Files used to format and run the slideshow :\n\n\n         [ _jas.php ]"
+                  "         [ _jas.js ]         [ jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to be "
+                  "valid."}));
+    EXPECT_TRUE(dialogs->shown().isEmpty());
     EXPECT_FALSE(state.values.SystemFilesRepaired);
     EXPECT_FALSE(state.values.RepairPending);
     EXPECT_TRUE(state.SlideshowModified);
@@ -73,11 +87,14 @@ TEST_F(RepairTest, MissingLinesAreAddedBack) {
         const QStringList damaged = without(r.removedStart);
         ASSERT_EQ(damaged.size(), 42);
         QSignalSpy colours(&state, &QuorrelState::listColorRequested);
-        dialogs->expect(kAnalysing, MsgAnswer::Ok);
-        dialogs->expect(kCorrected, MsgAnswer::Ok, r.message);
-        dialogs->expect(kOk, MsgAnswer::Ok);
-        const QStringList repaired = common::splitLines(repair(damaged));
-        dialogs.verify();
+        const RepairReport report = repairSystemFiles(state, damaged.join("\r\n"));
+        EXPECT_EQ(report.verdict, RepairVerdict::Repaired);
+        ASSERT_EQ(report.report.messages.size(), 3);
+        EXPECT_EQ(report.report.messages.at(0).title, kAnalysing);
+        EXPECT_EQ(report.report.messages.at(1),
+                  (common::ReportMessage{common::MsgIcon::Information, kCorrected, r.message}));
+        EXPECT_EQ(report.report.messages.at(2).title, kOk);
+        const QStringList repaired = common::splitLines(report.page);
         ASSERT_EQ(repaired.size(), 43);
         EXPECT_EQ(repaired.at(r.at), r.expectedLine);
         EXPECT_TRUE(state.values.SystemFilesRepaired);
@@ -129,13 +146,17 @@ TEST_F(RepairTest, UnrepairablePagesAreReplacedByTheDefault) {
         QStringList{QString(300, QChar(0xFFFD)), "\x01\x02"}, // garbage
     };
     for (const QStringList& bad : pages) {
-        dialogs->expect(kAnalysing, MsgAnswer::Ok);
-        dialogs->expect(kDefault, MsgAnswer::Ok,
-                        "The system files are invalid and cannot be repaired. Using default system files instead.\n\n"
-                        " - Replacing the original _jas.php file with a default _jas.php\n"
-                        " - Keeping the original _jas.js file...");
-        EXPECT_EQ(repair(bad), defaultPage);
-        dialogs.verify();
+        const RepairReport r = repairSystemFiles(state, bad.join("\r\n"));
+        EXPECT_EQ(r.page, defaultPage);
+        EXPECT_EQ(r.verdict, RepairVerdict::Repaired);
+        ASSERT_EQ(r.report.messages.size(), 2);
+        EXPECT_EQ(r.report.messages.at(0).title, kAnalysing);
+        EXPECT_EQ(r.report.messages.at(1),
+                  (common::ReportMessage{
+                      common::MsgIcon::Warning, kDefault,
+                      "The system files are invalid and cannot be repaired. Using default system files instead.\n\n"
+                      " - Replacing the original _jas.php file with a default _jas.php\n"
+                      " - Keeping the original _jas.js file..."}));
     }
 }
 
@@ -170,4 +191,31 @@ TEST_F(RepairTest, BrokenScriptEndsTheProgram) {
     EXPECT_EQ(closing.size(), 1);
     EXPECT_TRUE(state.ProgramEnding);
     EXPECT_FALSE(state.SlideshowModified);
+}
+
+TEST_F(RepairTest, BrokenScriptReportIsFatalAndHandedOverBeforeTheEnd) {
+    state.ss.jsLeftBlock.clear();
+    QStringList events;
+    QObject::connect(&state, &QuorrelState::closeProgramRequested, [&] { events << "closing"; });
+    const RepairReport r = repairSystemFiles(
+        state, page.join("\r\n"), {{}, [&](const common::Report& soFar) { events << QString("shown %1").arg(soFar.messages.size()); }});
+    EXPECT_EQ(r.verdict, RepairVerdict::Fatal);
+    EXPECT_EQ(events, (QStringList{"shown 3", "closing"}));
+    ASSERT_EQ(r.report.messages.size(), 3);
+    EXPECT_EQ(r.report.messages.at(1).text,
+              "The following errors were detected:\n\nThe Left Javascript block is empty.\n\nThe Debug options of the "
+              "slideshow program may help you identify the possible cause(s) of the javascript failure...");
+    EXPECT_EQ(r.report.messages.at(2).icon, common::MsgIcon::Error);
+    EXPECT_FALSE(state.values.RepairPending);
+}
+
+TEST_F(RepairTest, StyleFilesThatCannotBeResetAreReported) {
+    QFile::remove(folder + "_layout/jas_3-col.css");
+    ASSERT_TRUE(QDir().mkpath(folder + "_layout/jas_3-col.css")); // a directory in its place: the copy must fail
+    const RepairReport r = repairSystemFiles(state, page.join("\r\n"));
+    EXPECT_EQ(r.verdict, RepairVerdict::Repaired);
+    ASSERT_EQ(r.failed.writes.size(), 1);
+    EXPECT_EQ(r.failed.writes.first().path, folder + "_layout/jas_3-col.css");
+    EXPECT_FALSE(r.failed.writes.first().error.isEmpty());
+    EXPECT_TRUE(titles(r.report).contains(" CSS FILES CORRECTED !"));
 }

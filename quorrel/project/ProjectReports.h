@@ -1,0 +1,142 @@
+#pragma once
+#include "common/Report.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What open, repair, save and the file writers of a slideshow tell: their
+// messages in order (shown by the windows as boxes, printed by a command line),
+// the writes that failed with their reasons, and a verdict.
+namespace quorrel {
+
+// A write that failed: the file and the reason the system gave. Empty when it worked.
+struct WriteResult {
+    QString path;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+    explicit operator bool() const { return ok(); }
+    // "<path>: <reason>"
+    QString explain() const { return ok() ? QString() : path + QStringLiteral(": ") + error; }
+    static WriteResult failed(const QString& path, const QString& error) {
+        return {path, error.isEmpty() ? QStringLiteral("unknown error") : error};
+    }
+};
+
+// The shared atomic writers (common::writeTextFile, common::File_CopyReplacing)
+// with the reason of a failure kept.
+WriteResult writeText(const QString& path, const QString& text);
+WriteResult copyReplacing(const QString& from, const QString& to);
+
+// Writes that failed along the way, in order.
+struct FailedWrites {
+    QList<WriteResult> writes;
+    void add(const WriteResult& w) {
+        if (!w.ok())
+            writes.append(w);
+    }
+    bool isEmpty() const { return writes.isEmpty(); }
+    QStringList explain() const {
+        QStringList out;
+        for (const WriteResult& w : writes)
+            out << w.explain();
+        return out;
+    }
+};
+
+enum class RepairVerdict {
+    Ok,       // nothing needed mending
+    Repaired, // lines, style files or the whole page were replaced
+    Fatal,    // the script is broken: the program ends
+};
+
+struct RepairReport {
+    QString page; // the page text after the repair
+    common::Report report;
+    FailedWrites failed;
+    RepairVerdict verdict = RepairVerdict::Ok;
+};
+
+// Reading the page and the style file into the project values (after a repair when one is pending).
+struct ReadReport {
+    common::Report report;
+    FailedWrites failed;
+    RepairVerdict verdict = RepairVerdict::Ok;
+    bool fatal() const { return verdict == RepairVerdict::Fatal; }
+};
+
+enum class OpenVerdict {
+    Opened,
+    Failed, // no data file or no images array: nothing opened
+    Fatal,  // the repair found the script broken: the program ends
+};
+
+struct OpenReport {
+    common::Report report;
+    FailedWrites failed; // backups and style file
+    OpenVerdict verdict = OpenVerdict::Opened;
+    RepairVerdict repair = RepairVerdict::Ok;
+    bool opened() const { return verdict == OpenVerdict::Opened; }
+};
+
+// Filling the Java file list from the legend block.
+struct FillReport {
+    common::Report report;  // one message per refused title
+    QStringList refused;    // the refused titles, in order
+    bool filled = false;    // false when the folder shows no files
+};
+
+enum class SaveVerdict {
+    Saved,
+    Empty,       // no entry to save: nothing written
+    WriteFailed, // a file could not be written; `failed` says which and why
+    Fatal,       // a block is missing: nothing written and the program ends
+};
+
+struct SaveReport {
+    common::Report report;
+    FailedWrites failed;
+    SaveVerdict verdict = SaveVerdict::Saved;
+    bool saved() const { return verdict == SaveVerdict::Saved; }
+};
+
+struct UpdateReport {
+    FailedWrites failed;
+};
+
+struct ImportReport {
+    common::Report report; // one message per file, before it is copied
+    FailedWrites failed;
+};
+
+// What the logic needs from whoever runs it between two of its steps.
+struct Interaction {
+    // Whether to protect a page that carries the login include; without one the answer is no.
+    std::function<bool()> protect;
+    // Called with the report so far before a question is asked or a window is
+    // asked for (layout editor, end of the program), so that a window can show
+    // those messages first and keep the order of the boxes.
+    std::function<void(const common::Report& soFar)> before;
+
+    void reach(const common::Report& soFar) const {
+        if (before)
+            before(soFar);
+    }
+};
+
+// For the functions that keep showing boxes: shows a report's messages in
+// parts as the logic reaches its steps, each message once.
+class ReportBoxes {
+public:
+    explicit ReportBoxes(common::Dialogs& dialogs) : m_dialogs(dialogs) {}
+    void show(const common::Report& report) { m_shown = common::showReportFrom(m_dialogs, report, m_shown); }
+    std::function<void(const common::Report&)> callback() {
+        return [this](const common::Report& r) { show(r); };
+    }
+
+private:
+    common::Dialogs& m_dialogs;
+    qsizetype m_shown = 0;
+};
+
+} // namespace quorrel

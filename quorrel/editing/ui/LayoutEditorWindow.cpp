@@ -1,6 +1,7 @@
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 
 #include "common/Palette.h"
+#include "quorrel/project/StyleFile.h"
 #include "common/Dialogs.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/Twips.h"
@@ -374,7 +375,7 @@ void LayoutEditorWindow::listChosen(List which, int index) {
     case Columns:
         v.NumberOfColumns = index + 1;
         m_columns->setText(layout::columns()[index].preview);
-        v.txtReplace[3] = QStringLiteral(" jas_%1-col.css").arg(v.NumberOfColumns);
+        v.txtReplace[3] = u' ' + styleFileName(v.NumberOfColumns);
         m_boxes[3]->setText(v.txtReplace[3]);
         saveSetting(Setting::NumberOfColumns, QString::number(v.NumberOfColumns));
         break;

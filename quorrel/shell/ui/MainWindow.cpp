@@ -180,7 +180,6 @@ void MainWindow::applyModeTable(Mode mode) {
 void MainWindow::driveChange(const QString& volumeRoot) { m_navigation->driveChange(volumeRoot); }
 void MainWindow::openFolder(const QString& folder) { m_navigation->openFolder(folder); }
 void MainWindow::SetMenusAndControlsOnMainForm(bool enabled) { m_menus->SetMenusAndControlsOnMainForm(enabled); }
-void MainWindow::showHelp() { m_menus->showHelp(); }
 PictureWindows* MainWindow::pictures() const { return m_editing->pictures(); }
 LegendEditorWindow* MainWindow::legendEditor() const { return m_editing->legendEditor(); }
 

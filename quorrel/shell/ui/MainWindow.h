@@ -30,7 +30,6 @@ public:
     void driveChange(const QString& volumeRoot); // picks a volume in the drive list
     void openFolder(const QString& folder);      // opens a folder in the folder list
     void SetMenusAndControlsOnMainForm(bool enabled);
-    void showHelp();
     PictureWindows* pictures() const;
     LegendEditorWindow* legendEditor() const;
 

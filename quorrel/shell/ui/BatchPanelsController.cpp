@@ -15,14 +15,16 @@
 
 namespace quorrel {
 
-BatchPanelsController::BatchPanelsController(QuorrelState& state, QObject* parent) : QObject(parent), m_state(state) {
+BatchPanelsController::BatchPanelsController(QuorrelState& state, QObject* parent)
+    : QObject(parent), m_state(state) {
     buildTitlesPanel();
     buildDateTimePanel();
     const QDateTime now = QDateTime::currentDateTime();
     newDateEdit->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
     newTimeEdit->setText(QLocale::system().toString(now.time(), QLocale::LongFormat));
     trimSideOptions[0]->setChecked(true);
-    helpLabel->setText(QStringLiteral("ADD: numeric counter [# + start value]\n\nREMOVE: fixed number characters [?'s]"));
+    helpLabel->setText(
+        QStringLiteral("ADD: numeric counter [# + start value]\n\nREMOVE: fixed number characters [?'s]"));
 }
 
 void BatchPanelsController::buildTitlesPanel() {
@@ -51,7 +53,8 @@ void BatchPanelsController::buildTitlesPanel() {
 
     const char* actions[4] = {"Add", "Remove", "Undo", "Format"};
     for (int i = 0; i < 4; ++i) {
-        titleActionButtons[i] = kit::button(QStringLiteral("cmdAction_%1").arg(i), QString::fromLatin1(actions[i]));
+        titleActionButtons[i] =
+            kit::button(QStringLiteral("cmdAction_%1").arg(i), QString::fromLatin1(actions[i]));
         grid->addWidget(titleActionButtons[i], i, 1);
         m_pending.mark(titleActionButtons[i]);
     }
@@ -64,7 +67,8 @@ void BatchPanelsController::buildTitlesPanel() {
     grid->addWidget(progress, 4, 0);
     helpLabel = kit::label(QString(), QStringLiteral("lblHelp"));
     grid->addWidget(helpLabel, 5, 0, 1, 2);
-    playAudioButton = kit::button(QStringLiteral("cmdPlaySelected"), QStringLiteral("Play Selected Audio Files"));
+    playAudioButton =
+        kit::button(QStringLiteral("cmdPlaySelected"), QStringLiteral("Play Selected Audio Files"));
     audioSlider = new QSlider(Qt::Horizontal);
     audioSlider->setObjectName(QStringLiteral("Slider1"));
     grid->addWidget(playAudioButton, 6, 0);
@@ -114,6 +118,8 @@ void BatchPanelsController::addModeParts(std::vector<std::pair<ModeGroup, QObjec
     parts.emplace_back(ModeGroup::DateTimePanel, m_dateTimePanel);
 }
 
-void BatchPanelsController::clearCurrentDate() { currentDateLabel->clear(); }
+void BatchPanelsController::clearCurrentDate() {
+    currentDateLabel->clear();
+}
 
 } // namespace quorrel

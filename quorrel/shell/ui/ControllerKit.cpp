@@ -29,8 +29,8 @@ QLabel* label(const QString& text, const QString& name) {
 }
 
 void paintButton(QPushButton* b, QRgb colour, double pointSize) {
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; padding: 1px 4px; }").arg(common::palette::css(colour)));
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; padding: 1px 4px; }")
+                         .arg(common::palette::css(colour)));
     if (pointSize > 0) {
         QFont f = b->font();
         f.setPointSizeF(pointSize);

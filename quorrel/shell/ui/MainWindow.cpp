@@ -22,12 +22,15 @@
 
 namespace quorrel {
 
-QString MainWindow::caption() { return QStringLiteral("Quorrel   version ") + QStringLiteral(QUORREL_VERSION); }
+QString MainWindow::caption() {
+    return QStringLiteral("Quorrel   version ") + QStringLiteral(QUORREL_VERSION);
+}
 
 MainWindow::MainWindow(QuorrelState& state, QWidget* parent) : QMainWindow(parent), m_state(state) {
     setObjectName(QStringLiteral("frmMain"));
     m_navigation = new NavigationController(m_state, this);
-    m_editing = new SlideshowEditingController(m_state, this, m_navigation->imageFileView(), m_navigation->faviconBox());
+    m_editing = new SlideshowEditingController(m_state, this, m_navigation->imageFileView(),
+                                               m_navigation->faviconBox());
     m_batch = new BatchPanelsController(m_state, this);
     m_menus = new MenuController(m_state, this, menuBar());
     m_project = new ProjectController(m_state, this);
@@ -86,12 +89,15 @@ void MainWindow::wire() {
     connect(&m_state, &QuorrelState::endProgramNowRequested, this, &MainWindow::endProgramNow);
 
     // a folder change resets what was loaded from the last one
-    connect(nav, &NavigationController::picturesCloseRequested, edit, &SlideshowEditingController::closePictures);
+    connect(nav, &NavigationController::picturesCloseRequested, edit,
+            &SlideshowEditingController::closePictures);
     connect(nav, &NavigationController::folderOpened, menus, &MenuController::closePreferences);
     connect(nav, &NavigationController::folderOpened, edit, &SlideshowEditingController::onFolderOpened);
-    connect(nav, &NavigationController::siteFolderOpened, edit, &SlideshowEditingController::onSiteFolderOpened);
+    connect(nav, &NavigationController::siteFolderOpened, edit,
+            &SlideshowEditingController::onSiteFolderOpened);
     connect(nav, &NavigationController::projectViewReset, edit, &SlideshowEditingController::resetLegendBox);
-    connect(nav, &NavigationController::slideshowControlsWanted, menus, &MenuController::SetMenusAndControlsOnMainForm);
+    connect(nav, &NavigationController::slideshowControlsWanted, menus,
+            &MenuController::SetMenusAndControlsOnMainForm);
     connect(nav, &NavigationController::importPossible, menus, &MenuController::setImportEnabled);
     connect(nav, &NavigationController::importPossible, edit, &SlideshowEditingController::setImportEnabled);
 
@@ -99,14 +105,17 @@ void MainWindow::wire() {
     connect(menus, &MenuController::slideshowControlsEnabled, edit,
             &SlideshowEditingController::setSlideshowControlsEnabled);
     connect(menus, &MenuController::legendItemChosen, edit, &SlideshowEditingController::legendMenuClicked);
-    connect(menus, &MenuController::layoutEditorRequested, edit, &SlideshowEditingController::showLayoutEditor);
+    connect(menus, &MenuController::layoutEditorRequested, edit,
+            &SlideshowEditingController::showLayoutEditor);
     connect(menus, &MenuController::previewRequested, edit, &SlideshowEditingController::previewIfLoaded);
     connect(menus, &MenuController::saveRequested, project, &ProjectController::saveFromMenu);
     connect(menus, &MenuController::exitRequested, this, &QWidget::close);
 
     connect(edit, &SlideshowEditingController::preferencesRequested, menus, &MenuController::showPreferences);
-    connect(edit, &SlideshowEditingController::companionRequested, menus, &MenuController::startCompanionOrSay);
-    connect(edit, &SlideshowEditingController::dateLabelsCleared, m_batch, &BatchPanelsController::clearCurrentDate);
+    connect(edit, &SlideshowEditingController::companionRequested, menus,
+            &MenuController::startCompanionOrSay);
+    connect(edit, &SlideshowEditingController::dateLabelsCleared, m_batch,
+            &BatchPanelsController::clearCurrentDate);
     connect(edit, &SlideshowEditingController::slideshowControlsWanted, menus,
             &MenuController::SetMenusAndControlsOnMainForm);
 
@@ -118,7 +127,8 @@ void MainWindow::wire() {
     connect(project, &ProjectController::importStarting, edit, &SlideshowEditingController::onImportStarting);
     connect(project, &ProjectController::importLoaded, nav, &NavigationController::paintFileListPlain);
     connect(project, &ProjectController::importLoaded, edit, &SlideshowEditingController::onImportLoaded);
-    connect(project, &ProjectController::picturesCloseRequested, edit, &SlideshowEditingController::closePictures);
+    connect(project, &ProjectController::picturesCloseRequested, edit,
+            &SlideshowEditingController::closePictures);
     connect(project, &ProjectController::slideshowControlsWanted, menus,
             &MenuController::SetMenusAndControlsOnMainForm);
     connect(project, &ProjectController::importPossible, menus, &MenuController::setImportEnabled);
@@ -177,11 +187,21 @@ void MainWindow::applyModeTable(Mode mode) {
         }
 }
 
-void MainWindow::driveChange(const QString& volumeRoot) { m_navigation->driveChange(volumeRoot); }
-void MainWindow::openFolder(const QString& folder) { m_navigation->openFolder(folder); }
-void MainWindow::SetMenusAndControlsOnMainForm(bool enabled) { m_menus->SetMenusAndControlsOnMainForm(enabled); }
-PictureWindows* MainWindow::pictures() const { return m_editing->pictures(); }
-LegendEditorWindow* MainWindow::legendEditor() const { return m_editing->legendEditor(); }
+void MainWindow::driveChange(const QString& volumeRoot) {
+    m_navigation->driveChange(volumeRoot);
+}
+void MainWindow::openFolder(const QString& folder) {
+    m_navigation->openFolder(folder);
+}
+void MainWindow::SetMenusAndControlsOnMainForm(bool enabled) {
+    m_menus->SetMenusAndControlsOnMainForm(enabled);
+}
+PictureWindows* MainWindow::pictures() const {
+    return m_editing->pictures();
+}
+LegendEditorWindow* MainWindow::legendEditor() const {
+    return m_editing->legendEditor();
+}
 
 void MainWindow::endProgramNow() {
     // nothing more is written or asked: the files on disk stay as they are

@@ -41,16 +41,18 @@ void MenuController::buildFileMenus(QMenuBar* bar) {
     connect(fileMenu->addAction(QStringLiteral("Open 'Text to JPG' Encoder...")), &QAction::triggered, this,
             [this] { startCompanionOrSay(kGlyphonProgram, {}); });
     fileMenu->addSeparator();
-    connect(fileMenu->addAction(QStringLiteral("Exit...")), &QAction::triggered, this, &MenuController::exitRequested);
+    connect(fileMenu->addAction(QStringLiteral("Exit...")), &QAction::triggered, this,
+            &MenuController::exitRequested);
 
     saveMenu = bar->addMenu(QStringLiteral("Save"));
     saveMenu->setObjectName(QStringLiteral("mnuSave"));
     connect(saveMenu->addAction(QStringLiteral("Save Slideshow Project...")), &QAction::triggered, this,
             &MenuController::saveRequested);
     saveMenu->addSeparator();
-    for (const char* c : {"Save Legend Block - UTF-8  (No Sorting)...", "Save Legend Block: File Name - Ascending...",
-                          "Save Legend Block: File Name - Descending...", "Save Legend Block: File Date - Ascending...",
-                          "Save Legend Block: File Date - Descending..."})
+    for (const char* c :
+         {"Save Legend Block - UTF-8  (No Sorting)...", "Save Legend Block: File Name - Ascending...",
+          "Save Legend Block: File Name - Descending...", "Save Legend Block: File Date - Ascending...",
+          "Save Legend Block: File Date - Descending..."})
         m_pending.addTo(saveMenu, QString::fromLatin1(c));
 }
 
@@ -94,14 +96,16 @@ void MenuController::buildDebugMenu(QMenuBar* bar) {
     debugMenu = bar->addMenu(QStringLiteral("Debug"));
     debugMenu->setObjectName(QStringLiteral("mnuDebug"));
     auto entry = [this](const QString& caption, int item) {
-        connect(debugMenu->addAction(caption), &QAction::triggered, this, [this, item] { debugItemClicked(item); });
+        connect(debugMenu->addAction(caption), &QAction::triggered, this,
+                [this, item] { debugItemClicked(item); });
     };
     entry(QStringLiteral("View - [ _jas.js ] - JavaScript File (slideshow)..."), 0);
     entry(QStringLiteral("View - [ jas_n-col.css ] - File (n = number of columns)..."), 1);
     entry(QStringLiteral("View - [ _jas.php ] - File (slideshow)..."), 2);
     debugMenu->addSeparator();
     m_pending.addTo(debugMenu, QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (decrypted)..."));
-    m_pending.addTo(debugMenu, QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain text) ..."));
+    m_pending.addTo(debugMenu,
+                    QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain text) ..."));
     m_pending.addTo(debugMenu, QStringLiteral("Encrypt and Save FTP Settings File [ ftp_data.enc ]..."));
     debugMenu->addSeparator();
     entry(QStringLiteral("View - [ manual_quorrel.htm  ] - Help File..."), 8);
@@ -112,8 +116,8 @@ void MenuController::buildDebugMenu(QMenuBar* bar) {
     varnel->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     connect(varnel, &QAction::triggered, this,
             [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
-    connect(debugMenu->addAction(QStringLiteral("Open - Background Color Gradients...")), &QAction::triggered, this,
-            [this] { m_state.services().openAddress(gradientsPageAddress(m_state.services())); });
+    connect(debugMenu->addAction(QStringLiteral("Open - Background Color Gradients...")), &QAction::triggered,
+            this, [this] { m_state.services().openAddress(gradientsPageAddress(m_state.services())); });
     debugMenu->addSeparator();
     entry(QStringLiteral("Import - All seven  jas_N-col.css files..."), 14);
 }
@@ -128,7 +132,8 @@ void MenuController::buildHelpMenus(QMenuBar* bar) {
     QAction* manual = helpMenu->addAction(QStringLiteral("User Manual..."));
     manual->setShortcut(QKeySequence(Qt::Key_F1));
     connect(manual, &QAction::triggered, this, &MenuController::showHelp);
-    connect(helpMenu->addAction(QStringLiteral("About...")), &QAction::triggered, this, &MenuController::showAbout);
+    connect(helpMenu->addAction(QStringLiteral("About...")), &QAction::triggered, this,
+            &MenuController::showAbout);
 }
 
 void MenuController::addModeParts(std::vector<std::pair<ModeGroup, QObject*>>& parts) const {
@@ -163,7 +168,9 @@ void MenuController::SetMenusAndControlsOnMainForm(bool enabled) {
     Q_EMIT slideshowControlsEnabled(enabled);
 }
 
-void MenuController::setImportEnabled(bool enabled) { m_pending.setEnabled(importEntry, enabled); }
+void MenuController::setImportEnabled(bool enabled) {
+    m_pending.setEnabled(importEntry, enabled);
+}
 
 void MenuController::debugItemClicked(int entry) {
     const SlideShowProject& ss = m_state.ss;
@@ -171,27 +178,28 @@ void MenuController::debugItemClicked(int entry) {
     common::Services& services = m_state.services();
     switch (entry) {
     case 0:
-        ShowFile_NotePadPlus(services, ss.Path + QStringLiteral("_jas.js"), QString(), QStringLiteral("html"), false,
-                             QStringLiteral("LOADED JAVASCRIPT FILE: _jas.js"));
+        ShowFile_NotePadPlus(services, ss.Path + QStringLiteral("_jas.js"), QString(), QStringLiteral("html"),
+                             false, QStringLiteral("LOADED JAVASCRIPT FILE: _jas.js"));
         break;
     case 1:
-        ShowFile_NotePadPlus(services, styleFilePath(ss.LayoutPath, n), QString(), QStringLiteral("css"), false,
-                             QStringLiteral("LOADED CSS FILE: jas_%1-col.css").arg(n));
+        ShowFile_NotePadPlus(services, styleFilePath(ss.LayoutPath, n), QString(), QStringLiteral("css"),
+                             false, QStringLiteral("LOADED CSS FILE: jas_%1-col.css").arg(n));
         break;
     case 2:
         ShowFile_NotePadPlus(services, ss.PHPfile, QString(), QStringLiteral("html"), false,
                              QStringLiteral("LOADED PHP FILE: _jas.php"));
         break;
     case 8:
-        ShowFile_NotePadPlus(services, HelpWindow::manualPath(services), QString(), QStringLiteral("html"), false,
-                             QStringLiteral("MANUAL: html file"));
+        ShowFile_NotePadPlus(services, HelpWindow::manualPath(services), QString(), QStringLiteral("html"),
+                             false, QStringLiteral("MANUAL: html file"));
         break;
     case 14:
         // without a slideshow there is no _layout folder to reset
         if (kit::requireLoadedProject(m_state))
             CssFiles_ImportDefaults(m_state);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

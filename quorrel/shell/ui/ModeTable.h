@@ -7,14 +7,14 @@ namespace quorrel {
 
 // The parts of the main window that come and go with the mode.
 enum class ModeGroup {
-    ImagePanel,      // panelImg
-    BatchPanel,      // panelBatch: file titles
-    DateTimePanel,   // panelDateTime
-    JavaColumn,      // the Java file list with its label and buttons
-    LegendBox,       // the legend box and its insert-break button
-    ImageDateLabel,  // the picture's date and time
-    BottomRow,       // file-name, colour editor and separator buttons
-    SlideshowMenus,  // Save, Legend, Slideshow, Preferences and Help
+    ImagePanel,     // panelImg
+    BatchPanel,     // panelBatch: file titles
+    DateTimePanel,  // panelDateTime
+    JavaColumn,     // the Java file list with its label and buttons
+    LegendBox,      // the legend box and its insert-break button
+    ImageDateLabel, // the picture's date and time
+    BottomRow,      // file-name, colour editor and separator buttons
+    SlideshowMenus, // Save, Legend, Slideshow, Preferences and Help
 };
 
 struct ModeVisibility {
@@ -37,13 +37,18 @@ inline constexpr std::array<ModeVisibility, 8> kModeTable{{
 
 constexpr bool shownIn(const ModeVisibility& row, Mode mode) {
     switch (mode) {
-    case Mode::Image: return row.image;
-    case Mode::BatchTitles: return row.batchTitles;
-    case Mode::BatchDateTime: return row.batchDateTime;
+    case Mode::Image:
+        return row.image;
+    case Mode::BatchTitles:
+        return row.batchTitles;
+    case Mode::BatchDateTime:
+        return row.batchDateTime;
     }
     return false;
 }
 
-constexpr bool isBatch(Mode mode) { return mode != Mode::Image; }
+constexpr bool isBatch(Mode mode) {
+    return mode != Mode::Image;
+}
 
 } // namespace quorrel

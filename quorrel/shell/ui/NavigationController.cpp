@@ -21,7 +21,8 @@
 
 namespace quorrel {
 
-NavigationController::NavigationController(QuorrelState& state, QObject* parent) : QObject(parent), m_state(state) {
+NavigationController::NavigationController(QuorrelState& state, QObject* parent)
+    : QObject(parent), m_state(state) {
     m_folderColumn = new QWidget;
     auto* left = new QVBoxLayout(m_folderColumn);
     left->setContentsMargins(0, 0, 0, 0);
@@ -109,8 +110,9 @@ void NavigationController::applyMode(Mode mode) {
         m_imageFileView->setFixedSize(common::tw(7000), common::tw(6540));
     refreshFileList();
     folderList->setFixedHeight(common::tw(image ? 3240 : 2790));
-    m_state.InfoLine.setText(image ? QStringLiteral(" Folder contains %1 JPG, GIF or BMP Files").arg(m_state.File1.count())
-                                   : QStringLiteral(" Folder contains %1 Files").arg(m_state.File1.count()));
+    m_state.InfoLine.setText(
+        image ? QStringLiteral(" Folder contains %1 JPG, GIF or BMP Files").arg(m_state.File1.count())
+              : QStringLiteral(" Folder contains %1 Files").arg(m_state.File1.count()));
 }
 
 void NavigationController::refreshDriveList() {
@@ -190,16 +192,23 @@ void NavigationController::handleDriveChange(const QString& volumeRoot) {
 
     m_state.FolderLocked = !(type == common::platform::DriveFixed || type == common::platform::DriveRemote);
     if (m_state.FolderLocked) {
-        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR: FOLDES LOCKED !"),
-                                            QStringLiteral("WARNING! Unable to edit file and folder names..."));
+        m_state.services().dialogs().inform(
+            common::MsgIcon::Error, QStringLiteral(" ERROR: FOLDES LOCKED !"),
+            QStringLiteral("WARNING! Unable to edit file and folder names..."));
     }
 }
 
-void NavigationController::openFolder(const QString& folder) { folderList->setPath(folder); }
+void NavigationController::openFolder(const QString& folder) {
+    folderList->setPath(folder);
+}
 
-QString NavigationController::currentFolder() const { return folderList->path(); }
+QString NavigationController::currentFolder() const {
+    return folderList->path();
+}
 
-void NavigationController::paintFileListPlain() { m_imageFileView->setBackgroundColor(QColor(colors::YellowLightG)); }
+void NavigationController::paintFileListPlain() {
+    m_imageFileView->setBackgroundColor(QColor(colors::YellowLightG));
+}
 
 void NavigationController::onFolderChanged(const QString& folder) {
     Q_EMIT picturesCloseRequested();
@@ -246,11 +255,13 @@ void NavigationController::onFolderChanged(const QString& folder) {
 }
 
 void NavigationController::lowerImageExtensions(const QString& folder) {
-    const ExtensionFix fix = FileNames_LowerImageExtensions(m_state.services(), folder, m_state.File1.texts());
+    const ExtensionFix fix =
+        FileNames_LowerImageExtensions(m_state.services(), folder, m_state.File1.texts());
     if (!fix.renamed.isEmpty()) {
         refreshFileList();
-        m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" FILE EXTENSIONS CHANGED!"),
-                                            QStringLiteral("NB! All file extensions were converted to lower case!"));
+        m_state.services().dialogs().inform(
+            common::MsgIcon::Information, QStringLiteral(" FILE EXTENSIONS CHANGED!"),
+            QStringLiteral("NB! All file extensions were converted to lower case!"));
     }
     if (!fix.refused.isEmpty()) {
         m_state.services().dialogs().inform(
@@ -281,7 +292,8 @@ void NavigationController::onFolderListPressed() {
         return;
     const auto answer = m_state.services().dialogs().message(
         common::MsgIcon::Information, common::MsgButtons::YesNo, QStringLiteral(" WARNING !"),
-        QStringLiteral("The modifications to this slideshow have not been saved!     \n\nDo you want to save them now?"));
+        QStringLiteral("The modifications to this slideshow have not been saved!     \n\nDo you want to save "
+                       "them now?"));
     if (answer == common::MsgAnswer::Yes) {
         if (kit::saveLoadedProject(m_state))
             Settings_SavePaths(m_state);

@@ -13,21 +13,22 @@ using common::MsgAnswer;
 using common::MsgButtons;
 using common::MsgIcon;
 
-ProjectController::ProjectController(QuorrelState& state, QObject* parent) : QObject(parent), m_state(state) {}
+ProjectController::ProjectController(QuorrelState& state, QObject* parent)
+    : QObject(parent), m_state(state) {}
 
 bool ProjectController::confirmReimport() {
     const ProjectState st = m_state.projectState();
     if (st != ProjectState::Loaded && st != ProjectState::Exported)
         return true;
     common::Dialogs& dialogs = m_state.services().dialogs();
-    const MsgAnswer first = dialogs.message(
-        MsgIcon::Warning, MsgButtons::YesNoCancel, QStringLiteral(" WARNING !"),
-        QStringLiteral("If you import the legends from the JavaScript at this point,     \n"
-                       "all the changes you have made to the legends so far will be     \n"
-                       "irreversibly lost!     \n\n"
-                       "Yes:\tImport original JavaScript data.     \n\n"
-                       "No:\tErase current JavaScript data.     \n\n"
-                       "Cancel:\tExit without importing original JavaScript data.     "));
+    const MsgAnswer first =
+        dialogs.message(MsgIcon::Warning, MsgButtons::YesNoCancel, QStringLiteral(" WARNING !"),
+                        QStringLiteral("If you import the legends from the JavaScript at this point,     \n"
+                                       "all the changes you have made to the legends so far will be     \n"
+                                       "irreversibly lost!     \n\n"
+                                       "Yes:\tImport original JavaScript data.     \n\n"
+                                       "No:\tErase current JavaScript data.     \n\n"
+                                       "Cancel:\tExit without importing original JavaScript data.     "));
     if (first == MsgAnswer::Yes)
         return true;
     if (first == MsgAnswer::Cancel)
@@ -78,7 +79,9 @@ void ProjectController::importDataFromJavascript(const QString& folder) {
                                         QStringLiteral("Error in SlideshowItem_Click Index = 0"));
 }
 
-void ProjectController::saveFromMenu() { kit::saveLoadedProject(m_state); }
+void ProjectController::saveFromMenu() {
+    kit::saveLoadedProject(m_state);
+}
 
 bool ProjectController::mayClose() {
     if (!m_state.ImageModeOn) {

@@ -37,7 +37,8 @@ const QString kNoLegend = QStringLiteral("No legend. Use Thumbnail Java display 
 } // namespace
 
 SlideshowEditingController::SlideshowEditingController(QuorrelState& state, QWidget* window,
-                                                       common::SelectableListView* imageFiles, QWidget* faviconBox)
+                                                       common::SelectableListView* imageFiles,
+                                                       QWidget* faviconBox)
     : QObject(window), m_state(state), m_window(window), imageFileView(imageFiles) {
     m_server = new LocalServer(this);
     m_pictures = new PictureWindows(m_state, window);
@@ -52,9 +53,12 @@ SlideshowEditingController::SlideshowEditingController(QuorrelState& state, QWid
     buildPopups();
     connectLists();
 
-    connect(m_pictures, &PictureWindows::mainLegendGreyRequested, this, &SlideshowEditingController::resetLegendBox);
-    connect(&m_state, &QuorrelState::legendBoxClearRequested, this, &SlideshowEditingController::resetLegendBox);
-    connect(&m_state, &QuorrelState::projectStateChanged, this, &SlideshowEditingController::paintProjectState);
+    connect(m_pictures, &PictureWindows::mainLegendGreyRequested, this,
+            &SlideshowEditingController::resetLegendBox);
+    connect(&m_state, &QuorrelState::legendBoxClearRequested, this,
+            &SlideshowEditingController::resetLegendBox);
+    connect(&m_state, &QuorrelState::projectStateChanged, this,
+            &SlideshowEditingController::paintProjectState);
     connect(&m_state, &QuorrelState::listColorRequested, this,
             [this](QRgb color) { javaFileView->setBackgroundColor(QColor(color)); });
     connect(&m_state, &QuorrelState::sortStateChanged, this, [this](bool offered) {
@@ -79,8 +83,8 @@ void SlideshowEditingController::buildJavaColumn() {
     javaFileView->setObjectName(QStringLiteral("List1"));
     javaFileView->setList(&m_state.List1);
     javaFileView->setFixedHeight(common::tw(5295));
-    javaFileView->setToolTip(QStringLiteral(
-        " Double-click to show picture and the current legend. Use the Thumbnail Java option to edit legend."));
+    javaFileView->setToolTip(QStringLiteral(" Double-click to show picture and the current legend. Use the "
+                                            "Thumbnail Java option to edit legend."));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
     javaFileView->setFont(verdana);
@@ -98,8 +102,8 @@ void SlideshowEditingController::buildJavaColumn() {
                {"\u2715", " Clear Thumbnails ", 11.25},
                {"\u25BC", " Vertical  Thumbnails ", 12}};
     for (int i = 0; i < 7; ++i) {
-        javaListButtons[i] = kit::button(QStringLiteral("cmdList1Function_%1").arg(i), QString::fromUtf8(fn[i].caption),
-                                         QString::fromLatin1(fn[i].tip));
+        javaListButtons[i] = kit::button(QStringLiteral("cmdList1Function_%1").arg(i),
+                                         QString::fromUtf8(fn[i].caption), QString::fromLatin1(fn[i].tip));
         kit::paintButton(javaListButtons[i], colors::BlueLightG, fn[i].size);
         connect(javaListButtons[i], &QPushButton::clicked, this, [this, i] { javaListFunction(i); });
         functions->addWidget(javaListButtons[i]);
@@ -121,8 +125,9 @@ void SlideshowEditingController::buildLegendRow() {
     legendFont.setPointSize(8);
     legendBox->setFont(legendFont);
     legendBox->setFixedHeight(56);
-    insertBreakButton = kit::button(QStringLiteral("cmdInsertBreak"), QString(),
-                                    QStringLiteral(" Click to insert a break in legend at the cursor position "));
+    insertBreakButton =
+        kit::button(QStringLiteral("cmdInsertBreak"), QString(),
+                    QStringLiteral(" Click to insert a break in legend at the cursor position "));
     insertBreakButton->setFixedSize(14, 14);
     kit::paintButton(insertBreakButton, colors::BreakGreen);
     legendRow->addWidget(legendBox);
@@ -145,11 +150,13 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
     grid->addWidget(kit::label(QStringLiteral("Functions :")), 0, 0, 1, 3);
     grid->addWidget(kit::label(QStringLiteral("Image List :")), 1, 0, 1, 3);
     const char* fileCaptions[3] = {"Add New Files", "Detete Files", "Not Used Files"};
-    const char* fileTips[3] = {" Import new image file(s) to project ", " Delete highlighted image file(s) from project ",
+    const char* fileTips[3] = {" Import new image file(s) to project ",
+                               " Delete highlighted image file(s) from project ",
                                " Highlight image file(s) not included in JavaScript "};
     for (int i = 0; i < 3; ++i) {
-        imageFileButtons[i] = kit::button(QStringLiteral("cmdFile1Actions_%1").arg(i),
-                                          QString::fromLatin1(fileCaptions[i]), QString::fromLatin1(fileTips[i]));
+        imageFileButtons[i] =
+            kit::button(QStringLiteral("cmdFile1Actions_%1").arg(i), QString::fromLatin1(fileCaptions[i]),
+                        QString::fromLatin1(fileTips[i]));
         kit::paintButton(imageFileButtons[i], colors::YellowLightG);
         grid->addWidget(imageFileButtons[i], 2, i);
         if (i < 2) // importing and deleting image files come with their own work
@@ -205,11 +212,14 @@ void SlideshowEditingController::buildBottomRow() {
     m_bottomRow = new QWidget;
     auto* bottom = new QHBoxLayout(m_bottomRow);
     bottom->setContentsMargins(0, 0, 0, 0);
-    fileNameButtons[0] = kit::button(QStringLiteral("cmdValidateTitles_0"), QStringLiteral("Correct Illegal File Names"));
-    fileNameButtons[1] = kit::button(QStringLiteral("cmdValidateTitles_1"), QStringLiteral("Change File Name"));
+    fileNameButtons[0] =
+        kit::button(QStringLiteral("cmdValidateTitles_0"), QStringLiteral("Correct Illegal File Names"));
+    fileNameButtons[1] =
+        kit::button(QStringLiteral("cmdValidateTitles_1"), QStringLiteral("Change File Name"));
     colourEditorButton = kit::button(QStringLiteral("cmdColor"), QStringLiteral("Open Color Editor"),
                                      QStringLiteral(" Open advanced editors for colors "));
-    separatorButton = kit::button(QStringLiteral("cmdCreateSeparator"), QStringLiteral("Create Slideshow Separator"));
+    separatorButton =
+        kit::button(QStringLiteral("cmdCreateSeparator"), QStringLiteral("Create Slideshow Separator"));
     bottom->setSpacing(3);
     for (QPushButton* b : {fileNameButtons[0], fileNameButtons[1], colourEditorButton, separatorButton}) {
         // four captions share half the window: a compact font keeps them whole
@@ -228,7 +238,8 @@ void SlideshowEditingController::buildBottomRow() {
 void SlideshowEditingController::buildPopups() {
     javaPopup = new QMenu(QStringLiteral("Java List Options"), m_window);
     javaPopup->setObjectName(QStringLiteral("m_popupjava"));
-    javaPopupTitle = javaPopup->addAction(QStringLiteral("-----------   Java File List Functions   -----------"));
+    javaPopupTitle =
+        javaPopup->addAction(QStringLiteral("-----------   Java File List Functions   -----------"));
     javaPopup->addSeparator();
     javaPopupImport = javaPopup->addAction(QStringLiteral("Import Data From Javascript..."));
     connect(javaPopupImport, &QAction::triggered, this, &SlideshowEditingController::importRequested);
@@ -247,7 +258,8 @@ void SlideshowEditingController::buildPopups() {
     javaPopup->addSeparator();
     javaItem("Show All Legends...", [this] { showLegendEditor(); });
     javaPopup->addSeparator();
-    javaItem("Remove Selected File(s) From JavaScript...", [this] { JavaScript_RemoveFile(m_state, QString()); });
+    javaItem("Remove Selected File(s) From JavaScript...",
+             [this] { JavaScript_RemoveFile(m_state, QString()); });
     javaPopup->addSeparator();
     javaPopup->addSeparator();
     javaPopupNeedingSlideshow << m_pending.addTo(javaPopup, QStringLiteral("Save Legend Block:  utf-8..."));
@@ -256,7 +268,8 @@ void SlideshowEditingController::buildPopups() {
 
     filePopup = new QMenu(QStringLiteral("File List Functions"), m_window);
     filePopup->setObjectName(QStringLiteral("m_popupfile1"));
-    filePopupAlwaysOn << filePopup->addAction(QStringLiteral("-----------   Image File List Functions   -----------"));
+    filePopupAlwaysOn << filePopup->addAction(
+        QStringLiteral("-----------   Image File List Functions   -----------"));
     filePopup->addSeparator();
     auto fileItem = [this](const char* caption, auto handler) {
         QAction* a = filePopup->addAction(QString::fromLatin1(caption));
@@ -273,17 +286,16 @@ void SlideshowEditingController::buildPopups() {
         Q_EMIT slideshowControlsWanted(true);
     });
     filePopup->addSeparator();
-    filePopupAlwaysOn << fileItem("Show ThumbNails of All Files in File List...",
-                                  [this] {
-                                      m_pictures->closeAll();
-                                      m_state.File1.setAllSelected(true);
-                                      showThumbnailsOf(false, m_state.ThumbnailOrientation == 1, false);
-                                  })
-                      << fileItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
+    filePopupAlwaysOn << fileItem("Show ThumbNails of All Files in File List...", [this] {
+        m_pictures->closeAll();
+        m_state.File1.setAllSelected(true);
+        showThumbnailsOf(false, m_state.ThumbnailOrientation == 1, false);
+    }) << fileItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
     filePopup->addSeparator();
     filePopupAlwaysOn << m_pending.addTo(filePopup, QStringLiteral("Add New Image File(s) To Project..."));
     filePopup->addSeparator();
-    filePopupNeedingSlideshow << m_pending.addTo(filePopup, QStringLiteral("Delete Selected File(s) From Project..."));
+    filePopupNeedingSlideshow << m_pending.addTo(filePopup,
+                                                 QStringLiteral("Delete Selected File(s) From Project..."));
     filePopup->addSeparator();
     filePopupNeedingSlideshow << fileItem("Compare File List and Java File List...",
                                           [this] { JavaScript_CompareLists(m_state); });
@@ -359,15 +371,20 @@ void SlideshowEditingController::setSlideshowControlsEnabled(bool enabled) {
     m_pending.setEnabled(layoutPreview, true);
 }
 
-void SlideshowEditingController::setImportEnabled(bool enabled) { m_pending.setEnabled(javaPopupImport, enabled); }
+void SlideshowEditingController::setImportEnabled(bool enabled) {
+    m_pending.setEnabled(javaPopupImport, enabled);
+}
 
 void SlideshowEditingController::onFolderOpened() {
     for (LayoutEditorWindow* editor : m_window->findChildren<LayoutEditorWindow*>())
         editor->close();
-    fileNameButtons[1]->setToolTip(QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded "));
+    fileNameButtons[1]->setToolTip(
+        QStringLiteral(" Renaming files is NOT possible AFTER the JavaScript is loaded "));
 }
 
-void SlideshowEditingController::onSiteFolderOpened() { javaListLabel->setText(QStringLiteral("Java File List :")); }
+void SlideshowEditingController::onSiteFolderOpened() {
+    javaListLabel->setText(QStringLiteral("Java File List :"));
+}
 
 void SlideshowEditingController::onImportStarting() {
     javaFileView->setBackgroundColor(QColor(colors::YellowLightG));
@@ -378,18 +395,25 @@ void SlideshowEditingController::onImportStarting() {
 
 void SlideshowEditingController::onImportLoaded() {
     javaListLabel->setText(QStringLiteral("Java File List :"));
-    fileNameButtons[1]->setToolTip(QStringLiteral(" Renaming files is not possible AFTER the JavaScript is loaded "));
+    fileNameButtons[1]->setToolTip(
+        QStringLiteral(" Renaming files is not possible AFTER the JavaScript is loaded "));
 }
 
 void SlideshowEditingController::paintProjectState() {
     javaFileView->setBackgroundColor(QColor(projectStateColor(m_state.projectState())));
 }
 
-void SlideshowEditingController::resetLegendBox() { setLegendBox(QString(), colors::GreyLightG); }
+void SlideshowEditingController::resetLegendBox() {
+    setLegendBox(QString(), colors::GreyLightG);
+}
 
-void SlideshowEditingController::clearPictureDate() { pictureDateLabel->clear(); }
+void SlideshowEditingController::clearPictureDate() {
+    pictureDateLabel->clear();
+}
 
-void SlideshowEditingController::closePictures() { m_pictures->closeAll(); }
+void SlideshowEditingController::closePictures() {
+    m_pictures->closeAll();
+}
 
 bool SlideshowEditingController::javaListLoadedOrSay() {
     if (!m_state.List1.isEmpty())
@@ -402,7 +426,8 @@ bool SlideshowEditingController::javaListLoadedOrSay() {
 void SlideshowEditingController::setLegendBox(const QString& text, QRgb colour) {
     m_legendColour = colour;
     legendBox->setPlainText(text);
-    legendBox->setStyleSheet(QStringLiteral("QTextEdit { background-color: %1; }").arg(common::palette::css(colour)));
+    legendBox->setStyleSheet(
+        QStringLiteral("QTextEdit { background-color: %1; }").arg(common::palette::css(colour)));
 }
 
 bool SlideshowEditingController::eventFilter(QObject* watched, QEvent* event) {
@@ -421,29 +446,34 @@ bool SlideshowEditingController::eventFilter(QObject* watched, QEvent* event) {
             if (typedQuoteBecomesApostrophe(legendBox, event))
                 return true;
             break;
-        case QEvent::MouseButtonPress: m_state.SlideshowModified = true; break;
+        case QEvent::MouseButtonPress:
+            m_state.SlideshowModified = true;
+            break;
         case QEvent::FocusIn:
         case QEvent::MouseMove: {
             const bool focus = event->type() == QEvent::FocusIn;
-            const QString blue = QStringLiteral("Legend for displayed image. Use Legend / Replace Existing Image "
-                                                "Legend(s)... to copy text to all selected images.");
+            const QString blue =
+                QStringLiteral("Legend for displayed image. Use Legend / Replace Existing Image "
+                               "Legend(s)... to copy text to all selected images.");
             legendBox->setToolTip(
                 m_legendColour == colors::GreyLightG
-                    ? QStringLiteral(" Double click a filename in the Java File List to display image and legend. ")
+                    ? QStringLiteral(
+                          " Double click a filename in the Java File List to display image and legend. ")
                 : m_legendColour == colors::BlueLightG
                     ? (focus ? QStringLiteral("  ") + blue + QStringLiteral("  ") : u' ' + blue + u' ')
                     : QString());
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
 void SlideshowEditingController::showThumbnailsOf(bool javaList, bool horizontal, bool all) {
-    m_pictures->showThumbnails(javaList ? ImageWindow::Source::JavaList : ImageWindow::Source::ImageList, horizontal,
-                               all);
+    m_pictures->showThumbnails(javaList ? ImageWindow::Source::JavaList : ImageWindow::Source::ImageList,
+                               horizontal, all);
 }
 
 void SlideshowEditingController::javaListFunction(int index) {
@@ -464,10 +494,17 @@ void SlideshowEditingController::javaListFunction(int index) {
         JavaScript_InvertList(m_state);
         showThumbnailsOf(true, false, true);
         break;
-    case 4: showThumbnailsOf(true, true, true); break;
-    case 5: m_pictures->closeAll(); break;
-    case 6: showThumbnailsOf(true, false, true); break;
-    default: break;
+    case 4:
+        showThumbnailsOf(true, true, true);
+        break;
+    case 5:
+        m_pictures->closeAll();
+        break;
+    case 6:
+        showThumbnailsOf(true, false, true);
+        break;
+    default:
+        break;
     }
     m_state.SlideshowModified = true;
 }
@@ -490,7 +527,8 @@ void SlideshowEditingController::thumbnailButton(int index) {
         showThumbnailsOf(true, horizontal, false);
         m_state.ThumbnailsShown = true;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -505,12 +543,23 @@ void SlideshowEditingController::javaListAction(int index) {
         m_state.services().letEventsRun();
     }
     switch (index) {
-    case 0: addImagesToSlideshow(); break;
-    case 1: JavaScript_RemoveFile(m_state, QString()); break;
-    case 2: showLegendEditor(); break;
-    case 4: previewSlideshow(); break;
-    case 5: Settings_SavePaths(m_state); break;
-    default: break;
+    case 0:
+        addImagesToSlideshow();
+        break;
+    case 1:
+        JavaScript_RemoveFile(m_state, QString());
+        break;
+    case 2:
+        showLegendEditor();
+        break;
+    case 4:
+        previewSlideshow();
+        break;
+    case 5:
+        Settings_SavePaths(m_state);
+        break;
+    default:
+        break;
     }
 }
 
@@ -521,10 +570,11 @@ void SlideshowEditingController::addImagesToSlideshow() {
     if (n == 0) {
         m_state.services().dialogs().inform(
             common::MsgIcon::Information, QStringLiteral(" IMAGE FILES NOT SELECTED !"),
-            QStringLiteral("Unable to insert New Image Files into the JavaScript !\r\n\r\n"
-                           "None of the files in the Image File List are highlighted !\r\n\r\n"
-                           "Make sure that at least one file in the Image File List is highlighted before you try to "
-                           "add New Image Files to the JavaScript."));
+            QStringLiteral(
+                "Unable to insert New Image Files into the JavaScript !\r\n\r\n"
+                "None of the files in the Image File List are highlighted !\r\n\r\n"
+                "Make sure that at least one file in the Image File List is highlighted before you try to "
+                "add New Image Files to the JavaScript."));
         return;
     }
     InsertOptionsWindow window(m_state, m_window);
@@ -533,9 +583,9 @@ void SlideshowEditingController::addImagesToSlideshow() {
         m_pictures->closeAll();
         return;
     }
-    const auto answer =
-        m_state.services().dialogs().message(common::MsgIcon::Information, common::MsgButtons::OkCancel,
-                                             QStringLiteral(" INSERT IMAGES !"), insertQuestion(n, window.options()));
+    const auto answer = m_state.services().dialogs().message(
+        common::MsgIcon::Information, common::MsgButtons::OkCancel, QStringLiteral(" INSERT IMAGES !"),
+        insertQuestion(n, window.options()));
     if (answer != common::MsgAnswer::Ok)
         return;
     InsertImages(m_state, window.options(), window.insertPoint());
@@ -593,7 +643,8 @@ void SlideshowEditingController::legendMenuClicked(int item) {
         showLegendEditor();
         return;
     }
-    LegendMenu_Apply(m_state, static_cast<LegendMenuItem>(item), legendBox->toPlainText(), legendEditor() != nullptr);
+    LegendMenu_Apply(m_state, static_cast<LegendMenuItem>(item), legendBox->toPlainText(),
+                     legendEditor() != nullptr);
 }
 
 void SlideshowEditingController::javaListDoubleClicked() {

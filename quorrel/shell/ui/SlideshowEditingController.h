@@ -32,8 +32,8 @@ class SlideshowEditingController : public QObject {
 public:
     // window: the parent of the windows opened from here; imageFileView and
     // faviconBox belong to the navigation and are shown or placed here
-    SlideshowEditingController(QuorrelState& state, QWidget* window, common::SelectableListView* imageFileView,
-                               QWidget* faviconBox);
+    SlideshowEditingController(QuorrelState& state, QWidget* window,
+                               common::SelectableListView* imageFileView, QWidget* faviconBox);
 
     QWidget* javaColumn() const { return m_javaColumn; }
     QWidget* legendRow() const { return m_legendRow; }

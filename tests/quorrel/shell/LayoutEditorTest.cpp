@@ -5,6 +5,7 @@
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/shell/ui/PreferencesWindow.h"
 #include "tests/support/SlideshowMaker.h"
 
 #include <QComboBox>
@@ -172,4 +173,21 @@ TEST_F(LayoutEditorTest, MainPreviewNeedsALoadedSlideshow) {
     dialogs->expect(" SLIDESHOW NOT LOADED", MsgAnswer::Ok,
                     "Please complete loading a slideshow before opening the Layout Editor...");
     QTest::mouseClick(child<QLabel>("ImgGradient_main"), Qt::LeftButton);
+}
+
+TEST_F(LayoutEditorTest, ItsPreferencesEntryOpensThePreferences) {
+    openSlideshow();
+    LayoutEditorWindow* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(win->findChild<PreferencesWindow*>(), nullptr);
+    auto* entry = e->findChild<QAction*>("mnuPreferences");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    auto* prefs = win->findChild<PreferencesWindow*>();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_EQ(prefs->windowTitle(), QStringLiteral(" Preferences"));
+    // the editor stays open beside them
+    EXPECT_TRUE(e->isVisible());
+    e->exitWithoutSaving();
 }

@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, MissingManualSaysSo) {
     start();
     dialogs.services().setProgramFolder(folders.root() + "/no-program-here");
     dialogs->expect(" ERROR !", common::MsgAnswer::Ok);
-    win->showHelp();
+    menuEntry("mnuHelp", "User Manual...")->trigger();
     dialogs.verify();
     dialogs.services().setProgramFolder(testing_support::binFolder());
     auto* help = win->findChild<HelpWindow*>();

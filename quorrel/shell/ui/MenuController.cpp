@@ -183,7 +183,7 @@ void MenuController::debugItemClicked(int entry) {
         break;
     case 1:
         ShowFile_NotePadPlus(services, styleFilePath(ss.LayoutPath, n), QString(), QStringLiteral("css"),
-                             false, QStringLiteral("LOADED CSS FILE: jas_%1-col.css").arg(n));
+                             false, QStringLiteral("LOADED CSS FILE: ") + styleFileName(n));
         break;
     case 2:
         ShowFile_NotePadPlus(services, ss.PHPfile, QString(), QStringLiteral("html"), false,

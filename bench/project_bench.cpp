@@ -62,7 +62,7 @@ double msPer1000(const QString& folder, int pictures, int rounds) {
         quorrel::JavaScript_BuildLegendBlock(state);
         const bool saved = quorrel::SlideShowProject_Save(state);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (!ok || !saved || state.List1.count() != pictures) {
+        if (!ok || !saved || state.javaFiles.count() != pictures) {
             std::fprintf(stderr, "the slideshow of %d pictures did not open and save\n", pictures);
             return -1;
         }

@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
 
     quorrel::QuorrelState state(services);
     state.ss.Path = home.path() + '/';
-    state.File1.setTexts(names);
-    state.File1.setAllSelected(true);
+    state.imageFiles.setTexts(names);
+    state.imageFiles.setAllSelected(true);
     QWidget mainWindow;
     quorrel::PictureWindows pictures(state, &mainWindow);
     services.setScreenArea(QRect(0, 0, 1920, 1080));

@@ -26,8 +26,8 @@ void InsertOptions_Save(const InsertOptions& o) {
 int selectedBlockCount(const QuorrelState& s) {
     int blocks = 0;
     bool inRun = false;
-    for (int i = 0; i < s.File1.count(); ++i) {
-        const bool sel = s.File1.isSelected(i);
+    for (int i = 0; i < s.imageFiles.count(); ++i) {
+        const bool sel = s.imageFiles.isSelected(i);
         if (sel && !inRun)
             ++blocks;
         inRun = sel;
@@ -36,11 +36,11 @@ int selectedBlockCount(const QuorrelState& s) {
 }
 
 int selectedAlreadyPresent(const QuorrelState& s) {
-    const QStringList inList = s.List1.texts();
+    const QStringList inList = s.javaFiles.texts();
     const QSet<QString> present(inList.begin(), inList.end());
     int n = 0;
-    for (int i : s.File1.selectedIndexes())
-        n += present.contains(s.File1.at(i)) ? 1 : 0;
+    for (int i : s.imageFiles.selectedIndexes())
+        n += present.contains(s.imageFiles.at(i)) ? 1 : 0;
     return n;
 }
 
@@ -60,18 +60,18 @@ QString insertQuestion(int count, const InsertOptions& o) {
 }
 
 int InsertImages(QuorrelState& s, const InsertOptions& o, int insertPoint) {
-    QList<int> files = s.File1.selectedIndexes();
+    QList<int> files = s.imageFiles.selectedIndexes();
     const bool ascending = o.order == InsertOrder::Ascending;
     // the walk that gives the wanted order: inserting at a fixed place reverses it
     const bool lastToFirst = o.type == InsertType::Behind ? !ascending : ascending;
     if (lastToFirst)
         std::reverse(files.begin(), files.end());
-    const int point = std::clamp(insertPoint, 0, s.List1.count());
+    const int point = std::clamp(insertPoint, 0, s.javaFiles.count());
 
     // the walk, stopping at a file without a record
     QStringList walked;
     for (int f : files) {
-        const QString name = s.File1.at(f);
+        const QString name = s.imageFiles.at(f);
         const int record = JavaRecords_IndexOf(s, name);
         if (record < 0)
             break;
@@ -79,23 +79,23 @@ int InsertImages(QuorrelState& s, const InsertOptions& o, int insertPoint) {
         r.Included = true;
         if (r.Legend == QLatin1String("This image is NOT included in the Slideshow..!") || r.Legend.isEmpty())
             r.Legend = QStringLiteral("legend.");
-        s.File1.setSelectedQuietly(f, false);
+        s.imageFiles.setSelectedQuietly(f, false);
         walked << name;
     }
-    s.File1.announceSelection();
+    s.imageFiles.announceSelection();
 
     // one rebuild of the list instead of one insertion per file: appended files keep
     // the walk's order, files put one by one at a fixed place end up reversed
     QStringList block = walked;
     if (o.type != InsertType::Behind)
         std::reverse(block.begin(), block.end());
-    const QStringList old = s.List1.texts();
+    const QStringList old = s.javaFiles.texts();
     const int at = o.type == InsertType::Front ? 0 : o.type == InsertType::Behind ? int(old.size()) : point;
     const int inserted = int(block.size());
-    s.List1.setTexts(old.mid(0, at) + block + old.mid(at));
+    s.javaFiles.setTexts(old.mid(0, at) + block + old.mid(at));
     for (int i = at; i < at + inserted; ++i)
-        s.List1.setSelectedQuietly(i, true);
-    s.List1.announceSelection();
+        s.javaFiles.setSelectedQuietly(i, true);
+    s.javaFiles.announceSelection();
     s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
     s.SlideshowModified = true;
     return inserted;

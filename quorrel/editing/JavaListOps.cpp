@@ -44,16 +44,16 @@ void JavaScript_RemoveFile(QuorrelState& s, const QString& title) {
     if (title.isEmpty()) {
         closeViews(s, true);
         QStringList kept;
-        for (int i = 0; i < s.List1.count(); ++i)
-            if (!s.List1.isSelected(i))
-                kept << s.List1.at(i);
-        s.List1.setTexts(kept);
+        for (int i = 0; i < s.javaFiles.count(); ++i)
+            if (!s.javaFiles.isSelected(i))
+                kept << s.javaFiles.at(i);
+        s.javaFiles.setTexts(kept);
     } else {
         const int record = FileList_IndexOf(s, title);
         const int position = JavaList_IndexOf(s, title);
         if (record >= 0 && size_t(record) < s.javaRecords.size() && s.javaRecords[size_t(record)].Included &&
             position >= 0)
-            s.List1.removeAt(position);
+            s.javaFiles.removeAt(position);
     }
     JavaScript_CompareLists(s);
     JavaScript_Write(s);
@@ -70,16 +70,16 @@ void JavaScript_AddFile(QuorrelState& s, const QString& title, const QString& vi
         r.Legend = QStringLiteral("legend.");
     if (!name.isEmpty()) {
         r.Included = true;
-        s.List1.append(name);
+        s.javaFiles.append(name);
     }
     Q_EMIT s.pictureWindowsCloseRequested();
     Q_EMIT s.legendBoxClearRequested();
     QStringList kept;
-    for (const QString& e : s.List1.texts())
+    for (const QString& e : s.javaFiles.texts())
         if (!e.isEmpty() && e != QLatin1String("dummy"))
             kept << e;
-    if (kept.size() != s.List1.count())
-        s.List1.setTexts(kept);
+    if (kept.size() != s.javaFiles.count())
+        s.javaFiles.setTexts(kept);
     JavaScript_Write(s);
     JavaScript_CompareLists(s);
 }
@@ -87,10 +87,10 @@ void JavaScript_AddFile(QuorrelState& s, const QString& title, const QString& vi
 void JavaScript_InvertList(QuorrelState& s) {
     closeViews(s, true);
     JavaScript_Write(s);
-    QStringList reversed = nonEmpty(s.List1.texts());
+    QStringList reversed = nonEmpty(s.javaFiles.texts());
     std::reverse(reversed.begin(), reversed.end());
-    s.lstDummy.clear();
-    s.List1.setTexts(reversed);
+    s.invertScratch.clear();
+    s.javaFiles.setTexts(reversed);
     JavaScript_Write(s);
     JavaScript_CompareLists(s);
 }
@@ -108,9 +108,9 @@ void JavaScript_SortList(QuorrelState& s) {
     closeViews(s, true);
     JavaScript_Write(s);
     if (!s.SortOffered) {
-        if (!s.lstDummyUndoSort.isEmpty()) {
-            s.List1.setTexts(nonEmpty(s.lstDummyUndoSort.texts()));
-            s.lstDummyUndoSort.clear();
+        if (!s.javaFilesBeforeSort.isEmpty()) {
+            s.javaFiles.setTexts(nonEmpty(s.javaFilesBeforeSort.texts()));
+            s.javaFilesBeforeSort.clear();
         } else {
             s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" Undo SortingING FAILED !"),
                                      QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
@@ -118,14 +118,14 @@ void JavaScript_SortList(QuorrelState& s) {
         setSortOffered(s, true);
         return;
     }
-    const QStringList entries = nonEmpty(s.List1.texts());
-    s.lstDummyUndoSort.setTexts(entries);
+    const QStringList entries = nonEmpty(s.javaFiles.texts());
+    s.javaFilesBeforeSort.setTexts(entries);
     // the sorted list box order: alphabetical without regard to case
     QStringList sorted = entries;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    s.List1.setTexts(sorted);
-    s.lstDummySort.clear();
+    s.javaFiles.setTexts(sorted);
+    s.javaFilesSorted.clear();
     setSortOffered(s, false);
     JavaScript_Write(s);
     JavaScript_CompareLists(s);
@@ -133,38 +133,38 @@ void JavaScript_SortList(QuorrelState& s) {
 
 void JavaScript_MoveBlock(QuorrelState& s, const QString& directionText) {
     const QString direction = directionText.trimmed().toUpper();
-    const int n = s.List1.count();
-    const QList<int> selected = s.List1.selectedIndexes();
+    const int n = s.javaFiles.count();
+    const QList<int> selected = s.javaFiles.selectedIndexes();
     const int first = selected.isEmpty() ? 0 : selected.first();
     int last = first;
-    while (last + 1 < n && s.List1.isSelected(last + 1))
+    while (last + 1 < n && s.javaFiles.isSelected(last + 1))
         ++last;
     for (int i = last + 1; i < n; ++i)
-        s.List1.setSelectedQuietly(i, false);
-    s.List1.announceSelection();
+        s.javaFiles.setSelectedQuietly(i, false);
+    s.javaFiles.announceSelection();
     s.InfoLine.setText(QStringLiteral(" Moving block of %1 images %2 in JavaScript list...")
                            .arg(last - first + 1)
                            .arg(direction));
     if (n == 0)
         return;
     if (direction == QLatin1String("UP") && first > 0) {
-        const QString above = s.List1.at(first - 1);
-        s.List1.removeAt(first - 1);
-        s.List1.insert(last, above);
-        s.List1.setCurrentIndex(first - 1);
+        const QString above = s.javaFiles.at(first - 1);
+        s.javaFiles.removeAt(first - 1);
+        s.javaFiles.insert(last, above);
+        s.javaFiles.setCurrentIndex(first - 1);
     } else if (direction == QLatin1String("DOWN") && last < n - 1) {
-        const QString below = s.List1.at(last + 1);
-        s.List1.removeAt(last + 1);
-        s.List1.insert(first, below);
-        s.List1.setCurrentIndex(last + 1);
+        const QString below = s.javaFiles.at(last + 1);
+        s.javaFiles.removeAt(last + 1);
+        s.javaFiles.insert(first, below);
+        s.javaFiles.setCurrentIndex(last + 1);
     }
 }
 
 void DeselectAllFilesInListBox(QuorrelState& s, int list) {
     if (list == 0)
-        s.List1.setAllSelected(false);
+        s.javaFiles.setAllSelected(false);
     else if (list == 1)
-        s.File1.setAllSelected(false);
+        s.imageFiles.setAllSelected(false);
 }
 
 bool JavaScript_ResetToImageList(QuorrelState& s) {
@@ -189,24 +189,24 @@ bool JavaScript_ResetToImageList(QuorrelState& s) {
         return false;
     Q_EMIT s.pictureWindowsCloseRequested();
     s.ThumbnailsShown = false;
-    s.File1.setAllSelected(true);
+    s.imageFiles.setAllSelected(true);
     s.JavaScriptResetMode = true;
     return true;
 }
 
 void JavaScript_ResetProper(QuorrelState& s) {
     s.clearJavaData();
-    std::vector<JavaFileRecord> records(size_t(s.File1.count()));
+    std::vector<JavaFileRecord> records(size_t(s.imageFiles.count()));
     QStringList names;
-    for (int i = 0; i < s.File1.count(); ++i) {
-        QString name = FileName_LowerExtension(s.File1.at(i));
+    for (int i = 0; i < s.imageFiles.count(); ++i) {
+        QString name = FileName_LowerExtension(s.imageFiles.at(i));
         if (!QFileInfo::exists(s.ss.Path + name))
-            name = s.File1.at(i); // "a.Jpg" keeps its name where names are case-sensitive
+            name = s.imageFiles.at(i); // "a.Jpg" keeps its name where names are case-sensitive
         records[size_t(i)] = JavaFileRecord{name, true, QStringLiteral("legend.")};
         names << name;
     }
     s.setJavaRecords(std::move(records));
-    s.List1.setTexts(names);
+    s.javaFiles.setTexts(names);
     s.setProjectState(ProjectState::Loaded);
     Q_EMIT s.legendBoxClearRequested();
 }

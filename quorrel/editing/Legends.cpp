@@ -129,7 +129,7 @@ bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawTe
                                                 "removing default text strings in image legends."));
         return false;
     }
-    const QList<int> selected = s.List1.selectedIndexes();
+    const QList<int> selected = s.javaFiles.selectedIndexes();
     if (item != LegendMenuItem::RemoveAll && selected.isEmpty()) {
         s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" NO FILES SELECTED !"),
                                  QStringLiteral("None of the image files were selected!     "));
@@ -137,7 +137,7 @@ bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawTe
     }
     const QString textString = rawText.trimmed();
     for (int i : selected) {
-        const int record = JavaRecords_IndexOf(s, s.List1.at(i));
+        const int record = JavaRecords_IndexOf(s, s.javaFiles.at(i));
         if (record < 0)
             continue;
         QString& legend = s.javaRecords[size_t(record)].Legend;
@@ -151,9 +151,9 @@ bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawTe
             break;
         case LegendMenuItem::RemoveAll: legend.clear(); break;
         }
-        s.List1.setSelectedQuietly(i, false);
+        s.javaFiles.setSelectedQuietly(i, false);
     }
-    s.List1.announceSelection();
+    s.javaFiles.announceSelection();
     s.SlideshowModified = true;
     if (item == LegendMenuItem::RemoveAll)
         return true;

@@ -11,11 +11,11 @@ namespace {
 // After the folder was re-read the records must follow the new file list,
 // keeping each file's legend.
 void realignRecords(QuorrelState& s) {
-    const int n = s.File1.count();
+    const int n = s.imageFiles.count();
     bool aligned = int(s.javaRecords.size()) == n;
     for (int i = 0; aligned && i < n; ++i)
         aligned = s.javaRecords[size_t(i)].Name.isEmpty() ||
-                  s.javaRecords[size_t(i)].Name.compare(s.File1.at(i), Qt::CaseInsensitive) == 0;
+                  s.javaRecords[size_t(i)].Name.compare(s.imageFiles.at(i), Qt::CaseInsensitive) == 0;
     if (aligned)
         return;
     QHash<QString, JavaFileRecord> byName;
@@ -23,10 +23,10 @@ void realignRecords(QuorrelState& s) {
         byName.insert(r.Name.toLower(), r);
     std::vector<JavaFileRecord> records(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        records[size_t(i)] = byName.value(s.File1.at(i).toLower(),
-                                          JavaFileRecord{s.File1.at(i), false,
+        records[size_t(i)] = byName.value(s.imageFiles.at(i).toLower(),
+                                          JavaFileRecord{s.imageFiles.at(i), false,
                                                          QStringLiteral("This image is NOT included in the Slideshow..!")});
-        records[size_t(i)].Name = s.File1.at(i);
+        records[size_t(i)].Name = s.imageFiles.at(i);
     }
     s.setJavaRecords(std::move(records));
 }
@@ -37,18 +37,18 @@ void JavaScript_CompareLists(QuorrelState& s) {
     s.refreshFileList();
     realignRecords(s);
     s.services().letEventsRun();
-    s.List1.setAllSelected(false);
+    s.javaFiles.setAllSelected(false);
     int notIncluded = 0;
-    for (int i = s.File1.count() - 1; i >= 0; --i) {
-        const bool used = JavaList_IndexOf(s, s.File1.at(i)) >= 0;
+    for (int i = s.imageFiles.count() - 1; i >= 0; --i) {
+        const bool used = JavaList_IndexOf(s, s.imageFiles.at(i)) >= 0;
         s.javaRecords[size_t(i)].Included = used;
-        s.File1.setSelectedQuietly(i, !used);
+        s.imageFiles.setSelectedQuietly(i, !used);
         notIncluded += used ? 0 : 1;
     }
-    s.File1.announceSelection();
+    s.imageFiles.announceSelection();
     s.InfoLine.setText(QStringLiteral(" IMAGE FILES: Total = %1    In JavaScript = %2  Not Included = %3")
-                           .arg(s.File1.count())
-                           .arg(s.List1.count())
+                           .arg(s.imageFiles.count())
+                           .arg(s.javaFiles.count())
                            .arg(notIncluded));
 }
 

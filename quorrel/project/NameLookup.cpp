@@ -13,11 +13,11 @@ QString nameKey(const QString& name) {
 }
 
 int FileList_IndexOf(const QuorrelState& s, const QString& name) {
-    return s.file1Index.find(s.File1.revision(), s.File1.count(), [&](int i) { return s.File1.at(i); }, name);
+    return s.imageFilesIndex.find(s.imageFiles.revision(), s.imageFiles.count(), [&](int i) { return s.imageFiles.at(i); }, name);
 }
 
 int JavaList_IndexOf(const QuorrelState& s, const QString& name) {
-    return s.list1Index.find(s.List1.revision(), s.List1.count(), [&](int i) { return s.List1.at(i); }, name);
+    return s.javaFilesIndex.find(s.javaFiles.revision(), s.javaFiles.count(), [&](int i) { return s.javaFiles.at(i); }, name);
 }
 
 int JavaRecords_IndexOf(const QuorrelState& s, const QString& name) {

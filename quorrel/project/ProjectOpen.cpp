@@ -93,8 +93,8 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
                                  QStringLiteral("Figure legends are corrupt or missing.\n\n"
                                                 "Adding dummy legends to the slideshow..."));
         QString block;
-        for (int i = 0; i < s.File1.count(); ++i)
-            block += QStringLiteral("[\"") + s.File1.at(i) + QStringLiteral("\",\"legend...\"]") + kCrLf;
+        for (int i = 0; i < s.imageFiles.count(); ++i)
+            block += QStringLiteral("[\"") + s.imageFiles.at(i) + QStringLiteral("\",\"legend...\"]") + kCrLf;
         ss.jsLegendBlock = block;
         Q_EMIT s.listColorRequested(colors::AnalysedGreen);
     } else {
@@ -152,8 +152,8 @@ bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
 
 FillReport fillJavaList(QuorrelState& s) {
     FillReport r;
-    s.File1.setAllSelected(false);
-    s.List1.clear();
+    s.imageFiles.setAllSelected(false);
+    s.javaFiles.clear();
 
     struct Entry {
         QString name;
@@ -174,9 +174,9 @@ FillReport fillJavaList(QuorrelState& s) {
     // Entries whose file is not in the folder are dropped here: the writer would
     // skip them anyway, and a list that shows them would offer pictures that do not exist.
     QHash<QString, int> fileIndex;
-    fileIndex.reserve(s.File1.count());
-    for (int i = s.File1.count() - 1; i >= 0; --i)
-        fileIndex.insert(s.File1.at(i).toLower(), i);
+    fileIndex.reserve(s.imageFiles.count());
+    for (int i = s.imageFiles.count() - 1; i >= 0; --i)
+        fileIndex.insert(s.imageFiles.at(i).toLower(), i);
     QHash<QString, int> firstEntry; // lower-case name -> entry
     QStringList names;
     for (int e = 0; e < int(entries.size()); ++e) {
@@ -185,16 +185,16 @@ FillReport fillJavaList(QuorrelState& s) {
         if (file == fileIndex.cend() || firstEntry.contains(key))
             continue;
         firstEntry.insert(key, e);
-        names << s.File1.at(*file);
+        names << s.imageFiles.at(*file);
     }
-    s.List1.setTexts(names);
-    if (s.File1.isEmpty())
+    s.javaFiles.setTexts(names);
+    if (s.imageFiles.isEmpty())
         return r;
 
-    std::vector<JavaFileRecord> records(size_t(s.File1.count()));
-    for (int i = 0; i < s.File1.count(); ++i) {
+    std::vector<JavaFileRecord> records(size_t(s.imageFiles.count()));
+    for (int i = 0; i < s.imageFiles.count(); ++i) {
         JavaFileRecord& r = records[size_t(i)];
-        r.Name = s.File1.at(i);
+        r.Name = s.imageFiles.at(i);
         const auto e = firstEntry.constFind(r.Name.toLower());
         r.Included = e != firstEntry.cend();
         r.Legend = r.Included ? entries[size_t(*e)].legend : kNotIncluded;

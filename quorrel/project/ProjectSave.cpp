@@ -70,14 +70,14 @@ QString JavaScript_GetLegend(const QuorrelState& s, const QString& name) {
 
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     QString block;
-    const int n = s.List1.count();
+    const int n = s.javaFiles.count();
     const QString size = QString::number(s.FileInfoFontSize);
     for (int i = 0; i < n; ++i) {
-        QString name = FileName_LowerExtension(s.List1.at(i));
+        QString name = FileName_LowerExtension(s.javaFiles.at(i));
         QFileInfo file(s.ss.Path + name);
-        if (!file.isFile() && QFileInfo(s.ss.Path + s.List1.at(i)).isFile()) {
+        if (!file.isFile() && QFileInfo(s.ss.Path + s.javaFiles.at(i)).isFile()) {
             // names are case-sensitive here: "a.Jpg" stays what it is on disk
-            name = s.List1.at(i);
+            name = s.javaFiles.at(i);
             file = QFileInfo(s.ss.Path + name);
         }
         if (name.isEmpty() || !file.isFile())
@@ -107,7 +107,7 @@ SaveReport saveProject(QuorrelState& s, const Interaction& interaction) {
     const int n = s.values.NumberOfColumns;
     ss.CSStext = readStyleFile(s, n, r.report);
     if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
-        ss.CSStext.isEmpty() || n == 0 || s.List1.isEmpty()) {
+        ss.CSStext.isEmpty() || n == 0 || s.javaFiles.isEmpty()) {
         r.report.messages.append(
             {common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
              QStringLiteral("FATAL ERROR: One or more of the slideshow data files:\n\n"
@@ -124,7 +124,7 @@ SaveReport saveProject(QuorrelState& s, const Interaction& interaction) {
                  .arg(ss.RightBlock.size())
                  .arg(ss.PHPtext.size())
                  .arg(ss.CSStext.size())
-                 .arg(s.List1.count()),
+                 .arg(s.javaFiles.count()),
              common::MsgButtons::OkCancel});
         s.ProgramEnding = true;
         r.verdict = SaveVerdict::Fatal;

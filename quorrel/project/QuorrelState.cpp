@@ -29,10 +29,10 @@ void QuorrelState::setProjectState(ProjectState state) {
 }
 
 void QuorrelState::clearJavaData() {
-    List1.clear();
-    lstDummy.clear();
-    lstDummySort.clear();
-    lstDummyUndoSort.clear();
+    javaFiles.clear();
+    invertScratch.clear();
+    javaFilesSorted.clear();
+    javaFilesBeforeSort.clear();
     javaRecords.clear();
     ++javaRecordsRevision;
 }
@@ -46,6 +46,6 @@ void QuorrelState::setJavaRecords(std::vector<JavaFileRecord> records) {
 
 namespace quorrel {
 void QuorrelState::refreshFileList() {
-    File1.setTexts(FileListFolder.isEmpty() ? QStringList() : common::listFiles(FileListFolder, FileListPattern));
+    imageFiles.setTexts(FileListFolder.isEmpty() ? QStringList() : common::listFiles(FileListFolder, FileListPattern));
 }
 } // namespace quorrel

@@ -84,16 +84,16 @@ public:
     std::vector<JavaFileRecord> javaRecords;
     quint64 javaRecordsRevision = 0; // bump when names in javaRecords change
 
-    common::SelectableList File1;            // image file list
-    common::SelectableList List1;            // Java file list, slideshow order
-    common::SelectableList lstDummy;         // scratch while inverting
-    common::SelectableList lstDummySort;     // kept sorted
-    common::SelectableList lstDummyUndoSort; // order before the last sort
+    common::SelectableList imageFiles;            // image file list
+    common::SelectableList javaFiles;            // Java file list, slideshow order
+    common::SelectableList invertScratch;         // scratch while inverting
+    common::SelectableList javaFilesSorted;     // kept sorted
+    common::SelectableList javaFilesBeforeSort; // order before the last sort
 
     common::StatusLine& InfoLine; // the services' status line
 
     // look-up caches of the name functions
-    NameIndex file1Index, list1Index, recordsIndex;
+    NameIndex imageFilesIndex, javaFilesIndex, recordsIndex;
 
     Mode mode() const { return m_mode; }
     // Sets the mode; ImageModeOn follows it.

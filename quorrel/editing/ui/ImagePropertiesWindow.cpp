@@ -61,7 +61,7 @@ void ImagePropertiesWindow::rowClicked(QTreeWidgetItem* row) {
         name.chop(1);
     if (name.isEmpty())
         return;
-    const bool inSlideshow = m_state.List1.texts().contains(name);
+    const bool inSlideshow = m_state.javaFiles.texts().contains(name);
     ImageWindow* w = m_pictures.openViewerQuietly(name);
     if (!w)
         return;

@@ -222,7 +222,7 @@ void ImageWindow::updatePixelLength(int redAbove) {
 void ImageWindow::pictureReleased(Qt::KeyboardModifiers modifiers) {
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     if (m_mode == Mode::Thumbnail && m_state.ThumbnailsShown) {
-        for (common::SelectableList* list : {&m_state.File1, &m_state.List1}) {
+        for (common::SelectableList* list : {&m_state.imageFiles, &m_state.javaFiles}) {
             if (!shift) {
                 for (int i = 0; i < list->count(); ++i)
                     list->setSelectedQuietly(i, false);
@@ -243,7 +243,7 @@ void ImageWindow::pictureReleased(Qt::KeyboardModifiers modifiers) {
                 if (r.Legend == kNotIncluded)
                     r.Legend = QStringLiteral("legend.");
                 r.Included = true;
-                m_state.List1.append(m_name);
+                m_state.javaFiles.append(m_name);
                 m_included = true;
                 setNameLabel(m_nameLabel->text(), common::palette::css(common::palette::GreyLightG));
                 m_picture->setToolTip(QString());
@@ -267,7 +267,7 @@ void ImageWindow::pictureClicked() {
     if (!m_state.ThumbnailsShown) {
         const int i = FileList_IndexOf(m_state, m_name);
         if (i >= 0)
-            m_state.File1.setSelected(i, false);
+            m_state.imageFiles.setSelected(i, false);
         Q_EMIT m_owner.mainLegendGreyRequested();
         close();
         return;

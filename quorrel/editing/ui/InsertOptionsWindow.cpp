@@ -116,7 +116,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
 
     // opening
     m_before = m_options = InsertOptions_Load();
-    const QList<int> javaSelected = m_state.List1.selectedIndexes();
+    const QList<int> javaSelected = m_state.javaFiles.selectedIndexes();
     m_insertPoint = javaSelected.isEmpty() ? 0 : javaSelected.first();
     showOptions(m_options);
     const int present = selectedAlreadyPresent(m_state);
@@ -124,7 +124,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
     m_countCaptions[1]->setVisible(present >= 1);
     m_counts[1]->setVisible(present >= 1);
     const int blocks = selectedBlockCount(m_state);
-    m_counts[0]->setText(selectedFilesText(m_state.File1.selectedCount(), blocks));
+    m_counts[0]->setText(selectedFilesText(m_state.imageFiles.selectedCount(), blocks));
     const QString colour = blocks > 1 ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedDarkG)) : QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG));
     m_counts[0]->setStyleSheet(colour);
     if (blocks > 1)
@@ -168,13 +168,13 @@ QString InsertOptionsWindow::pictureName(int index) const { return m_pictureName
 void InsertOptionsWindow::showPicture(int slot, int javaIndex) {
     QLabel* pic = m_pictures[size_t(slot)];
     QLabel* name = m_pictureNames[size_t(slot)];
-    if (javaIndex < 0 || javaIndex >= m_state.List1.count()) {
+    if (javaIndex < 0 || javaIndex >= m_state.javaFiles.count()) {
         pic->clear();
         name->clear();
         pic->setVisible(false);
         return;
     }
-    const QString file = m_state.List1.at(javaIndex);
+    const QString file = m_state.javaFiles.at(javaIndex);
     name->setText(u' ' + file.toUpper() + u' ');
     pic->setVisible(true);
     QImageReader reader(m_state.ss.Path + file);
@@ -194,14 +194,14 @@ void InsertOptionsWindow::showPlace() {
     const bool middle = o.type == InsertType::Middle;
     for (QPushButton* b : m_moves)
         b->setVisible(middle);
-    const int n = m_state.List1.count();
+    const int n = m_state.javaFiles.count();
     switch (o.type) {
     case InsertType::Front:
         showPicture(0, -1);
         showPicture(1, 0);
         if (n > 0) {
-            m_state.List1.setAllSelected(false);
-            m_state.List1.setSelected(0, true);
+            m_state.javaFiles.setAllSelected(false);
+            m_state.javaFiles.setSelected(0, true);
         }
         m_placeInfo[0]->setVisible(true);
         break;
@@ -221,13 +221,13 @@ void InsertOptionsWindow::showPlace() {
 }
 
 void InsertOptionsWindow::moveInsertPoint(int step) {
-    const QList<int> selected = m_state.List1.selectedIndexes();
+    const QList<int> selected = m_state.javaFiles.selectedIndexes();
     const int current = selected.isEmpty() ? m_insertPoint : selected.first();
     const int next = current + step;
-    if (next < 0 || next >= m_state.List1.count())
+    if (next < 0 || next >= m_state.javaFiles.count())
         return;
-    m_state.List1.setSelected(next, true);
-    m_state.List1.setSelected(current, false);
+    m_state.javaFiles.setSelected(next, true);
+    m_state.javaFiles.setSelected(current, false);
     m_insertPoint = next;
     showPlace();
 }

@@ -152,9 +152,9 @@ QPushButton* LegendEditorWindow::action(int index) const {
 
 void LegendEditorWindow::fillRows() {
     m_list->setSortingEnabled(false);
-    for (int i = 0; i < m_state.List1.count(); ++i) {
+    for (int i = 0; i < m_state.javaFiles.count(); ++i) {
         auto* row = new QTreeWidgetItem(m_list);
-        const QString name = m_state.List1.at(i);
+        const QString name = m_state.javaFiles.at(i);
         row->setText(kNo, QStringLiteral(" %1").arg(i + 1, 3, 10, QLatin1Char('0')));
         row->setText(kFile, name);
         row->setText(kLegend, JavaScript_GetLegend(m_state, name));

@@ -56,8 +56,8 @@ QRect PictureWindows::screenArea() const {
 
 void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal, bool all) {
     closeAll();
-    common::SelectableList& list = source == ImageWindow::Source::JavaList ? m_state.List1 : m_state.File1;
-    common::SelectableList& other = source == ImageWindow::Source::JavaList ? m_state.File1 : m_state.List1;
+    common::SelectableList& list = source == ImageWindow::Source::JavaList ? m_state.javaFiles : m_state.imageFiles;
+    common::SelectableList& other = source == ImageWindow::Source::JavaList ? m_state.imageFiles : m_state.javaFiles;
     const QRect screen = screenArea();
     const QList<GridCell> cells = ImgGrid_Layout(screen.width() * 15, screen.height() * 15, horizontal);
     const ThumbnailPlan plan = Thumbnails_Plan(list, all, int(cells.size()));
@@ -78,8 +78,8 @@ void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal,
         m_state.services().letEventsRun(); // the grid builds up visibly
     }
     if (!plan.notShown.isEmpty()) {
-        m_state.File1.setAllSelected(false);
-        m_state.List1.setAllSelected(false);
+        m_state.imageFiles.setAllSelected(false);
+        m_state.javaFiles.setAllSelected(false);
         const bool java = source == ImageWindow::Source::JavaList;
         m_state.services().dialogs().inform(
             common::MsgIcon::Information, QStringLiteral(" Thunbnail Overflow !"),

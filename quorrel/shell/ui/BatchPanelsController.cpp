@@ -78,7 +78,7 @@ void BatchPanelsController::buildTitlesPanel() {
         m_pending.mark(item);
 
     connect(dateTimePanelButton, &QPushButton::clicked, this, [this] {
-        m_state.File1.setAllSelected(false);
+        m_state.imageFiles.setAllSelected(false);
         m_state.setMode(Mode::BatchDateTime);
     });
 }

@@ -150,12 +150,12 @@ void MainWindow::loadWindow() {
     m_navigation->start();
 
     m_state.services().letEventsRun();
-    m_state.setJavaRecords(std::vector<JavaFileRecord>(size_t(m_state.File1.count())));
+    m_state.setJavaRecords(std::vector<JavaFileRecord>(size_t(m_state.imageFiles.count())));
     TmpFolder_Create();
     m_state.setMode(Mode::Image);
 
     m_menus->SetMenusAndControlsOnMainForm(false);
-    m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.File1.count()));
+    m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.imageFiles.count()));
     m_state.SlideshowModified = false;
     m_state.FormLoading = false;
     m_editing->paintProjectState();

@@ -48,7 +48,7 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
     fileListLabel = kit::label(QStringLiteral("Image File List :"), QStringLiteral("lblFileList"));
     m_imageFileView = new common::SelectableListView;
     m_imageFileView->setObjectName(QStringLiteral("File1"));
-    m_imageFileView->setList(&m_state.File1);
+    m_imageFileView->setList(&m_state.imageFiles);
     m_imageFileView->setBackgroundColor(QColor(colors::YellowLightG));
     m_imageFileView->setFixedSize(common::tw(3480), common::tw(5295));
     fileColumn->addWidget(fileListLabel);
@@ -111,8 +111,8 @@ void NavigationController::applyMode(Mode mode) {
     refreshFileList();
     folderList->setFixedHeight(common::tw(image ? 3240 : 2790));
     m_state.InfoLine.setText(
-        image ? QStringLiteral(" Folder contains %1 JPG, GIF or BMP Files").arg(m_state.File1.count())
-              : QStringLiteral(" Folder contains %1 Files").arg(m_state.File1.count()));
+        image ? QStringLiteral(" Folder contains %1 JPG, GIF or BMP Files").arg(m_state.imageFiles.count())
+              : QStringLiteral(" Folder contains %1 Files").arg(m_state.imageFiles.count()));
 }
 
 void NavigationController::refreshDriveList() {
@@ -234,7 +234,7 @@ void NavigationController::onFolderChanged(const QString& folder) {
         refreshFileList();
         Q_EMIT siteFolderOpened();
         m_state.services().letEventsRun();
-        if (m_state.File1.isEmpty()) {
+        if (m_state.imageFiles.isEmpty()) {
             m_state.InfoLine.setText(
                 QStringLiteral(" Error! - The slideshow folder does not contain any image files..."));
             Q_EMIT importPossible(false);
@@ -256,7 +256,7 @@ void NavigationController::onFolderChanged(const QString& folder) {
 
 void NavigationController::lowerImageExtensions(const QString& folder) {
     const ExtensionFix fix =
-        FileNames_LowerImageExtensions(m_state.services(), folder, m_state.File1.texts());
+        FileNames_LowerImageExtensions(m_state.services(), folder, m_state.imageFiles.texts());
     if (!fix.renamed.isEmpty()) {
         refreshFileList();
         m_state.services().dialogs().inform(
@@ -303,7 +303,7 @@ void NavigationController::onFolderListPressed() {
 }
 
 void NavigationController::showFolderCounts() {
-    m_state.InfoLine.setText(folderCountsText(m_state.File1.count(), folderList->subfolderCount()));
+    m_state.InfoLine.setText(folderCountsText(m_state.imageFiles.count(), folderList->subfolderCount()));
 }
 
 void NavigationController::refreshFileList() {

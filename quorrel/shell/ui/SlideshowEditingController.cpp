@@ -81,7 +81,7 @@ void SlideshowEditingController::buildJavaColumn() {
     javaListLabel = kit::label(QStringLiteral("Java File List :"), QStringLiteral("lblJavaList"));
     javaFileView = new common::SelectableListView;
     javaFileView->setObjectName(QStringLiteral("List1"));
-    javaFileView->setList(&m_state.List1);
+    javaFileView->setList(&m_state.javaFiles);
     javaFileView->setFixedHeight(common::tw(5295));
     javaFileView->setToolTip(QStringLiteral(" Double-click to show picture and the current legend. Use the "
                                             "Thumbnail Java option to edit legend."));
@@ -251,7 +251,7 @@ void SlideshowEditingController::buildPopups() {
     };
     javaItem("Show ThumbNails of All Files in JavaScript...", [this] {
         m_pictures->closeAll();
-        m_state.List1.setAllSelected(true);
+        m_state.javaFiles.setAllSelected(true);
         showThumbnailsOf(true, m_state.ThumbnailOrientation == 1, false);
     });
     javaItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
@@ -288,7 +288,7 @@ void SlideshowEditingController::buildPopups() {
     filePopup->addSeparator();
     filePopupAlwaysOn << fileItem("Show ThumbNails of All Files in File List...", [this] {
         m_pictures->closeAll();
-        m_state.File1.setAllSelected(true);
+        m_state.imageFiles.setAllSelected(true);
         showThumbnailsOf(false, m_state.ThumbnailOrientation == 1, false);
     }) << fileItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
     filePopup->addSeparator();
@@ -306,7 +306,7 @@ void SlideshowEditingController::connectLists() {
             [this](Qt::MouseButton b, const QPoint& at) {
                 if (m_state.NoImageFiles || !m_state.ImageModeOn)
                     return;
-                if (!m_state.List1.isEmpty()) {
+                if (!m_state.javaFiles.isEmpty()) {
                     pictureDateLabel->clear();
                     Q_EMIT dateLabelsCleared();
                 }
@@ -316,7 +316,7 @@ void SlideshowEditingController::connectLists() {
     connect(javaFileView, &common::SelectableListView::mouseReleased, this, [this] {
         if (!m_state.NoImageFiles)
             m_state.InfoLine.setText(
-                QStringLiteral(" %1 JavaScript files selected...").arg(m_state.List1.selectedCount()));
+                QStringLiteral(" %1 JavaScript files selected...").arg(m_state.javaFiles.selectedCount()));
     });
     connect(imageFileView, &common::SelectableListView::mousePressed, this,
             [this](Qt::MouseButton b, const QPoint& at) {
@@ -324,11 +324,11 @@ void SlideshowEditingController::connectLists() {
                     filePopup->popup(at);
             });
     connect(javaFileView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
-        m_state.List1.setCurrentIndex(at.row());
+        m_state.javaFiles.setCurrentIndex(at.row());
         javaListDoubleClicked();
     });
     connect(imageFileView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
-        m_state.File1.setCurrentIndex(at.row());
+        m_state.imageFiles.setCurrentIndex(at.row());
         fileListDoubleClicked();
     });
 }
@@ -416,7 +416,7 @@ void SlideshowEditingController::closePictures() {
 }
 
 bool SlideshowEditingController::javaListLoadedOrSay() {
-    if (!m_state.List1.isEmpty())
+    if (!m_state.javaFiles.isEmpty())
         return true;
     m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
                                         QStringLiteral("JavaScript is not loaded!"));
@@ -484,9 +484,9 @@ void SlideshowEditingController::javaListFunction(int index) {
         m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state);
         break;
     case 2: {
-        const QStringList before = m_state.List1.texts();
+        const QStringList before = m_state.javaFiles.texts();
         JavaScript_SortList(m_state);
-        if (m_state.List1.texts() != before) // a cancelled sort shows nothing new
+        if (m_state.javaFiles.texts() != before) // a cancelled sort shows nothing new
             showThumbnailsOf(true, false, true);
         break;
     }
@@ -517,12 +517,12 @@ void SlideshowEditingController::thumbnailButton(int index) {
         m_state.ThumbnailsShown = false;
         break;
     case 1:
-        m_state.List1.setAllSelected(false);
+        m_state.javaFiles.setAllSelected(false);
         showThumbnailsOf(false, horizontal, false);
         m_state.ThumbnailsShown = true;
         break;
     case 2:
-        m_state.File1.setAllSelected(false);
+        m_state.imageFiles.setAllSelected(false);
         JavaScript_Write(m_state);
         showThumbnailsOf(true, horizontal, false);
         m_state.ThumbnailsShown = true;
@@ -533,7 +533,7 @@ void SlideshowEditingController::thumbnailButton(int index) {
 }
 
 void SlideshowEditingController::javaListAction(int index) {
-    if (m_state.List1.isEmpty() && index != 5) {
+    if (m_state.javaFiles.isEmpty() && index != 5) {
         m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
                                             QStringLiteral("JavaScript is not loaded!"));
         return;
@@ -564,8 +564,8 @@ void SlideshowEditingController::javaListAction(int index) {
 }
 
 void SlideshowEditingController::addImagesToSlideshow() {
-    const int n = m_state.File1.selectedCount();
-    if (m_state.List1.selectedCount() > 0 && m_state.ThumbnailsShown)
+    const int n = m_state.imageFiles.selectedCount();
+    if (m_state.javaFiles.selectedCount() > 0 && m_state.ThumbnailsShown)
         showThumbnailsOf(false, m_state.ThumbnailOrientation == 1, false);
     if (n == 0) {
         m_state.services().dialogs().inform(
@@ -650,10 +650,10 @@ void SlideshowEditingController::legendMenuClicked(int item) {
 void SlideshowEditingController::javaListDoubleClicked() {
     if (m_state.NoImageFiles)
         return;
-    const int i = m_state.List1.currentIndex();
-    if (i < 0 || i >= m_state.List1.count())
+    const int i = m_state.javaFiles.currentIndex();
+    if (i < 0 || i >= m_state.javaFiles.count())
         return;
-    const QString name = m_state.List1.at(i);
+    const QString name = m_state.javaFiles.at(i);
     m_state.ThumbnailsShown = false;
     const int record = FileList_IndexOf(m_state, name);
     const QString legend = JavaScript_GetLegend(m_state, name);
@@ -665,14 +665,14 @@ void SlideshowEditingController::javaListDoubleClicked() {
         setLegendBox(legend, colors::BlueLightG);
     if (m_state.ImageModeOn)
         m_pictures->openViewer(name, ImageWindow::Source::JavaList);
-    m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.List1.count()));
+    m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.javaFiles.count()));
 }
 
 void SlideshowEditingController::fileListDoubleClicked() {
-    const int i = m_state.File1.currentIndex();
-    if (i < 0 || i >= m_state.File1.count() || !m_state.ImageModeOn)
+    const int i = m_state.imageFiles.currentIndex();
+    if (i < 0 || i >= m_state.imageFiles.count() || !m_state.ImageModeOn)
         return;
-    const QString name = m_state.File1.at(i);
+    const QString name = m_state.imageFiles.at(i);
     m_state.ThumbnailsShown = false;
     const int record = FileList_IndexOf(m_state, name);
     const bool hasRecord = record >= 0 && size_t(record) < m_state.javaRecords.size();
@@ -683,7 +683,7 @@ void SlideshowEditingController::fileListDoubleClicked() {
         setLegendBox(legend, hasRecord && m_state.javaRecords[size_t(record)].Included ? colors::BlueLightG
                                                                                        : colors::RedLightG);
     m_pictures->openViewer(name, ImageWindow::Source::ImageList);
-    m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.File1.count()));
+    m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.imageFiles.count()));
     if (hasRecord)
         JavaScript_CompareLists(m_state);
 }

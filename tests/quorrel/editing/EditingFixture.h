@@ -25,17 +25,17 @@ protected:
         ASSERT_TRUE(quorrel::SlideShowProject_Open(state, folder));
         ASSERT_TRUE(quorrel::JavaScript_FillList(state));
         dialogs.verify();
-        state.File1.setAllSelected(false);
+        state.imageFiles.setAllSelected(false);
     }
     void selectJava(const QList<int>& rows) {
-        state.List1.setAllSelected(false);
+        state.javaFiles.setAllSelected(false);
         for (int r : rows)
-            state.List1.setSelected(r, true);
+            state.javaFiles.setSelected(r, true);
     }
     void selectFiles(const QList<int>& rows) {
-        state.File1.setAllSelected(false);
+        state.imageFiles.setAllSelected(false);
         for (int r : rows)
-            state.File1.setSelected(r, true);
+            state.imageFiles.setSelected(r, true);
     }
     // the names of _jas.js's entries, in order
     QStringList namesOnDisk() const {

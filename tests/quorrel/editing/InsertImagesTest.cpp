@@ -23,12 +23,12 @@ TEST_F(EditingTest, TheSixInsertWalks) {
     load({"e.jpg", "f.jpg"});
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        state.List1.setTexts({"e.jpg", "f.jpg"});
+        state.javaFiles.setTexts({"e.jpg", "f.jpg"});
         selectFiles({0, 1, 2}); // a, b, c
         EXPECT_EQ(InsertImages(state, {r.type, r.order}, 1), 3);
-        EXPECT_EQ(state.List1.texts(), r.after);
-        EXPECT_EQ(state.List1.selectedIndexes(), r.selected);
-        EXPECT_EQ(state.File1.selectedCount(), 0);
+        EXPECT_EQ(state.javaFiles.texts(), r.after);
+        EXPECT_EQ(state.javaFiles.selectedIndexes(), r.selected);
+        EXPECT_EQ(state.imageFiles.selectedCount(), 0);
         EXPECT_TRUE(state.SlideshowModified);
         EXPECT_TRUE(state.javaRecords[0].Included);
         EXPECT_EQ(state.javaRecords[0].Legend, "legend.");
@@ -39,7 +39,7 @@ TEST_F(EditingTest, MiddleInsertWithNothingSelectedGoesInFront) {
     load({"e.jpg", "f.jpg"});
     selectFiles({3}); // d
     EXPECT_EQ(InsertImages(state, {InsertType::Middle, InsertOrder::Ascending}, 0), 1);
-    EXPECT_EQ(state.List1.texts(), (QStringList{"d.jpg", "e.jpg", "f.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"d.jpg", "e.jpg", "f.jpg"}));
     // the legend block is rebuilt, _jas.js waits for the save
     EXPECT_TRUE(state.ss.jsLegendBlock.startsWith("[\"d.jpg\",\"legend.<br>"));
     EXPECT_EQ(namesOnDisk(), (QStringList{"e.jpg", "f.jpg"}));

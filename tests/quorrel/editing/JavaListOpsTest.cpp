@@ -27,11 +27,11 @@ TEST_F(EditingTest, MoveBlockUpAndDown) {
     load({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        state.List1.setTexts({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+        state.javaFiles.setTexts({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
         selectJava(r.selected);
         JavaScript_MoveBlock(state, r.direction);
-        EXPECT_EQ(state.List1.texts(), r.after);
-        EXPECT_EQ(state.List1.selectedIndexes(), r.selectedAfter);
+        EXPECT_EQ(state.javaFiles.texts(), r.after);
+        EXPECT_EQ(state.javaFiles.selectedIndexes(), r.selectedAfter);
         EXPECT_TRUE(state.InfoLine.text().startsWith(" Moving block of "));
     }
     selectJava({1, 2});
@@ -41,34 +41,34 @@ TEST_F(EditingTest, MoveBlockUpAndDown) {
 
 TEST_F(EditingTest, SortUndoAndSortAgain) {
     load({"d.jpg", "B.jpg", "a.jpg", "c.jpg"}, {"a.jpg", "B.jpg", "c.jpg", "d.jpg"});
-    const QStringList original = state.List1.texts();
+    const QStringList original = state.javaFiles.texts();
     QSignalSpy caption(&state, &QuorrelState::sortStateChanged);
 
     dialogs->expect(" WARNING !", MsgAnswer::Cancel);
     JavaScript_SortList(state);
     dialogs.verify();
-    EXPECT_EQ(state.List1.texts(), original);
+    EXPECT_EQ(state.javaFiles.texts(), original);
     EXPECT_TRUE(state.SortOffered);
 
     dialogs->expect(" WARNING !", MsgAnswer::Ok);
     JavaScript_SortList(state);
     dialogs.verify();
-    EXPECT_EQ(state.List1.texts(), (QStringList{"a.jpg", "B.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"a.jpg", "B.jpg", "c.jpg", "d.jpg"}));
     EXPECT_FALSE(state.SortOffered);
     EXPECT_EQ(namesOnDisk(), (QStringList{"a.jpg", "B.jpg", "c.jpg", "d.jpg"}));
 
     JavaScript_SortList(state); // undo: no question
-    EXPECT_EQ(state.List1.texts(), original);
+    EXPECT_EQ(state.javaFiles.texts(), original);
     EXPECT_TRUE(state.SortOffered);
-    EXPECT_TRUE(state.lstDummyUndoSort.isEmpty());
+    EXPECT_TRUE(state.javaFilesBeforeSort.isEmpty());
 
     dialogs->expect(" WARNING !", MsgAnswer::Ok);
     JavaScript_SortList(state);
-    EXPECT_EQ(state.List1.texts(), (QStringList{"a.jpg", "B.jpg", "c.jpg", "d.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"a.jpg", "B.jpg", "c.jpg", "d.jpg"}));
     ASSERT_EQ(caption.size(), 3);
 
     // an import empties the undo list: undo then says it cannot
-    state.lstDummyUndoSort.clear();
+    state.javaFilesBeforeSort.clear();
     dialogs->expect(" Undo SortingING FAILED !", MsgAnswer::Ok, "Sorry, undoing the last sorting is not possible...!");
     JavaScript_SortList(state);
     EXPECT_TRUE(state.SortOffered);
@@ -76,15 +76,15 @@ TEST_F(EditingTest, SortUndoAndSortAgain) {
 
 TEST_F(EditingTest, InvertAndSortDropEmptyEntries) {
     load({"a.jpg", "b.jpg", "c.jpg"});
-    state.List1.setTexts({"a.jpg", "", "b.jpg", "c.jpg", ""});
+    state.javaFiles.setTexts({"a.jpg", "", "b.jpg", "c.jpg", ""});
     JavaScript_InvertList(state);
-    EXPECT_EQ(state.List1.texts(), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
     EXPECT_EQ(namesOnDisk(), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
-    state.List1.setTexts({"c.jpg", "", "a.jpg"});
+    state.javaFiles.setTexts({"c.jpg", "", "a.jpg"});
     dialogs->expect(" WARNING !", MsgAnswer::Ok);
     JavaScript_SortList(state);
-    EXPECT_EQ(state.List1.texts(), (QStringList{"a.jpg", "c.jpg"}));
-    EXPECT_EQ(state.lstDummyUndoSort.texts(), (QStringList{"c.jpg", "a.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(state.javaFilesBeforeSort.texts(), (QStringList{"c.jpg", "a.jpg"}));
 }
 
 TEST_F(EditingTest, RemoveUpdatesCountsHighlightsAndTheFile) {
@@ -92,28 +92,28 @@ TEST_F(EditingTest, RemoveUpdatesCountsHighlightsAndTheFile) {
     QSignalSpy closing(&state, &QuorrelState::pictureWindowsCloseRequested);
     selectJava({1, 3});
     JavaScript_RemoveFile(state, QString());
-    EXPECT_EQ(state.List1.texts(), (QStringList{"a.jpg", "c.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"a.jpg", "c.jpg"}));
     EXPECT_EQ(state.InfoLine.text(), " IMAGE FILES: Total = 6    In JavaScript = 2  Not Included = 4");
-    EXPECT_EQ(state.File1.selectedIndexes(), (QList<int>{1, 3, 4, 5})); // the unused files are highlighted
+    EXPECT_EQ(state.imageFiles.selectedIndexes(), (QList<int>{1, 3, 4, 5})); // the unused files are highlighted
     EXPECT_FALSE(state.javaRecords[1].Included);
     EXPECT_EQ(namesOnDisk(), (QStringList{"a.jpg", "c.jpg"}));
     EXPECT_GE(closing.size(), 1);
 
     JavaScript_RemoveFile(state, "C.JPG"); // one file by name, any case
-    EXPECT_EQ(state.List1.texts(), QStringList{"a.jpg"});
+    EXPECT_EQ(state.javaFiles.texts(), QStringList{"a.jpg"});
 }
 
 TEST_F(EditingTest, AddFileAndCompareListsIgnoreCase) {
     load({"a.jpg"});
-    state.List1.setTexts({"A.JPG"}); // a name in another letter case still matches its file
+    state.javaFiles.setTexts({"A.JPG"}); // a name in another letter case still matches its file
     JavaScript_AddFile(state, "e.jpg");
-    EXPECT_EQ(state.List1.texts(), (QStringList{"A.JPG", "e.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"A.JPG", "e.jpg"}));
     EXPECT_EQ(state.javaRecords[4].Legend, "legend.");
     EXPECT_TRUE(state.javaRecords[0].Included);
     EXPECT_TRUE(state.javaRecords[4].Included);
     EXPECT_EQ(state.InfoLine.text(), " IMAGE FILES: Total = 6    In JavaScript = 2  Not Included = 4");
     JavaScript_AddFile(state, "nothere.jpg");
-    EXPECT_EQ(state.List1.count(), 2);
+    EXPECT_EQ(state.javaFiles.count(), 2);
 }
 
 TEST_F(EditingTest, ResetToTheImageList) {
@@ -126,9 +126,9 @@ TEST_F(EditingTest, ResetToTheImageList) {
     dialogs->expect(" IRREVERSIBLE OPERATION !", MsgAnswer::Ok);
     EXPECT_TRUE(JavaScript_ResetToImageList(state));
     EXPECT_TRUE(state.JavaScriptResetMode);
-    EXPECT_EQ(state.File1.selectedCount(), 6);
+    EXPECT_EQ(state.imageFiles.selectedCount(), 6);
     JavaScript_ResetProper(state);
-    EXPECT_EQ(state.List1.count(), 6);
+    EXPECT_EQ(state.javaFiles.count(), 6);
     for (const JavaFileRecord& r : state.javaRecords)
         EXPECT_EQ(r.Legend, "legend.");
 }

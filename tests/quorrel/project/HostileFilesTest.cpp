@@ -30,7 +30,7 @@ protected:
         EXPECT_FALSE(SlideShowProject_Open(state, folder));
         dialogs.verify();
         EXPECT_EQ(bytes(folder + "_jas.php"), php); // the page is not touched
-        EXPECT_TRUE(state.List1.isEmpty());
+        EXPECT_TRUE(state.javaFiles.isEmpty());
     }
     QString folder;
 };
@@ -70,7 +70,7 @@ TEST_F(HostileFilesTest, MegabyteLinesStillOpen) {
     dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
     ASSERT_TRUE(SlideShowProject_Open(state, folder));
     ASSERT_TRUE(JavaScript_FillList(state));
-    EXPECT_EQ(state.List1.texts(), (QStringList{"b.jpg", "a.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"b.jpg", "a.jpg"}));
     EXPECT_EQ(state.javaRecords[0].Legend.size(), longLegend.size() + 1);
     // a legend of blanks passes the empty test and is cleaned to nothing afterwards
     EXPECT_EQ(state.javaRecords[1].Legend, ".");
@@ -88,7 +88,7 @@ TEST_F(HostileFilesTest, EntriesThatPointOutsideTheFolderAreRefused) {
     dialogs->expect(" INVALID FILE TITLE !", MsgAnswer::Ok);
     ASSERT_TRUE(SlideShowProject_Open(state, folder));
     ASSERT_TRUE(JavaScript_FillList(state));
-    EXPECT_EQ(state.List1.texts(), QStringList{"a.jpg"});
+    EXPECT_EQ(state.javaFiles.texts(), QStringList{"a.jpg"});
 }
 
 TEST_F(HostileFilesTest, GarbagePageIsReplacedByTheDefault) {

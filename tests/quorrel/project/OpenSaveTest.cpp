@@ -34,11 +34,11 @@ TEST_F(ProjectTest, OpensASlideshowIntoListsRecordsAndValues) {
     ASSERT_TRUE(openHealthy(folder));
 
     EXPECT_EQ(state.projectState(), ProjectState::Loaded);
-    EXPECT_EQ(state.List1.texts(), (QStringList{"c.jpg", "a.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"c.jpg", "a.jpg"}));
     EXPECT_EQ(legends(state), (QStringList{"a.jpg=in:Morning \u00E9t\u00E9.", "b.jpg=out:" + kNotIncluded,
                                            "c.jpg=in:Sk\u00E6rg\u00E5rd at dusk."}));
     // the files the slideshow does not use are the highlighted ones
-    EXPECT_EQ(state.File1.selectedIndexes(), QList<int>{1});
+    EXPECT_EQ(state.imageFiles.selectedIndexes(), QList<int>{1});
     EXPECT_EQ(state.InfoLine.text(), " IMAGE FILES: Total = 3    In JavaScript = 2  Not Included = 1");
     EXPECT_TRUE(state.SlideshowModified);
 
@@ -94,7 +94,7 @@ TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
     EXPECT_EQ(bytes(folder + "_jas.js"), first);
     state.clearJavaData();
     ASSERT_TRUE(openHealthy(folder));
-    EXPECT_EQ(state.List1.texts(), (QStringList{"c.jpg", "B.Jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"c.jpg", "B.Jpg"}));
     EXPECT_EQ(legends(state), (QStringList{"B.Jpg=in:Mixed case name.", "c.jpg=in:\u00A9 Ann, at the \u00E6 lake."}));
 }
 
@@ -108,7 +108,7 @@ TEST_F(ProjectTest, EmptyImagesArrayGivesEveryFileADummyLegend) {
     dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
     ASSERT_TRUE(SlideShowProject_Open(state, folder));
     ASSERT_TRUE(JavaScript_FillList(state));
-    EXPECT_EQ(state.List1.texts(), (QStringList{"x.jpg", "y.gif"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"x.jpg", "y.gif"}));
     EXPECT_EQ(legends(state), (QStringList{"x.jpg=in:legend.", "y.gif=in:legend."}));
     ASSERT_GE(colours.size(), 2);
     EXPECT_EQ(colours.at(0).at(0).value<QRgb>(), colors::RepairedRed);
@@ -125,7 +125,7 @@ TEST_F(ProjectTest, EntriesWithInvalidNamesOrMissingFilesAreDropped) {
     dialogs->expect(" INVALID FILE TITLE !", MsgAnswer::Ok); // while the list is filled
     ASSERT_TRUE(SlideShowProject_Open(state, folder));
     ASSERT_TRUE(JavaScript_FillList(state));
-    EXPECT_EQ(state.List1.texts(), (QStringList{"b.jpg", "a.jpg"}));
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"b.jpg", "a.jpg"}));
     EXPECT_EQ(legends(state), (QStringList{"a.jpg=in:also kept.", "b.jpg=in:kept."}));
 }
 

@@ -48,7 +48,7 @@ TEST_F(ProjectTest, OpenReportTellsTheAnalysisAndTheRefusedTitles) {
     EXPECT_EQ(fill.refused, QStringList{"a,b.jpg"});
     ASSERT_EQ(fill.report.messages.size(), 1);
     EXPECT_EQ(fill.report.messages.first().title, " INVALID FILE TITLE !");
-    EXPECT_EQ(state.List1.texts(), QStringList{"b.jpg"});
+    EXPECT_EQ(state.javaFiles.texts(), QStringList{"b.jpg"});
     EXPECT_TRUE(dialogs->shown().isEmpty()); // the report forms raise no box
 }
 

@@ -83,7 +83,7 @@ TEST_F(EditingWindowsTest, AddEditMoveAndSaveThroughTheWindows) {
                   {entryLine("b.jpg", "Second"), entryLine("a.jpg", "First", true)});
 
     // three images behind, in ascending order, through the insert window
-    selectRows(state->File1, {2, 3, 4});
+    selectRows(state->imageFiles, {2, 3, 4});
     testing_support::whenModalOpens([](QWidget* w) {
         auto* options = qobject_cast<InsertOptionsWindow*>(w);
         ASSERT_NE(options, nullptr);
@@ -100,8 +100,8 @@ TEST_F(EditingWindowsTest, AddEditMoveAndSaveThroughTheWindows) {
                     "SlideShow !\r\n\r\nClick Ok to continue or Cancel to skip inserting.");
     QTest::mouseClick(child<QPushButton>("cmdList1Actions_0"), Qt::LeftButton);
     dialogs.verify();
-    EXPECT_EQ(state->List1.texts(), (QStringList{"b.jpg", "a.jpg", "c.jpg", "d.jpg", "e.jpg"}));
-    EXPECT_EQ(state->List1.selectedIndexes(), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(state->javaFiles.texts(), (QStringList{"b.jpg", "a.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(state->javaFiles.selectedIndexes(), (QList<int>{2, 3, 4}));
     EXPECT_EQ(quorrel::setting(quorrel::Setting::AddToJavaScriptInsertType), "1");
 
     // a legend edited in the legend editor; a typed double quote becomes an apostrophe
@@ -120,7 +120,7 @@ TEST_F(EditingWindowsTest, AddEditMoveAndSaveThroughTheWindows) {
               (QStringList{"b.jpg=Second.", "a.jpg=First.", "c.jpg=Lake 'view'", "d.jpg=legend.", "e.jpg=legend."}));
 
     // move the first entry down a place, then save
-    selectRows(state->List1, {0});
+    selectRows(state->javaFiles, {0});
     QTest::mouseClick(child<QPushButton>("cmdList1Function_1"), Qt::LeftButton);
     EXPECT_TRUE(state->SlideshowModified);
     menuEntry("mnuFile", "Save Slideshow Project...")->trigger();
@@ -181,7 +181,7 @@ TEST_F(EditingWindowsTest, CopyToAllNeedsCheckedRows) {
 TEST_F(EditingWindowsTest, EnlargedThumbnailEditsItsLegend) {
     openSlideshow({"a.jpg", "b.jpg"}, {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two", true)});
     dialogs.services().setScreenArea(QRect(0, 0, 1920, 1080));
-    selectRows(state->List1, {0, 1});
+    selectRows(state->javaFiles, {0, 1});
     QTest::mouseClick(child<QPushButton>("cmdImgThumbnails_2"), Qt::LeftButton);
     ASSERT_EQ(win->pictures()->windows().size(), 2);
     EXPECT_TRUE(state->ThumbnailsShown);
@@ -191,7 +191,7 @@ TEST_F(EditingWindowsTest, EnlargedThumbnailEditsItsLegend) {
 
     QTest::mouseClick(thumb->picture(), Qt::LeftButton);
     EXPECT_EQ(thumb->mode(), ImageWindow::Mode::Enlarged);
-    EXPECT_EQ(state->List1.selectedIndexes(), QList<int>{0}); // the thumbnail selects its image
+    EXPECT_EQ(state->javaFiles.selectedIndexes(), QList<int>{0}); // the thumbnail selects its image
     EXPECT_EQ(thumb->legendBox()->toPlainText(), "One.");
     thumb->legendBox()->setPlainText("First picture");
     thumb->legendBox()->moveCursor(QTextCursor::End);
@@ -214,7 +214,7 @@ TEST_F(EditingWindowsTest, EnlargedThumbnailEditsItsLegend) {
 
     // Remove Image takes it out of the slideshow
     QTest::mouseClick(thumb->button(12), Qt::LeftButton);
-    EXPECT_EQ(state->List1.texts(), QStringList{"b.jpg"});
+    EXPECT_EQ(state->javaFiles.texts(), QStringList{"b.jpg"});
     EXPECT_EQ(thumb->windowTitle(), "    ***** REMOVED *****");
     EXPECT_FALSE(thumb->button(0)->isEnabled());
 }
@@ -225,7 +225,7 @@ TEST_F(EditingWindowsTest, GridOverflowLeavesTheRestSelected) {
         pictures << QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
     openSlideshow(pictures, {entryLine("p000.jpg", "x", true)});
     dialogs.services().setScreenArea(QRect(0, 0, 1920, 1080));
-    state->File1.setAllSelected(true);
+    state->imageFiles.setAllSelected(true);
     dialogs->expect(" Thunbnail Overflow !", MsgAnswer::Ok,
                     "The selected number of images is too large. The maximum number thumbnails per screen is 88\r\n\r\n"
                     "Thumbnails for 12 images in the Image File List were not displayed\r\n\r\n"
@@ -234,8 +234,8 @@ TEST_F(EditingWindowsTest, GridOverflowLeavesTheRestSelected) {
     QTest::mouseClick(child<QPushButton>("cmdImgThumbnails_1"), Qt::LeftButton);
     dialogs.verify();
     EXPECT_EQ(win->pictures()->windows().size(), 88);
-    EXPECT_EQ(state->File1.selectedIndexes().size(), 12);
-    EXPECT_EQ(state->File1.selectedIndexes().first(), 88);
+    EXPECT_EQ(state->imageFiles.selectedIndexes().size(), 12);
+    EXPECT_EQ(state->imageFiles.selectedIndexes().first(), 88);
     QTest::mouseClick(child<QPushButton>("cmdImgThumbnails_1"), Qt::LeftButton);
     EXPECT_EQ(win->pictures()->windows().size(), 12);
 
@@ -245,9 +245,9 @@ TEST_F(EditingWindowsTest, GridOverflowLeavesTheRestSelected) {
     ImageWindow* far = win->pictures()->windows()[5];
     first->pictureReleased(Qt::NoModifier);
     second->pictureReleased(Qt::ShiftModifier);
-    EXPECT_EQ(state->File1.selectedIndexes(), (QList<int>{88, 89}));
+    EXPECT_EQ(state->imageFiles.selectedIndexes(), (QList<int>{88, 89}));
     far->pictureReleased(Qt::ShiftModifier);
-    EXPECT_EQ(state->File1.selectedIndexes(), (QList<int>{88, 89}));
+    EXPECT_EQ(state->imageFiles.selectedIndexes(), (QList<int>{88, 89}));
 
     QTest::mouseClick(child<QPushButton>("cmdImgThumbnails_0"), Qt::LeftButton);
     EXPECT_TRUE(win->pictures()->windows().isEmpty());
@@ -257,7 +257,7 @@ TEST_F(EditingWindowsTest, GridOverflowLeavesTheRestSelected) {
 TEST_F(EditingWindowsTest, DoubleClicksShowLegendAndPicture) {
     openSlideshow({"a.jpg", "b.jpg"}, {entryLine("a.jpg", "One", true)});
     auto* javaList = child<common::SelectableListView>("List1");
-    const QPoint javaRow = javaList->visualRect(state->List1.index(0)).center();
+    const QPoint javaRow = javaList->visualRect(state->javaFiles.index(0)).center();
     QTest::mouseClick(javaList->viewport(), Qt::LeftButton, {}, javaRow); // a double click starts with a click
     QTest::mouseDClick(javaList->viewport(), Qt::LeftButton, {}, javaRow);
     auto* legend = child<QTextEdit>("txtJaSLegend");
@@ -266,7 +266,7 @@ TEST_F(EditingWindowsTest, DoubleClicksShowLegendAndPicture) {
     EXPECT_EQ(win->pictures()->windows().first()->mode(), ImageWindow::Mode::Viewer);
 
     auto* fileList = child<common::SelectableListView>("File1");
-    const QPoint fileRow = fileList->visualRect(state->File1.index(1)).center();
+    const QPoint fileRow = fileList->visualRect(state->imageFiles.index(1)).center();
     QTest::mouseClick(fileList->viewport(), Qt::LeftButton, {}, fileRow);
     QTest::mouseDClick(fileList->viewport(), Qt::LeftButton, {}, fileRow);
     EXPECT_EQ(legend->toPlainText(), "This image is NOT included in the Slideshow..!");

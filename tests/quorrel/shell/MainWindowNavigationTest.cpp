@@ -19,8 +19,8 @@ const QString kExtText = QStringLiteral("NB! All file extensions were converted 
 
 // what a successful import leaves behind, until the project reader does it for real
 void pretendLoaded(QuorrelState& s, const QStringList& names) {
-    s.List1.setTexts(names);
-    s.lstDummyUndoSort.setTexts(names);
+    s.javaFiles.setTexts(names);
+    s.javaFilesBeforeSort.setTexts(names);
     s.javaRecords.assign(size_t(names.size()), JavaFileRecord{});
     s.setProjectState(ProjectState::Loaded);
 }
@@ -42,7 +42,7 @@ TEST_F(MainWindowTest, ModeSwitchToBatchAndBackKeepsALoadedSlideshow) {
     EXPECT_FALSE(state->ModeSwitching);
     EXPECT_EQ(mode->text(), QStringLiteral("Image Mode On"));
     EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), batch);
-    EXPECT_EQ(state->File1.texts(), QStringList{"x.doc"}); // every file in batch mode
+    EXPECT_EQ(state->imageFiles.texts(), QStringList{"x.doc"}); // every file in batch mode
     EXPECT_EQ(child<QLabel>("lblFileList")->text(), QStringLiteral("File List"));
     EXPECT_TRUE(child<QWidget>("panelDateTime")->isVisible());
     EXPECT_FALSE(child<QWidget>("panelImg")->isVisible());
@@ -63,8 +63,8 @@ TEST_F(MainWindowTest, ModeSwitchToBatchAndBackKeepsALoadedSlideshow) {
     EXPECT_TRUE(state->ImageModeOn);
     EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), show);
     EXPECT_EQ(state->projectState(), ProjectState::Loaded);
-    EXPECT_EQ(state->List1.texts(), (QStringList{"b.jpg", "a.jpg"}));
-    EXPECT_EQ(state->lstDummyUndoSort.count(), 2);
+    EXPECT_EQ(state->javaFiles.texts(), (QStringList{"b.jpg", "a.jpg"}));
+    EXPECT_EQ(state->javaFilesBeforeSort.count(), 2);
     EXPECT_EQ(child<common::SelectableListView>("List1")->backgroundColor(), QColor("#CFE2F9"));
     EXPECT_TRUE(child<QMenu>("mnuSave")->menuAction()->isEnabled());
     EXPECT_TRUE(child<QMenu>("mnuLegend")->menuAction()->isEnabled());
@@ -77,16 +77,16 @@ TEST_F(MainWindowTest, FolderChangeResetsTheProjectAndItsLists) {
     quorrel::saveSetting(quorrel::Setting::OpenPathImg, first);
     start();
     pretendLoaded(*state, {"a.jpg"});
-    state->lstDummySort.setTexts({"a.jpg"});
+    state->javaFilesSorted.setTexts({"a.jpg"});
 
     win->openFolder(second);
     EXPECT_EQ(state->projectState(), ProjectState::None);
-    EXPECT_TRUE(state->List1.isEmpty());
-    EXPECT_TRUE(state->lstDummySort.isEmpty());
-    EXPECT_TRUE(state->lstDummyUndoSort.isEmpty());
+    EXPECT_TRUE(state->javaFiles.isEmpty());
+    EXPECT_TRUE(state->javaFilesSorted.isEmpty());
+    EXPECT_TRUE(state->javaFilesBeforeSort.isEmpty());
     EXPECT_TRUE(state->javaRecords.empty());
     EXPECT_EQ(child<common::SelectableListView>("List1")->backgroundColor(), QColor("#FFFFE5"));
-    EXPECT_EQ(state->File1.texts(), (QStringList{"c.jpg", "d.bmp", "e.gif"}));
+    EXPECT_EQ(state->imageFiles.texts(), (QStringList{"c.jpg", "d.bmp", "e.gif"}));
     EXPECT_EQ(state->OpenPathImg, second);
     EXPECT_EQ(state->OpenScriptPath, second);
     EXPECT_EQ(state->SaveScriptPath, second);
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, UpperCaseExtensionsBecomeLowerCaseOnce) {
     EXPECT_TRUE(QFileInfo::exists(folder + "/PHOTO.jpg"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/PHOTO.JPG"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/a.Jpg"));
-    EXPECT_EQ(state->File1.texts(), (QStringList{"a.Jpg", "b.jpg", "PHOTO.jpg"}));
+    EXPECT_EQ(state->imageFiles.texts(), (QStringList{"a.Jpg", "b.jpg", "PHOTO.jpg"}));
 
     // coming back finds nothing left to change: no message
     win->openFolder(docRoot());
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, ImportQuestionChainOnALoadedSlideshow) {
         import->trigger();
         dialogs.verify();
         EXPECT_EQ(state->projectState(), r.after);
-        EXPECT_EQ(state->List1.count(), r.listsKept ? 2 : 0);
+        EXPECT_EQ(state->javaFiles.count(), r.listsKept ? 2 : 0);
         EXPECT_EQ(state->javaRecords.size(), r.listsKept ? 2u : 0u);
     }
     EXPECT_EQ(child<common::SelectableListView>("List1")->backgroundColor(), QColor("#FFFFC0"));
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, ImportQuestionChainOnALoadedSlideshow) {
     dialogs->expect(" ERROR!", MsgAnswer::Ok, "Error in SlideshowItem_Click Index = 0");
     import->trigger();
     dialogs.verify();
-    EXPECT_TRUE(state->List1.isEmpty());
+    EXPECT_TRUE(state->javaFiles.isEmpty());
     EXPECT_EQ(child<common::SelectableListView>("List1")->backgroundColor(), QColor("#FFFFE5"));
 }
 

@@ -26,7 +26,7 @@ protected:
 TEST_F(MainWindowProjectTest, ImportOpensTheSlideshowAndSaveWritesIt) {
     importSlideshow();
     EXPECT_EQ(state->projectState(), ProjectState::Loaded);
-    EXPECT_EQ(state->List1.texts(), (QStringList{"b.jpg", "a.jpg"}));
+    EXPECT_EQ(state->javaFiles.texts(), (QStringList{"b.jpg", "a.jpg"}));
     EXPECT_EQ(child<common::SelectableListView>("List1")->backgroundColor(), QColor("#CFE2F9"));
     EXPECT_EQ(child<QLabel>("InfoLine")->text(), " IMAGE FILES: Total = 3    In JavaScript = 2  Not Included = 1");
     EXPECT_TRUE(child<QMenu>("mnuSave")->menuAction()->isEnabled());

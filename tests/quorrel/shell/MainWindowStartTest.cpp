@@ -27,7 +27,7 @@ TEST_F(MainWindowTest, FirstRunOpensTheHomeFolderInImageMode) {
     EXPECT_FALSE(state->SlideshowModified);
     EXPECT_EQ(state->ApacheLocalServer, QStringLiteral("localhost:8080"));
     EXPECT_EQ(state->ApacheDocumentRoot, docRoot());
-    EXPECT_EQ(state->File1.texts(), QStringList{"holiday.jpg"});
+    EXPECT_EQ(state->imageFiles.texts(), QStringList{"holiday.jpg"});
     EXPECT_EQ(child<QPushButton>("cmdImageMode")->text(), QStringLiteral("Batch Mode On"));
     EXPECT_EQ(child<QLabel>("lblFileList")->text(), QStringLiteral("Image Source File List :"));
     EXPECT_EQ(child<QLabel>("InfoLine")->text(), QStringLiteral(" Folder contains 1 Files"));
@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, StartsOnTheStoredFolder) {
     quorrel::saveSetting(quorrel::Setting::OpenPathImg, folder);
     start();
     EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), folder);
-    EXPECT_EQ(state->File1.texts(), (QStringList{"a.jpg", "b.gif"}));
+    EXPECT_EQ(state->imageFiles.texts(), (QStringList{"a.jpg", "b.gif"}));
     EXPECT_EQ(state->javaRecords.size(), 2u);
 }
 

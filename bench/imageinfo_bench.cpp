@@ -17,7 +17,8 @@ double runMs(const QString& program, const QStringList& args) {
     p.start(program, args);
     p.waitForFinished(300000);
     if (p.exitCode() != 0)
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().left(300).constData());
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     p.readAllStandardError().left(300).constData());
     return double(t.nsecsElapsed()) / 1e6;
 }
 } // namespace
@@ -47,10 +48,13 @@ int main(int argc, char** argv) {
     const double oursUs = double(t.nsecsElapsed()) / 1e3 / (rounds * n);
 
     // one process each over all files: what is left is the per-file work
-    const double identifyUs = runMs("identify", QStringList{"-ping", "-format", "%w %h\\n"} + files) * 1000.0 / n;
-    const QString pil = QStringLiteral("import sys\nfrom PIL import Image\nfor f in sys.argv[1:]:\n    Image.open(f).size\n");
+    const double identifyUs =
+        runMs("identify", QStringList{"-ping", "-format", "%w %h\\n"} + files) * 1000.0 / n;
+    const QString pil =
+        QStringLiteral("import sys\nfrom PIL import Image\nfor f in sys.argv[1:]:\n    Image.open(f).size\n");
     const double pythonOnlyUs = runMs("/usr/bin/python3", {"-c", "import PIL.Image"}) * 1000.0 / n;
-    const double pilUs = runMs("/usr/bin/python3", QStringList{"-c", pil} + files) * 1000.0 / n - pythonOnlyUs;
+    const double pilUs =
+        runMs("/usr/bin/python3", QStringList{"-c", pil} + files) * 1000.0 / n - pythonOnlyUs;
 
     std::printf("%d pictures (PNG, GIF, BMP, JPEG), time per file:\n", n);
     std::printf("  ImageInfo          %9.1f us\n", oursUs);

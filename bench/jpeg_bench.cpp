@@ -26,7 +26,8 @@ QImage photo(int w, int h) {
     for (int i = 0; i < 400; ++i) {
         p.setBrush(QColor::fromHsv((i * 29) % 360, 90 + i % 120, 90 + (i * 7) % 150));
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF((i * 7919) % w, (i * 104729) % h), 10 + (i * 13) % (w / 12), 8 + (i * 17) % (h / 12));
+        p.drawEllipse(QPointF((i * 7919) % w, (i * 104729) % h), 10 + (i * 13) % (w / 12),
+                      8 + (i * 17) % (h / 12));
     }
     p.end();
     // a little sensor-like noise, as a photo has
@@ -50,7 +51,8 @@ double best(const QString& program, const QStringList& args, int rounds) {
         p.start(program, args);
         p.waitForFinished(600000);
         if (p.exitCode() != 0) {
-            std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
+            std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                         p.readAllStandardError().constData());
             return -1;
         }
         ms = std::min(ms, double(t.nsecsElapsed()) / 1e6);
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
     const QString encoder = QCoreApplication::applicationDirPath() + "/glyphon-encode";
     QTemporaryDir dir;
     const QStringList ourSettings{"-f", "-q", "75", "-s", "2x2,1x1,1x1"};
-    const QStringList theirSettings{"-quality", "75", "-sample", "2x2", "-optimize", "-dct", "float", "-outfile"};
+    const QStringList theirSettings{"-quality",  "75",   "-sample", "2x2",
+                                    "-optimize", "-dct", "float",   "-outfile"};
     const QString dot = dir.filePath("dot.ppm");
     QImage one(1, 1, QImage::Format_RGB32);
     one.fill(Qt::gray);
@@ -87,12 +90,15 @@ int main(int argc, char** argv) {
         std::printf("%s (%dx%d):\n", c.name, c.w, c.h);
         std::printf("  glyphon-encode %8.1f ms %10.0f bytes\n", oursMs, oursSize);
         std::printf("  cjpeg          %8.1f ms %10.0f bytes\n", theirsMs, theirsSize);
-        std::printf("  time ratio %.2f (goal 1.00 or less), size ratio %.3f\n", oursMs / theirsMs, oursSize / theirsSize);
+        std::printf("  time ratio %.2f (goal 1.00 or less), size ratio %.3f\n", oursMs / theirsMs,
+                    oursSize / theirsSize);
         std::printf("  time ratio without the start-ups %.2f\n",
                     std::max(0.0, oursMs - ourStart) / std::max(0.1, theirsMs - theirStart));
         // cjpeg works on one processor; ours samples large pictures on all of them
-        const double oneThreadMs = best(encoder, QStringList{"-t", "1"} + ourSettings + QStringList{ppm, ours}, c.rounds);
-        std::printf("  glyphon-encode on one thread %.1f ms, time ratio %.2f\n", oneThreadMs, oneThreadMs / theirsMs);
+        const double oneThreadMs =
+            best(encoder, QStringList{"-t", "1"} + ourSettings + QStringList{ppm, ours}, c.rounds);
+        std::printf("  glyphon-encode on one thread %.1f ms, time ratio %.2f\n", oneThreadMs,
+                    oneThreadMs / theirsMs);
     }
     return 0;
 }

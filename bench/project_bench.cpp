@@ -27,20 +27,24 @@ QString makeSlideshow(const QString& root, int pictures) {
         QFile f(folder + name);
         f.open(QIODevice::WriteOnly);
         f.write("x");
-        entries << QStringLiteral("[\"%1\",\"Legend number %2 with Sk&aelig;rg&aring;rd<BR>and a second line"
-                                  "<br><font style='font-size:10px'><i>FileInfo: </i><b>%3</b><i>, 14/07/2022 "
-                                  "18:07:49</i></font>\", \"\"]")
+        entries << QStringLiteral(
+                       "[\"%1\",\"Legend number %2 with Sk&aelig;rg&aring;rd<BR>and a second line"
+                       "<br><font style='font-size:10px'><i>FileInfo: </i><b>%3</b><i>, 14/07/2022 "
+                       "18:07:49</i></font>\", \"\"]")
                        .arg(name)
                        .arg(i)
                        .arg(name.toUpper());
     }
     common::Services services;
-    auto text = [&](const QString& name) { return common::readTextFile(quorrel::templatePath(services, name)).text; };
+    auto text = [&](const QString& name) {
+        return common::readTextFile(quorrel::templatePath(services, name)).text;
+    };
     QString php = text("jasphp.txt");
     php.replace("§ColCssPath§", "_layout/jas_1-col.css").replace("§GradientImage§", "Img=gradient.jpg");
     php.replace("§BackgroundGradient§", "Bgr=background_gradient.jpg").replace("§CharacterSet§", "UTF-8");
     common::writeTextFile(folder + "_jas.php", php);
-    common::writeTextFile(folder + "_jas.js", text("js_left.txt") + entries.join(",\r\n") + "\r\n" + text("js_right.txt"));
+    common::writeTextFile(folder + "_jas.js",
+                          text("js_left.txt") + entries.join(",\r\n") + "\r\n" + text("js_right.txt"));
     for (int n = 1; n <= 7; ++n)
         QFile::copy(quorrel::templatePath(services, quorrel::styleFileName(n)),
                     folder + QStringLiteral("_layout/") + quorrel::styleFileName(n));

@@ -26,7 +26,8 @@ void makePhoto(const QString& path, int index, QSize size) {
     for (int i = 0; i < 200; ++i) {
         p.setBrush(QColor::fromHsv((i * 13 + index) % 360, 120, 120 + i % 100));
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPoint((i * 977) % size.width(), (i * 613) % size.height()), 40 + i % 200, 30 + i % 150);
+        p.drawEllipse(QPoint((i * 977) % size.width(), (i * 613) % size.height()), 40 + i % 200,
+                      30 + i % 150);
     }
     p.end();
     img.save(path, "JPEG", 90);
@@ -60,8 +61,9 @@ int main(int argc, char** argv) {
         if (i < photos)
             makePhoto(home.filePath(name), i, size);
         else // the grid needs 88 files: copies of the first ones
-            QFile::copy(home.filePath(QStringLiteral("photo_%1.jpg").arg(i % photos, 3, 10, QLatin1Char('0'))),
-                        home.filePath(name));
+            QFile::copy(
+                home.filePath(QStringLiteral("photo_%1.jpg").arg(i % photos, 3, 10, QLatin1Char('0'))),
+                home.filePath(name));
         names << name;
     }
 

@@ -5,13 +5,20 @@
 namespace common {
 QString answerName(MsgAnswer a) {
     switch (a) {
-    case MsgAnswer::Ok: return QStringLiteral("Ok");
-    case MsgAnswer::Cancel: return QStringLiteral("Cancel");
-    case MsgAnswer::Yes: return QStringLiteral("Yes");
-    case MsgAnswer::No: return QStringLiteral("No");
-    case MsgAnswer::Retry: return QStringLiteral("Retry");
-    case MsgAnswer::Abort: return QStringLiteral("Abort");
-    case MsgAnswer::Ignore: return QStringLiteral("Ignore");
+    case MsgAnswer::Ok:
+        return QStringLiteral("Ok");
+    case MsgAnswer::Cancel:
+        return QStringLiteral("Cancel");
+    case MsgAnswer::Yes:
+        return QStringLiteral("Yes");
+    case MsgAnswer::No:
+        return QStringLiteral("No");
+    case MsgAnswer::Retry:
+        return QStringLiteral("Retry");
+    case MsgAnswer::Abort:
+        return QStringLiteral("Abort");
+    case MsgAnswer::Ignore:
+        return QStringLiteral("Ignore");
     }
     return {};
 }

@@ -12,7 +12,9 @@
 namespace common {
 namespace {
 
-bool hasWildcard(const QString& s) { return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?')); }
+bool hasWildcard(const QString& s) {
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
 
 bool anyMatch(const QString& path, QDir::Filters kinds) {
     const QFileInfo fi(path);
@@ -105,13 +107,20 @@ int Drive_GetType(const QString& path, const QList<platform::Volume>& volumes) {
 
 QString Drive_TypeText(int code) {
     switch (code) {
-    case 1: return QStringLiteral("Drive does not exist");
-    case 2: return QStringLiteral("Removeable drive");
-    case 3: return QStringLiteral("Fixed drive");
-    case 4: return QStringLiteral("Remote drive");
-    case 5: return QStringLiteral("CD rom drive");
-    case 6: return QStringLiteral("Ram disk");
-    default: return QStringLiteral("Unknown drive type");
+    case 1:
+        return QStringLiteral("Drive does not exist");
+    case 2:
+        return QStringLiteral("Removeable drive");
+    case 3:
+        return QStringLiteral("Fixed drive");
+    case 4:
+        return QStringLiteral("Remote drive");
+    case 5:
+        return QStringLiteral("CD rom drive");
+    case 6:
+        return QStringLiteral("Ram disk");
+    default:
+        return QStringLiteral("Unknown drive type");
     }
 }
 
@@ -125,6 +134,5 @@ bool File_CopyReplacing(const QString& from, const QString& to, QString* error) 
     // through a temporary file: the old copy stays whole until the new one is
     return writeFileAtomically(to, source.readAll(), error);
 }
-
 
 } // namespace common

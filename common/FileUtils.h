@@ -1,8 +1,8 @@
 #pragma once
-#include <QString>
-#include <QStringList>
 #include "common/Platform.h"
 #include "common/Services.h"
+#include <QString>
+#include <QStringList>
 
 // General file and system helpers shared by the programs. Paths use "/";
 // a folder path that ends in "/" means the folder itself.

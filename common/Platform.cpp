@@ -24,10 +24,10 @@ bool isUnder(const QString& path, const QString& root) {
 }
 
 bool isSystemMount(const QString& root, const QByteArray& fs) {
-    static const QList<QByteArray> pseudo = {"proc", "sysfs", "cgroup", "cgroup2", "devpts", "mqueue",
-                                             "debugfs", "tracefs", "securityfs", "pstore", "bpf", "autofs",
-                                             "hugetlbfs", "configfs", "fusectl", "binfmt_misc", "efivarfs",
-                                             "nsfs", "devtmpfs", "squashfs", "rpc_pipefs", "fuse.portal"};
+    static const QList<QByteArray> pseudo = {
+        "proc",       "sysfs",  "cgroup",   "cgroup2",  "devpts",     "mqueue",     "debugfs", "tracefs",
+        "securityfs", "pstore", "bpf",      "autofs",   "hugetlbfs",  "configfs",   "fusectl", "binfmt_misc",
+        "efivarfs",   "nsfs",   "devtmpfs", "squashfs", "rpc_pipefs", "fuse.portal"};
     if (pseudo.contains(fs))
         return true;
     if (root == QLatin1String("/dev/shm") || root.startsWith(QLatin1String("/run/media/")))
@@ -40,23 +40,30 @@ bool isSystemMount(const QString& root, const QByteArray& fs) {
 
 } // namespace
 
-QString homeFolder() { return QDir::homePath(); }
+QString homeFolder() {
+    return QDir::homePath();
+}
 
-QString defaultDocumentRoot() { return QDir::homePath() + QStringLiteral("/_WEB_DESIGN"); }
+QString defaultDocumentRoot() {
+    return QDir::homePath() + QStringLiteral("/_WEB_DESIGN");
+}
 
 QString cacheFolder(const QString& program) {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/') + program;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/') +
+           program;
 }
 
 QString userDataFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + kSuiteFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+           kSuiteFolder;
 }
 
 DriveType driveTypeFor(const QString& fsType, const QString& device, const QString& root) {
     const QString fs = fsType.toLower();
-    static const QStringList remote = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs", "9p",
-                                       "davfs", "fuse.davfs2", "ceph", "glusterfs", "fuse.glusterfs", "afs",
-                                       "fuse.rclone", "lustre", "ncpfs", "fuse.smbnetfs", "fuse.gvfsd-fuse"};
+    static const QStringList remote = {
+        "nfs",         "nfs4",   "cifs",        "smb3",          "smbfs",          "fuse.sshfs",     "sshfs",
+        "9p",          "davfs",  "fuse.davfs2", "ceph",          "glusterfs",      "fuse.glusterfs", "afs",
+        "fuse.rclone", "lustre", "ncpfs",       "fuse.smbnetfs", "fuse.gvfsd-fuse"};
     if (remote.contains(fs))
         return DriveRemote;
     if (fs == QLatin1String("iso9660") || fs == QLatin1String("udf"))

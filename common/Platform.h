@@ -16,7 +16,7 @@ inline const QString kSuiteFolder = QStringLiteral("quorrel-suite");
 
 // Per-user folders; tests move them with XDG_CACHE_HOME and XDG_DATA_HOME.
 QString cacheFolder(const QString& program); // ~/.cache/<program>
-QString userDataFolder();                     // ~/.local/share/quorrel-suite
+QString userDataFolder();                    // ~/.local/share/quorrel-suite
 
 // Drive types, numbered as the slideshow tools have always numbered them.
 enum DriveType {
@@ -31,8 +31,8 @@ enum DriveType {
 
 // A mounted volume stands in for a drive.
 struct Volume {
-    QString root;   // mount point, "/" for the root volume
-    QString name;   // label or device
+    QString root; // mount point, "/" for the root volume
+    QString name; // label or device
     QString fsType;
     DriveType type = DriveUnknown;
     bool ready = true;

@@ -20,7 +20,9 @@ struct ReportMessage {
 // What heavy logic tells instead of raising boxes: its messages in order.
 struct Report {
     QList<ReportMessage> messages;
-    void add(MsgIcon icon, const QString& title, const QString& text) { messages.append({icon, title, text}); }
+    void add(MsgIcon icon, const QString& title, const QString& text) {
+        messages.append({icon, title, text});
+    }
     void append(const Report& other) { messages += other.messages; }
     bool isEmpty() const { return messages.isEmpty(); }
 };

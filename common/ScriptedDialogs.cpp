@@ -4,12 +4,16 @@ namespace common {
 namespace {
 MsgAnswer fallbackAnswer(MsgButtons b) {
     switch (b) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::Ok:
+        return MsgAnswer::Ok;
     case MsgButtons::OkCancel:
     case MsgButtons::YesNoCancel:
-    case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Cancel;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
     }
     return MsgAnswer::Cancel;
 }
@@ -20,7 +24,8 @@ const char* kindName(int k) {
 }
 } // namespace
 
-ScriptedDialogs& ScriptedDialogs::expect(const QString& title, MsgAnswer answer, std::optional<QString> text) {
+ScriptedDialogs& ScriptedDialogs::expect(const QString& title, MsgAnswer answer,
+                                         std::optional<QString> text) {
     m_script.push_back(Step{Kind::Message, title, std::move(text), answer, {}, {}});
     return *this;
 }
@@ -55,8 +60,8 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QStr
     return s;
 }
 
-MsgAnswer ScriptedDialogs::message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
-                                   std::optional<MsgAnswer>) {
+MsgAnswer ScriptedDialogs::message(MsgIcon icon, MsgButtons buttons, const QString& title,
+                                   const QString& text, std::optional<MsgAnswer>) {
     m_shown.append(Shown{icon, buttons, title, text});
     auto step = take(Kind::Message, QStringLiteral("[%1] %2").arg(title, text));
     if (!step)
@@ -96,7 +101,8 @@ QString ScriptedDialogs::chooseFolder(const QString& title, const QString&) {
 QStringList ScriptedDialogs::problems() const {
     QStringList all = m_failures;
     for (const Step& s : m_script)
-        all << QStringLiteral("expected %1 never shown: %2").arg(QString::fromLatin1(kindName(int(s.kind))), s.title);
+        all << QStringLiteral("expected %1 never shown: %2")
+                   .arg(QString::fromLatin1(kindName(int(s.kind))), s.title);
     return all;
 }
 

@@ -14,9 +14,12 @@ QVariant SelectableList::data(const QModelIndex& index, int role) const {
     const Item& item = m_items[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return item.text;
-    case SelectedRole: return item.selected;
-    default: return {};
+    case Qt::EditRole:
+        return item.text;
+    case SelectedRole:
+        return item.selected;
+    default:
+        return {};
     }
 }
 
@@ -39,7 +42,9 @@ void SelectableList::setTexts(const QStringList& texts) {
     endResetModel(); // a view re-reads the flags on the reset
 }
 
-void SelectableList::append(const QString& text) { insert(count(), text); }
+void SelectableList::append(const QString& text) {
+    insert(count(), text);
+}
 
 void SelectableList::insert(int index, const QString& text) {
     index = std::clamp(index, 0, count());
@@ -60,7 +65,9 @@ void SelectableList::removeAt(int index) {
         m_current = count() - 1;
 }
 
-void SelectableList::clear() { setTexts({}); }
+void SelectableList::clear() {
+    setTexts({});
+}
 
 void SelectableList::setSelected(int i, bool selected) {
     if (i < 0 || i >= count() || m_items[size_t(i)].selected == selected)

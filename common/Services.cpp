@@ -29,6 +29,8 @@ QString Services::programFolder() const {
     return m_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_programFolder;
 }
 
-QList<platform::Volume> Services::volumes() const { return m_volumes ? m_volumes() : platform::systemVolumes(); }
+QList<platform::Volume> Services::volumes() const {
+    return m_volumes ? m_volumes() : platform::systemVolumes();
+}
 
 } // namespace common

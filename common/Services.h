@@ -52,7 +52,9 @@ public:
 
     // The volumes a user can work on: the system's unless a provider is set.
     QList<platform::Volume> volumes() const;
-    void setVolumeProvider(std::function<QList<platform::Volume>()> provider) { m_volumes = std::move(provider); }
+    void setVolumeProvider(std::function<QList<platform::Volume>()> provider) {
+        m_volumes = std::move(provider);
+    }
     platform::Volume volumeOf(const QString& path) const { return platform::volumeOf(path, volumes()); }
 
     // The screen area windows are laid out on; invalid (the default) means the primary screen's.

@@ -9,7 +9,8 @@ constexpr char kComeForward[] = "forward\n";
 constexpr int kAnswerMs = 200;
 } // namespace
 
-SingleInstance::SingleInstance(const QString& program, QObject* parent) : QObject(parent), m_program(program) {
+SingleInstance::SingleInstance(const QString& program, QObject* parent)
+    : QObject(parent), m_program(program) {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = m_server.nextPendingConnection()) {
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);

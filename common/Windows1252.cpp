@@ -50,6 +50,8 @@ QByteArray encodeWindows1252(const QString& text) {
     return out;
 }
 
-bool isWindows1252Encodable(QChar c) { return byteFor(c.unicode()) >= 0; }
+bool isWindows1252Encodable(QChar c) {
+    return byteFor(c.unicode()) >= 0;
+}
 
 } // namespace common

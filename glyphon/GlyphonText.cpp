@@ -67,9 +67,13 @@ QString layoutCentred(const QString& text, int width, const std::function<int(co
     return out;
 }
 
-QString moveDown(const QString& text) { return kCrLf + text; }
+QString moveDown(const QString& text) {
+    return kCrLf + text;
+}
 
-QString moveUp(const QString& text) { return text.startsWith(kCrLf) ? text.mid(2) : text; }
+QString moveUp(const QString& text) {
+    return text.startsWith(kCrLf) ? text.mid(2) : text;
+}
 
 QString moveRight(const QString& text) {
     return eachCounted(text, [](QString l) {
@@ -94,8 +98,9 @@ QString moveLeft(const QString& text) {
 QString instructions(bool slideshow) {
     const QString bullet = QString(8, u' ') + QChar(0x2022) + QStringLiteral("  ");
     const QStringList lines = {
-        slideshow ? QStringLiteral("The JPG Encoder is in SLIDESHOW MODE inserting text images into slideshows")
-                  : QStringLiteral("The JPG Encoder is in STAND ALONE MODE saving image text files in any folder"),
+        slideshow
+            ? QStringLiteral("The JPG Encoder is in SLIDESHOW MODE inserting text images into slideshows")
+            : QStringLiteral("The JPG Encoder is in STAND ALONE MODE saving image text files in any folder"),
         QStringLiteral("The saved jpg image will appear EXACTLY as the VISIBLE text in the textbox"),
         slideshow ? QStringLiteral("The maximum number of text lines is FIVE (18)")
                   : QStringLiteral("The maximum number of text lines is FIVE (18pt)"),
@@ -106,26 +111,27 @@ QString instructions(bool slideshow) {
                   : QStringLiteral("Create and save AS MANY slideshow separators as you wish"),
         slideshow ? QStringLiteral("Click EXPORT to include the jpg separator in the slideshow")
                   : QStringLiteral("Click EXIT to close the \"Text to JPG Encoder\" when you are done")};
-    QString out = QStringLiteral(" How to enter text for a slideshow separator with the \"Text to JPG Encoder\":") + kCrLf;
+    QString out =
+        QStringLiteral(" How to enter text for a slideshow separator with the \"Text to JPG Encoder\":") +
+        kCrLf;
     for (int i = 0; i < lines.size(); ++i)
         out += kCrLf + bullet + lines[i];
     return out;
 }
 
 const ColourScheme* colourSchemes() {
-    static const ColourScheme schemes[6] = {{"Blue", {221, 235, 255}, {0, 0, 192}},
-                                            {"Red", {237, 225, 225}, {105, 0, 0}},
-                                            {"Green", {229, 240, 229}, {0, 105, 0}},
-                                            {"Yellow", {250, 250, 214}, {105, 105, 0}},
-                                            {"Grey", {235, 235, 235}, {60, 60, 60}},
-                                            {"B&W", {-1, -1, -1}, {-1, -1, -1}}};
+    static const ColourScheme schemes[6] = {
+        {"Blue", {221, 235, 255}, {0, 0, 192}},  {"Red", {237, 225, 225}, {105, 0, 0}},
+        {"Green", {229, 240, 229}, {0, 105, 0}}, {"Yellow", {250, 250, 214}, {105, 105, 0}},
+        {"Grey", {235, 235, 235}, {60, 60, 60}}, {"B&W", {-1, -1, -1}, {-1, -1, -1}}};
     return schemes;
 }
 
 const FontSize* fontSizes() {
-    static const FontSize sizes[11] = {{"10pt", 10, 520}, {"12pt", 12, 400}, {"14pt", 14, 370}, {"16pt", 16, 320},
-                                       {"18pt", 18, 290}, {"20pt", 20, 255}, {"22pt", 22, 225}, {"24pt", 24, 215},
-                                       {"26pt", 26, 189}, {"28pt", 28, 180}, {"30pt", 30, 160}};
+    static const FontSize sizes[11] = {{"10pt", 10, 520}, {"12pt", 12, 400}, {"14pt", 14, 370},
+                                       {"16pt", 16, 320}, {"18pt", 18, 290}, {"20pt", 20, 255},
+                                       {"22pt", 22, 225}, {"24pt", 24, 215}, {"26pt", 26, 189},
+                                       {"28pt", 28, 180}, {"30pt", 30, 160}};
     return sizes;
 }
 

@@ -12,7 +12,8 @@ QString separatorName(const std::function<bool(const QString&)>& exists);
 QString layoutLeft(const QString& text);
 // Centring: every line cleaned, blanks added on both sides until the measured
 // width passes `centringWidth` (at least one on each side), each after CR LF.
-QString layoutCentred(const QString& text, int centringWidth, const std::function<int(const QString&)>& measure);
+QString layoutCentred(const QString& text, int centringWidth,
+                      const std::function<int(const QString&)>& measure);
 QString moveDown(const QString& text);
 QString moveUp(const QString& text);
 QString moveRight(const QString& text);

@@ -16,8 +16,7 @@ SelectableListView::SelectableListView(QWidget* parent) : QListView(parent) {
 void SelectableListView::setList(SelectableList* list) {
     m_list = list;
     setModel(list);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { pullFlagsFromView(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { pullFlagsFromView(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
         if (!m_syncing && m_list)
             m_list->setCurrentIndex(cur.isValid() ? cur.row() : -1);
@@ -72,7 +71,9 @@ void SelectableListView::setBackgroundColor(const QColor& color) {
     setPalette(p);
 }
 
-QColor SelectableListView::backgroundColor() const { return palette().color(QPalette::Base); }
+QColor SelectableListView::backgroundColor() const {
+    return palette().color(QPalette::Base);
+}
 
 void SelectableListView::mousePressEvent(QMouseEvent* event) {
     Q_EMIT mousePressed(event->button(), event->globalPosition().toPoint());

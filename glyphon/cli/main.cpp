@@ -46,7 +46,9 @@ int main(int argc, char* argv[]) {
     int f[6] = {2, 2, 1, 1, 1, 1};
     bool overwrite = false;
     auto usage = [] {
-        std::fprintf(stderr, "usage: glyphon-encode [-q 1..100] [-s 2x2,1x1,1x1 | -s grey] [-t threads] [-f] INPUT OUTPUT\n");
+        std::fprintf(
+            stderr,
+            "usage: glyphon-encode [-q 1..100] [-s 2x2,1x1,1x1 | -s grey] [-t threads] [-f] INPUT OUTPUT\n");
         return 2;
     };
     while (args.size() > 2) {
@@ -81,7 +83,8 @@ int main(int argc, char* argv[]) {
         QImageReader reader(args[0]);
         image = reader.read();
         if (image.isNull()) {
-            std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[0]), qPrintable(reader.errorString()));
+            std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[0]),
+                         qPrintable(reader.errorString()));
             return 1;
         }
     }
@@ -98,7 +101,8 @@ int main(int argc, char* argv[]) {
             const QByteArray bytes = jpeg.encode();
             QSaveFile out(args[1]);
             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-                std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[1]), qPrintable(out.errorString()));
+                std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[1]),
+                             qPrintable(out.errorString()));
                 return 1;
             }
             return 0;

@@ -34,7 +34,8 @@ bool cImage::Create(int width, int height, int bitCount) {
         m_image = QImage(width, height, QImage::Format_RGB888);
         m_image.fill(Qt::black);
         break;
-    default: return false;
+    default:
+        return false;
     }
     if (m_image.isNull())
         return false;
@@ -45,11 +46,16 @@ bool cImage::Create(int width, int height, int bitCount) {
 int cImage::BytesPerScanLine() const {
     const int w = Width();
     switch (m_bits) {
-    case 1: return ((w - 1) / 8 + 4) / 4 * 4;
-    case 4: return ((w - 1) / 2 + 4) / 4 * 4;
-    case 8: return (w + 3) / 4 * 4;
-    case 24: return (3 * w + 3) / 4 * 4;
-    default: return 0;
+    case 1:
+        return ((w - 1) / 8 + 4) / 4 * 4;
+    case 4:
+        return ((w - 1) / 2 + 4) / 4 * 4;
+    case 8:
+        return (w + 3) / 4 * 4;
+    case 24:
+        return (3 * w + 3) / 4 * 4;
+    default:
+        return 0;
     }
 }
 
@@ -66,8 +72,8 @@ bool cImage::CopyStdPicture(const QImage& picture, int& bitCount) {
     if (depth == 24) {
         m_image = picture.convertToFormat(QImage::Format_RGB888);
     } else {
-        const QList<QRgb> table = bitCount == 0 && !picture.colorTable().isEmpty() ? picture.colorTable()
-                                                                                   : m_image.colorTable();
+        const QList<QRgb> table =
+            bitCount == 0 && !picture.colorTable().isEmpty() ? picture.colorTable() : m_image.colorTable();
         m_image = picture.convertToFormat(QImage::Format_Indexed8, table);
     }
     bitCount = depth;
@@ -83,14 +89,19 @@ bool cImage::CopyImage(const QImage& source, int width, int height, int bitCount
     return CopyStdPicture(source.copy(left, top, width, height), depth);
 }
 
-void cImage::PaintTo(QPainter& painter, int left, int top) const { painter.drawImage(left, top, m_image); }
+void cImage::PaintTo(QPainter& painter, int left, int top) const {
+    painter.drawImage(left, top, m_image);
+}
 
-QImage cImage::rgb() const { return m_image.convertToFormat(QImage::Format_RGB32); }
+QImage cImage::rgb() const {
+    return m_image.convertToFormat(QImage::Format_RGB32);
+}
 
 cImage cImage::Greyscale() const {
     cImage out;
     if (out.Create(Width(), Height(), 8))
-        out.m_image = m_image.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_Indexed8, greyRamp(8));
+        out.m_image = m_image.convertToFormat(QImage::Format_Grayscale8)
+                          .convertToFormat(QImage::Format_Indexed8, greyRamp(8));
     return out;
 }
 

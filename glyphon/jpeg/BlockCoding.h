@@ -14,9 +14,13 @@
 namespace glyphon::coding {
 
 // the category of a value: the number of bits of its magnitude
-inline int category(int v) { return std::bit_width(unsigned(v < 0 ? -v : v)); }
+inline int category(int v) {
+    return std::bit_width(unsigned(v < 0 ? -v : v));
+}
 // the category's low bits of a value (of value - 1 when negative)
-inline uint32_t extraBits(int v, int size) { return uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1); }
+inline uint32_t extraBits(int v, int size) {
+    return uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1);
+}
 
 // bit k set when coefficient k (zigzag order) is not zero
 inline uint64_t nonZeroMask(const int16_t* z) {
@@ -83,10 +87,12 @@ struct Coder {
     const HuffmanTable* acTable;
     // code and extra bits together: at most 16 + 11 bits
     void dc(int s, uint32_t bits) {
-        out->put(uint32_t(dcTable->code[size_t(s)]) << (s & 15) | bits, dcTable->length[size_t(s)] + (s & 15));
+        out->put(uint32_t(dcTable->code[size_t(s)]) << (s & 15) | bits,
+                 dcTable->length[size_t(s)] + (s & 15));
     }
     void ac(int s, uint32_t bits) {
-        out->put(uint32_t(acTable->code[size_t(s)]) << (s & 15) | bits, acTable->length[size_t(s)] + (s & 15));
+        out->put(uint32_t(acTable->code[size_t(s)]) << (s & 15) | bits,
+                 acTable->length[size_t(s)] + (s & 15));
     }
 };
 

@@ -17,7 +17,8 @@ void* allocateLarge(size_t bytes) {
     if (bytes >= kHugePage) {
         // huge pages need a 2 MB aligned range: map one more, cut off both ends
         const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* mapped =
+            mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             throw std::bad_alloc();
         const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);

@@ -6,7 +6,9 @@
 namespace glyphon {
 
 // a / b rounded up: sample and MCU counts
-inline int ceilDiv(long long a, long long b) { return int((a + b - 1) / b); }
+inline int ceilDiv(long long a, long long b) {
+    return int((a + b - 1) / b);
+}
 
 // A component's colour weights: Y (with the level shift), Cb or Cr.
 struct Weights {
@@ -25,7 +27,8 @@ struct Weights {
 class StripSampler {
 public:
     // rgb: Format_RGB888, Format_RGB32 or Format_ARGB32 (alpha is ignored)
-    StripSampler(const QImage& rgb, int h, int v, int hmax, int vmax, int unitsWide, std::vector<Weights> components);
+    StripSampler(const QImage& rgb, int h, int v, int hmax, int vmax, int unitsWide,
+                 std::vector<Weights> components);
 
     int width() const { return m_stripWidth; } // samples per strip row, whole MCUs
     int rows() const { return m_rows; }        // 8 V

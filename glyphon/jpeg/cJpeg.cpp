@@ -22,8 +22,8 @@ constexpr Weights kWeights[3] = {{0.299f, 0.587f, 0.114f, -128.0f},
 // Walks the blocks of a scan for the MCU rows [uy0, uy1) in the order they
 // are coded, filler blocks included; previous holds the DC predictions.
 template <class Sink>
-void walkRows(const std::vector<cJpeg::Component>& comps, const std::vector<int>& group, int unitsWide, int uy0,
-              int uy1, int* previous, Sink* sinks) {
+void walkRows(const std::vector<cJpeg::Component>& comps, const std::vector<int>& group, int unitsWide,
+              int uy0, int uy1, int* previous, Sink* sinks) {
     if (group.size() == 1) { // non-interleaved: the component's own blocks in raster order
         const cJpeg::Component& c = comps[size_t(group[0])];
         const int last = std::min(uy1 * c.v, c.blocksHigh);
@@ -46,7 +46,8 @@ void walkRows(const std::vector<cJpeg::Component>& comps, const std::vector<int>
                             coding::fillerBlock(sinks[g]);
                         } else {
                             const size_t b = size_t(by) * size_t(c.blocksWide) + size_t(bx);
-                            coding::codeBlock(c.coefficients.data() + b * 64, c.masks[b], previous[g], sinks[g]);
+                            coding::codeBlock(c.coefficients.data() + b * 64, c.masks[b], previous[g],
+                                              sinks[g]);
                         }
                     }
                 }

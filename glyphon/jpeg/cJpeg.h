@@ -24,7 +24,9 @@ template <class T> struct DefaultInitAllocator {
     T* allocate(size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
     void deallocate(T* p, size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <class U, class... A> void construct(U* p, A&&... a) { ::new (static_cast<void*>(p)) U(std::forward<A>(a)...); }
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
     template <class U> bool operator==(const DefaultInitAllocator<U>&) const noexcept { return true; }
 };
 using Coefficients = std::vector<int16_t, DefaultInitAllocator<int16_t>>;

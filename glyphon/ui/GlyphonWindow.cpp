@@ -3,11 +3,11 @@
 #include "common/Palette.h"
 
 #include "common/Dialogs.h"
-#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/Twips.h"
 #include "glyphon/GlyphonText.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/ui/SaveJpegDialog.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,11 +33,12 @@ QString GlyphonWindow::caption() {
 GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, const QString& currentFolder,
                              QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_services(services),
-      m_slideshow(slideshowMode),
-      m_folder(currentFolder), m_text(new QPlainTextEdit), m_currentDir(new QLabel), m_separatorLabel(new QLabel),
-      m_size(new QComboBox), m_colour(new QComboBox), m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
-      m_centre(new QCheckBox(QStringLiteral("Center text:"))), m_left(new QCheckBox(QStringLiteral("Left align text:"))),
-      m_signal(new QLabel), m_clear(new QPushButton(QStringLiteral("Clear Text Box"))),
+      m_slideshow(slideshowMode), m_folder(currentFolder), m_text(new QPlainTextEdit),
+      m_currentDir(new QLabel), m_separatorLabel(new QLabel), m_size(new QComboBox), m_colour(new QComboBox),
+      m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
+      m_centre(new QCheckBox(QStringLiteral("Center text:"))),
+      m_left(new QCheckBox(QStringLiteral("Left align text:"))), m_signal(new QLabel),
+      m_clear(new QPushButton(QStringLiteral("Clear Text Box"))),
       m_save(new QPushButton(QStringLiteral("Save Text Box As JPG File"))),
       m_exit(new QPushButton(QStringLiteral("Exit"))) {
     setObjectName(QStringLiteral("fMain"));
@@ -70,7 +71,8 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     auto* moves = new QHBoxLayout;
     moves->addWidget(new QLabel(QStringLiteral("Move line:")));
     const char* arrows[4] = {"\u25BC", "\u25B2", "\u25B6", "\u25C0"};
-    const char* tips[4] = {" Move text blok DOWN ", " Move text blok UP ", " Move text blok RIGHT ", " Move text blok LEFT "};
+    const char* tips[4] = {" Move text blok DOWN ", " Move text blok UP ", " Move text blok RIGHT ",
+                           " Move text blok LEFT "};
     for (int i = 0; i < 4; ++i) {
         m_move[size_t(i)] = new QPushButton(QString::fromUtf8(arrows[i]));
         m_move[size_t(i)]->setObjectName(QStringLiteral("cmdMove_%1").arg(i));
@@ -78,7 +80,10 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
         moves->addWidget(m_move[size_t(i)]);
         connect(m_move[size_t(i)], &QPushButton::clicked, this, [this, i] {
             const QString t = m_text->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-            const QString moved = i == 0 ? moveDown(t) : i == 1 ? moveUp(t) : i == 2 ? moveRight(t) : moveLeft(t);
+            const QString moved = i == 0   ? moveDown(t)
+                                  : i == 1 ? moveUp(t)
+                                  : i == 2 ? moveRight(t)
+                                           : moveLeft(t);
             m_text->setPlainText(QString(moved).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         });
     }
@@ -94,11 +99,13 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     grid->addWidget(m_save, 7, 1, 1, 2);
     grid->addWidget(m_exit, 7, 3);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    m_lockable = {m_text, m_save, m_size, m_colour, m_bold, m_centre, m_left, m_move[0], m_move[1], m_move[2], m_move[3]};
+    m_lockable = {m_text, m_save,    m_size,    m_colour,  m_bold,   m_centre,
+                  m_left, m_move[0], m_move[1], m_move[2], m_move[3]};
 
     move(common::tw(2000), common::tw(2000));
     m_currentDir->setText(m_folder);
-    m_separator = glyphon::separatorName([this](const QString& n) { return QFileInfo::exists(m_folder + u'/' + n); });
+    m_separator =
+        glyphon::separatorName([this](const QString& n) { return QFileInfo::exists(m_folder + u'/' + n); });
     m_separatorLabel->setText(m_separator);
     for (int i = 0; i < 6; ++i)
         m_colour->addItem(QString::fromLatin1(colourSchemes()[i].name));
@@ -115,8 +122,9 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     lock(true, false);
     quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning, quorrel::boolText(true));
     m_signal->setText(m_slideshow ? QStringLiteral("Slideshow Mode") : QStringLiteral("Stand Alone Mode"));
-    m_signal->setStyleSheet(QStringLiteral("color: %1;").arg(common::palette::css(
-        m_slideshow ? common::palette::SignalGreen : common::palette::SignalRed)));
+    m_signal->setStyleSheet(QStringLiteral("color: %1;")
+                                .arg(common::palette::css(m_slideshow ? common::palette::SignalGreen
+                                                                      : common::palette::SignalRed)));
 
     connect(m_clear, &QPushButton::clicked, this, &GlyphonWindow::clearText);
     connect(m_save, &QPushButton::clicked, this, &GlyphonWindow::saveAsJpeg);
@@ -169,7 +177,9 @@ void GlyphonWindow::applyLook() {
     m_text->setPalette(p);
 }
 
-int GlyphonWindow::measure(const QString& line) const { return QFontMetrics(font()).horizontalAdvance(line); }
+int GlyphonWindow::measure(const QString& line) const {
+    return QFontMetrics(font()).horizontalAdvance(line);
+}
 
 void GlyphonWindow::layoutLines() {
     if (m_loading || !m_text->isEnabled())
@@ -239,13 +249,14 @@ void GlyphonWindow::saveAsJpeg() {
             lock(false, false);
     }
     if (written)
-        m_services.dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SUCCESS"),
-                                 m_slideshow ? QStringLiteral("The text was encoded and saved as a jpg file.\r\n"
-                                                              "Click \"Export\" to add the jpg file to the slideshow project.")
-                                             : QStringLiteral("The text was saved as a jpg file."));
+        m_services.dialogs().inform(
+            common::MsgIcon::Information, QStringLiteral(" SUCCESS"),
+            m_slideshow ? QStringLiteral("The text was encoded and saved as a jpg file.\r\n"
+                                         "Click \"Export\" to add the jpg file to the slideshow project.")
+                        : QStringLiteral("The text was saved as a jpg file."));
     else
         m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" FAILURE"),
-                                 QStringLiteral("The text was NOT saved as a jpg file..!"));
+                                    QStringLiteral("The text was NOT saved as a jpg file..!"));
     setWindowTitle(caption());
 }
 

@@ -18,13 +18,28 @@
 namespace glyphon {
 
 QStringList SaveJpegDialog::samplingEntries() {
-    return {"1:1  [Max Quality]", "1:2", "2:1", "2:2  [Default]", "1:3", "3:1", "2:3", "3:2",
-            "3:3", "1:4",         "4:1", "2:4", "4:2",            "3:4", "4:3", "4:4  [Max Compress]"};
+    return {"1:1  [Max Quality]",
+            "1:2",
+            "2:1",
+            "2:2  [Default]",
+            "1:3",
+            "3:1",
+            "2:3",
+            "3:2",
+            "3:3",
+            "1:4",
+            "4:1",
+            "2:4",
+            "4:2",
+            "3:4",
+            "4:3",
+            "4:4  [Max Compress]"};
 }
 
 SaveJpegDialog::SaveJpegDialog(common::Services& services, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services), m_quality(new QSlider(Qt::Horizontal)),
-      m_qualityLabel(new QLabel), m_sampling(new QComboBox), m_cancel(new QPushButton(QStringLiteral("Cancel"))),
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services),
+      m_quality(new QSlider(Qt::Horizontal)), m_qualityLabel(new QLabel), m_sampling(new QComboBox),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"))),
       m_encode(new QPushButton(QStringLiteral("Encode Text File"))) {
     setObjectName(QStringLiteral("fSaveJPG"));
     setWindowTitle(QStringLiteral("JPEG Compression Settings"));
@@ -76,7 +91,8 @@ void SaveJpegDialog::encode() {
                 throw JpegError(("Cannot write " + m_file + ": " + error).toStdString());
         }
     } catch (const JpegError& e) {
-        m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR"), QString::fromLocal8Bit(e.what()));
+        m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR"),
+                                    QString::fromLocal8Bit(e.what()));
         m_written = false;
         reject();
         return;

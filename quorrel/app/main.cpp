@@ -26,7 +26,8 @@ int main(int argc, char* argv[]) {
     common::GuiDialogs guiDialogs;
     common::Services services(&guiDialogs);
     services.setYield([] { QCoreApplication::processEvents(); });
-    services.setAddressOpener([](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
+    services.setAddressOpener(
+        [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
     services.setEditorOpener(quorrel::openInTextEditor);
 
     // Glyphon tells from this name that a slideshow may wait for its separator

@@ -1,9 +1,9 @@
 #include "quorrel/editing/InsertImages.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 #include <QSet>
 
@@ -56,7 +56,8 @@ QString insertQuestion(int count, const InsertOptions& o) {
                           : o.type == InsertType::Behind ? QStringLiteral("at end of the image list")
                                                          : QStringLiteral("in the middle of the image list");
     return QStringLiteral("You are about to insert %1 images").arg(count) + order + place +
-           QStringLiteral(" of the current SlideShow !\r\n\r\nClick Ok to continue or Cancel to skip inserting.");
+           QStringLiteral(
+               " of the current SlideShow !\r\n\r\nClick Ok to continue or Cancel to skip inserting.");
 }
 
 int InsertImages(QuorrelState& s, const InsertOptions& o, int insertPoint) {

@@ -36,7 +36,9 @@ void setSortOffered(QuorrelState& s, bool offered) {
 
 } // namespace
 
-QString selectedCountText(int count) { return QStringLiteral(" %1 JavaScript files selected...").arg(count); }
+QString selectedCountText(int count) {
+    return QStringLiteral(" %1 JavaScript files selected...").arg(count);
+}
 
 void JavaScript_RemoveFile(QuorrelState& s, const QString& title) {
     s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
@@ -99,9 +101,10 @@ void JavaScript_SortList(QuorrelState& s) {
     if (s.SortOffered) {
         const auto answer = s.services().dialogs().message(
             common::MsgIcon::Error, common::MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
-            QStringLiteral("WARNING !\r\nPlease note that sorting the image files for the JavaScript alphabetically "
-                           "will reset any changes in the image sequence introduced by the user.\r\n\r\n"
-                           "Click 'Ok' to proceed - or 'Cancel' to exit sorting"));
+            QStringLiteral(
+                "WARNING !\r\nPlease note that sorting the image files for the JavaScript alphabetically "
+                "will reset any changes in the image sequence introduced by the user.\r\n\r\n"
+                "Click 'Ok' to proceed - or 'Cancel' to exit sorting"));
         if (answer != common::MsgAnswer::Ok)
             return;
     }
@@ -112,8 +115,9 @@ void JavaScript_SortList(QuorrelState& s) {
             s.javaFiles.setTexts(nonEmpty(s.javaFilesBeforeSort.texts()));
             s.javaFilesBeforeSort.clear();
         } else {
-            s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" Undo SortingING FAILED !"),
-                                     QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
+            s.services().dialogs().inform(
+                common::MsgIcon::Information, QStringLiteral(" Undo SortingING FAILED !"),
+                QStringLiteral("Sorry, undoing the last sorting is not possible...!"));
         }
         setSortOffered(s, true);
         return;
@@ -122,8 +126,9 @@ void JavaScript_SortList(QuorrelState& s) {
     s.javaFilesBeforeSort.setTexts(entries);
     // the sorted list box order: alphabetical without regard to case
     QStringList sorted = entries;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     s.javaFiles.setTexts(sorted);
     s.javaFilesSorted.clear();
     setSortOffered(s, false);
@@ -171,12 +176,13 @@ bool JavaScript_ResetToImageList(QuorrelState& s) {
     using common::MsgAnswer;
     const auto first = s.services().dialogs().message(
         common::MsgIcon::Information, common::MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
-        QStringLiteral("Resetting the JavaScript to the (complete) Image File List will remove ALL formatting of the "
-                       "JavaScript.     \r\n\r\nThis includes the following actions:\r\n\r\n"
-                       "1. Delete (irreversibly!) ALL legends to image files included in the current JavaScript.\r\n\r\n"
-                       "2. Include ALL image files in the Image File List in the JavaScript.\r\n\r\n"
-                       "3. Sort the image files in the JavaScript alphabetically.\r\n\r\n"
-                       "OK:\t Reset the JavaScript now.\r\nCANCEL:\t Exit without resetting the JavaScript."),
+        QStringLiteral(
+            "Resetting the JavaScript to the (complete) Image File List will remove ALL formatting of the "
+            "JavaScript.     \r\n\r\nThis includes the following actions:\r\n\r\n"
+            "1. Delete (irreversibly!) ALL legends to image files included in the current JavaScript.\r\n\r\n"
+            "2. Include ALL image files in the Image File List in the JavaScript.\r\n\r\n"
+            "3. Sort the image files in the JavaScript alphabetically.\r\n\r\n"
+            "OK:\t Reset the JavaScript now.\r\nCANCEL:\t Exit without resetting the JavaScript."),
         MsgAnswer::Cancel);
     if (first != MsgAnswer::Ok)
         return false;

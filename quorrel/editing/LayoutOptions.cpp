@@ -109,7 +109,8 @@ const QList<LayoutOption>& displayTimes() {
     static const QList<LayoutOption> list = [] {
         QList<LayoutOption> l;
         for (int s = 1; s <= 9; ++s)
-            l.append({QStringLiteral(" %1 ").arg(s), QString::number(s * 1000), QStringLiteral(" %1 sec").arg(s), 0});
+            l.append({QStringLiteral(" %1 ").arg(s), QString::number(s * 1000),
+                      QStringLiteral(" %1 sec").arg(s), 0});
         return l;
     }();
     return list;
@@ -117,7 +118,8 @@ const QList<LayoutOption>& displayTimes() {
 
 QStringList gradientCaptions() {
     QStringList out{QStringLiteral(" 0 - Default normal gradient")};
-    const char* words[] = {"Blue - ", "Green - ", "Green Light - ", "Fall ", "Olive ", "Brown ", "Grey ", "Red ", "White "};
+    const char* words[] = {"Blue - ", "Green - ", "Green Light - ", "Fall ", "Olive ",
+                           "Brown ",  "Grey ",    "Red ",           "White "};
     for (int r = 1; r <= 9; ++r) {
         out << QStringLiteral(" %1 - %2normal gradient").arg(r).arg(QString::fromLatin1(words[r - 1]));
         out << QStringLiteral(" %1 - %2soft gradient").arg(r).arg(QString::fromLatin1(words[r - 1]));
@@ -136,8 +138,8 @@ int indexOf(const QList<LayoutOption>& list, const QString& stored, int unknown)
 } // namespace layout
 
 namespace {
-const char* kWords[12] = {"", "blue", "green", "green_light", "fall", "olive", "brown", "grey", "red", "white",
-                          "solid white", "solid black"};
+const char* kWords[12] = {"",      "blue", "green", "green_light", "fall",        "olive",
+                          "brown", "grey", "red",   "white",       "solid white", "solid black"};
 } // namespace
 
 GradientPair Gradient_PairFor(const QString& entryText, bool reverse) {
@@ -149,15 +151,17 @@ GradientPair Gradient_PairFor(const QString& entryText, bool reverse) {
                 QStringLiteral("solid_") + colour + QStringLiteral(".jpg")};
     }
     if (record <= 0 || record > 9)
-        return reverse ? GradientPair{QStringLiteral("backgroundR_gradient.jpg"), QStringLiteral("gradientR.jpg")}
-                       : GradientPair{QStringLiteral("background_gradient.jpg"), QStringLiteral("gradient.jpg")};
+        return reverse
+                   ? GradientPair{QStringLiteral("backgroundR_gradient.jpg"), QStringLiteral("gradientR.jpg")}
+                   : GradientPair{QStringLiteral("background_gradient.jpg"), QStringLiteral("gradient.jpg")};
     const QString x = QStringLiteral("_") + QString::fromLatin1(kWords[record]);
     const QString a = soft ? QStringLiteral("_a") : QString();
     if (!reverse)
         return {QStringLiteral("background_gradient") + x + a + QStringLiteral(".jpg"),
                 QStringLiteral("gradient") + x + a + QStringLiteral(".jpg")};
     if (record == 9 && !soft) // white reverses to the default background
-        return {QStringLiteral("backgroundR_gradient.jpg"), QStringLiteral("gradientR") + x + QStringLiteral(".jpg")};
+        return {QStringLiteral("backgroundR_gradient.jpg"),
+                QStringLiteral("gradientR") + x + QStringLiteral(".jpg")};
     if (record == 9 && soft)
         return {QStringLiteral("backgroundR_gradient") + x + a + QStringLiteral(".jpg"),
                 QStringLiteral("gradient") + x + a + QStringLiteral(".jpg")};

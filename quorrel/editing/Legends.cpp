@@ -80,7 +80,8 @@ LegendEdit Legend_InsertLink(const QString& text, int selStart, int selLength) {
 
 LegendEdit Legend_WrapTag(const QString& text, int selStart, int selLength, const QString& tag) {
     const QString selection = text.mid(selStart, selLength);
-    const QString close = QStringLiteral("</%1>").arg(tag) + (selection.endsWith(u' ') ? QStringLiteral(" ") : QString());
+    const QString close =
+        QStringLiteral("</%1>").arg(tag) + (selection.endsWith(u' ') ? QStringLiteral(" ") : QString());
     return replaceSelection(text, selStart, selLength,
                             QStringLiteral("<%1>").arg(tag) + selection.trimmed() + close);
 }
@@ -111,28 +112,36 @@ const LegendCommand& legendCommand(int index) {
 
 std::optional<LegendEdit> Legend_ApplyCommand(int index, const QString& text, int start, int length) {
     switch (index) {
-    case 1: return Legend_InsertBreak(text, start, length);
-    case 2: return Legend_InsertLink(text, start, length);
-    case 3: return Legend_WrapTag(text, start, length, QStringLiteral("i"));
-    case 4: return Legend_WrapTag(text, start, length, QStringLiteral("b"));
-    case 5: return Legend_WrapTag(text, start, length, QStringLiteral("u"));
-    case 6: return Legend_UpperCase(text, start, length);
-    default: return std::nullopt;
+    case 1:
+        return Legend_InsertBreak(text, start, length);
+    case 2:
+        return Legend_InsertLink(text, start, length);
+    case 3:
+        return Legend_WrapTag(text, start, length, QStringLiteral("i"));
+    case 4:
+        return Legend_WrapTag(text, start, length, QStringLiteral("b"));
+    case 5:
+        return Legend_WrapTag(text, start, length, QStringLiteral("u"));
+    case 6:
+        return Legend_UpperCase(text, start, length);
+    default:
+        return std::nullopt;
     }
 }
 
 bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawText, bool editorOpen) {
     using common::MsgIcon;
     if (editorOpen) {
-        s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" WARNING UNSAVED CHANGES !"),
-                                 QStringLiteral("Please close the Legend editor before inserting or     \r\n"
-                                                "removing default text strings in image legends."));
+        s.services().dialogs().inform(
+            MsgIcon::Information, QStringLiteral(" WARNING UNSAVED CHANGES !"),
+            QStringLiteral("Please close the Legend editor before inserting or     \r\n"
+                           "removing default text strings in image legends."));
         return false;
     }
     const QList<int> selected = s.javaFiles.selectedIndexes();
     if (item != LegendMenuItem::RemoveAll && selected.isEmpty()) {
         s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" NO FILES SELECTED !"),
-                                 QStringLiteral("None of the image files were selected!     "));
+                                      QStringLiteral("None of the image files were selected!     "));
         return false;
     }
     const QString textString = rawText.trimmed();
@@ -142,14 +151,22 @@ bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawTe
             continue;
         QString& legend = s.javaRecords[size_t(record)].Legend;
         switch (item) {
-        case LegendMenuItem::InsertFront: legend = textString + u' ' + legend.trimmed(); break;
-        case LegendMenuItem::InsertBehind: legend = legend.trimmed() + u' ' + textString; break;
-        case LegendMenuItem::Replace: legend = textString; break;
+        case LegendMenuItem::InsertFront:
+            legend = textString + u' ' + legend.trimmed();
+            break;
+        case LegendMenuItem::InsertBehind:
+            legend = legend.trimmed() + u' ' + textString;
+            break;
+        case LegendMenuItem::Replace:
+            legend = textString;
+            break;
         case LegendMenuItem::RemoveString:
             if (!textString.isEmpty())
                 legend.remove(textString, Qt::CaseSensitive);
             break;
-        case LegendMenuItem::RemoveAll: legend.clear(); break;
+        case LegendMenuItem::RemoveAll:
+            legend.clear();
+            break;
         }
         s.javaFiles.setSelectedQuietly(i, false);
     }
@@ -157,8 +174,9 @@ bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawTe
     s.SlideshowModified = true;
     if (item == LegendMenuItem::RemoveAll)
         return true;
-    s.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" SUCCESS!"),
-                             QStringLiteral("The selected string successfully inserted / removed.     "));
+    s.services().dialogs().inform(
+        MsgIcon::Information, QStringLiteral(" SUCCESS!"),
+        QStringLiteral("The selected string successfully inserted / removed.     "));
     JavaScript_Write(s);
     return true;
 }

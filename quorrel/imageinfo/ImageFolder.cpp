@@ -29,7 +29,8 @@ QList<QStringList> ImageFolder_Rows(const QString& start) {
             ImageInfo info;
             if (!info.ReadImageInfo(path) || info.ImageType() == ImageInfo::Unknown)
                 continue; // a picture the header reader cannot read is left out
-            rows.append({fi.fileName() + u' ', fi.size() == 0 ? QStringLiteral(" ") : u' ' + locale.toString(fi.size()),
+            rows.append({fi.fileName() + u' ',
+                         fi.size() == 0 ? QStringLiteral(" ") : u' ' + locale.toString(fi.size()),
                          u' ' + QString::number(info.Width()), u' ' + QString::number(info.Height())});
         }
         // depth first: this folder's sub-folders before the folders found earlier

@@ -78,12 +78,23 @@ bool ImageInfo::ReadImageInfo(const QString& path) {
         const int bitDepth = std::max(r.at(24), 0);
         int depth = -1;
         switch (r.at(25)) {
-        case 0: depth = bitDepth; break;
-        case 2: depth = 3 * bitDepth; break;
-        case 3: depth = 8; break;
-        case 4: depth = 2 * bitDepth; break;
-        case 6: depth = 4 * bitDepth; break;
-        default: break;
+        case 0:
+            depth = bitDepth;
+            break;
+        case 2:
+            depth = 3 * bitDepth;
+            break;
+        case 3:
+            depth = 8;
+            break;
+        case 4:
+            depth = 2 * bitDepth;
+            break;
+        case 6:
+            depth = 4 * bitDepth;
+            break;
+        default:
+            break;
         }
         if (depth > 255)
             return fail(QStringLiteral("overflow: a depth of %1 bits").arg(depth));

@@ -3,10 +3,10 @@
 #include "common/Dialogs.h"
 #include "common/Platform.h"
 #include "common/Services.h"
-#include "quorrel/project/Templates.h"
-#include "quorrel/settings/QuorrelSettings.h"
 #include "common/TextFile.h"
+#include "quorrel/project/Templates.h"
 #include "quorrel/project/TextFunctions.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -58,8 +58,8 @@ void DebugViewer_CleanUp() {
     }
 }
 
-QString ShowFile_NotePadPlus(const common::Services& services, const QString& path, const QString& text, const QString& language, bool cleanUp,
-                             const QString& comment) {
+QString ShowFile_NotePadPlus(const common::Services& services, const QString& path, const QString& text,
+                             const QString& language, bool cleanUp, const QString& comment) {
     QDir().mkpath(debugFolder());
     if (cleanUp || (path.isEmpty() && text.isEmpty())) {
         DebugViewer_CleanUp();
@@ -80,7 +80,8 @@ QString ShowFile_NotePadPlus(const common::Services& services, const QString& pa
     }
     if (!comment.isEmpty()) {
         const int lines = int(common::splitLines(body).size());
-        const QString now = QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dddd dd. MMMM yyyy - hh:mm:ss"));
+        const QString now =
+            QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dddd dd. MMMM yyyy - hh:mm:ss"));
         const QString header =
             path.isEmpty()
                 ? QStringLiteral("[Comment = %1]\r\n[Date: %2]\r\n[Code: %3 Lines]\r\n[Source: Text String]")

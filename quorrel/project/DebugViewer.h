@@ -20,7 +20,7 @@ bool openInTextEditor(const QString& file, const QString& language);
 // its source, to a temporary file in the debug folder and opens that. With
 // cleanUp, or with neither path nor text, it only removes the temporary files.
 // Returns the temporary file written (empty when none).
-QString ShowFile_NotePadPlus(const common::Services& services, const QString& path, const QString& text, const QString& language, bool cleanUp,
-                             const QString& comment);
+QString ShowFile_NotePadPlus(const common::Services& services, const QString& path, const QString& text,
+                             const QString& language, bool cleanUp, const QString& comment);
 
 } // namespace quorrel

@@ -1,20 +1,34 @@
 #include "quorrel/project/Gradients.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/ProjectValues.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/TextFunctions.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 namespace quorrel {
 
 const QStringList& gradientFiles() {
-    static const QStringList files = {
-        "gradient.jpg",           "gradient_blue.jpg",     "gradient_blue_a.jpg",  "gradient_green.jpg",
-        "gradient_green_a.jpg",   "gradient_green_light.jpg", "gradient_green_light_a.jpg", "gradient_fall.jpg",
-        "gradient_fall_a.jpg",    "gradient_olive.jpg",    "gradient_olive_a.jpg", "gradient_brown.jpg",
-        "gradient_brown_a.jpg",   "gradient_grey.jpg",     "gradient_grey_a.jpg",  "gradient_red.jpg",
-        "gradient_red_a.jpg",     "gradient_white.jpg",    "gradient_white_a.jpg", "solid_white.jpg",
-        "solid_black.jpg"};
+    static const QStringList files = {"gradient.jpg",
+                                      "gradient_blue.jpg",
+                                      "gradient_blue_a.jpg",
+                                      "gradient_green.jpg",
+                                      "gradient_green_a.jpg",
+                                      "gradient_green_light.jpg",
+                                      "gradient_green_light_a.jpg",
+                                      "gradient_fall.jpg",
+                                      "gradient_fall_a.jpg",
+                                      "gradient_olive.jpg",
+                                      "gradient_olive_a.jpg",
+                                      "gradient_brown.jpg",
+                                      "gradient_brown_a.jpg",
+                                      "gradient_grey.jpg",
+                                      "gradient_grey_a.jpg",
+                                      "gradient_red.jpg",
+                                      "gradient_red_a.jpg",
+                                      "gradient_white.jpg",
+                                      "gradient_white_a.jpg",
+                                      "solid_white.jpg",
+                                      "solid_black.jpg"};
     return files;
 }
 

@@ -13,7 +13,9 @@ LocalServer::LocalServer(QObject* parent) : QObject(parent) {
     m_php.setProcessChannelMode(QProcess::MergedChannels);
 }
 
-LocalServer::~LocalServer() { stop(); }
+LocalServer::~LocalServer() {
+    stop();
+}
 
 void LocalServer::stop() {
     if (m_php.state() == QProcess::NotRunning)
@@ -72,12 +74,13 @@ LocalServer::Result LocalServer::ensureRunning(const QString& hostAndPort, const
     if (php.isEmpty())
         return Result::PhpMissing;
     stop();
-    const QString listen = (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0
-                                ? QStringLiteral("127.0.0.1")
-                                : host) +
-                           u':' + QString::number(port);
+    const QString listen =
+        (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ? QStringLiteral("127.0.0.1")
+                                                                             : host) +
+        u':' + QString::number(port);
     m_php.setProgram(php);
-    m_php.setArguments({QStringLiteral("-S"), listen, QStringLiteral("-t"), QDir(documentRoot).absolutePath()});
+    m_php.setArguments(
+        {QStringLiteral("-S"), listen, QStringLiteral("-t"), QDir(documentRoot).absolutePath()});
     m_php.setWorkingDirectory(QDir(documentRoot).absolutePath());
     m_php.start();
     if (!m_php.waitForStarted(3000))
@@ -98,7 +101,8 @@ LocalServer::Result LocalServer::ensureRunning(const QString& hostAndPort, const
 QString LocalServer::explain(Result result, const QString& hostAndPort) {
     switch (result) {
     case Result::AlreadyRunning:
-    case Result::Started: return {};
+    case Result::Started:
+        return {};
     case Result::BadAddress:
         return QStringLiteral("The local web server address \"%1\" is not a host name with a port.     \n\n"
                               "Please correct it under Preferences.")

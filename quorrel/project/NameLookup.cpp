@@ -3,7 +3,6 @@
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/TextFunctions.h"
 
-
 namespace quorrel {
 
 QString nameKey(const QString& name) {
@@ -13,16 +12,19 @@ QString nameKey(const QString& name) {
 }
 
 int FileList_IndexOf(const QuorrelState& s, const QString& name) {
-    return s.imageFilesIndex.find(s.imageFiles.revision(), s.imageFiles.count(), [&](int i) { return s.imageFiles.at(i); }, name);
+    return s.imageFilesIndex.find(
+        s.imageFiles.revision(), s.imageFiles.count(), [&](int i) { return s.imageFiles.at(i); }, name);
 }
 
 int JavaList_IndexOf(const QuorrelState& s, const QString& name) {
-    return s.javaFilesIndex.find(s.javaFiles.revision(), s.javaFiles.count(), [&](int i) { return s.javaFiles.at(i); }, name);
+    return s.javaFilesIndex.find(
+        s.javaFiles.revision(), s.javaFiles.count(), [&](int i) { return s.javaFiles.at(i); }, name);
 }
 
 int JavaRecords_IndexOf(const QuorrelState& s, const QString& name) {
-    return s.recordsIndex.find(s.javaRecordsRevision, int(s.javaRecords.size()),
-                               [&](int i) { return s.javaRecords[size_t(i)].Name; }, name);
+    return s.recordsIndex.find(
+        s.javaRecordsRevision, int(s.javaRecords.size()),
+        [&](int i) { return s.javaRecords[size_t(i)].Name; }, name);
 }
 
 QString Name_BeforeMarker(const QString& text) {

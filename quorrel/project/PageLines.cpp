@@ -8,7 +8,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 }
 
-QString pageMarker(int n) { return QStringLiteral("[%1]").arg(n, 3, 10, QLatin1Char('0')); }
+QString pageMarker(int n) {
+    return QStringLiteral("[%1]").arg(n, 3, 10, QLatin1Char('0'));
+}
 
 QString Page_NumberLines(const QString& page) {
     const QStringList lines = common::splitLines(page);
@@ -41,8 +43,8 @@ QString Page_SetLine(const QString& numbered, int n, const QString& newLine, boo
     const qsizetype next = numbered.indexOf(pageMarker(n + 1));
     if (here < 0 || next < 0)
         return numbered;
-    return numbered.left(here) + (encode ? Text_ConvertEntities(newLine, true) : newLine) + numbered.mid(next) +
-           kCrLf + kCrLf;
+    return numbered.left(here) + (encode ? Text_ConvertEntities(newLine, true) : newLine) +
+           numbered.mid(next) + kCrLf + kCrLf;
 }
 
 QString Page_FromNumbered(const QString& numbered) {

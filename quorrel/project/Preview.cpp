@@ -29,12 +29,14 @@ QString previewAddress(const QString& slideshowFolder, const QString& documentRo
     return QStringLiteral("http://") + address;
 }
 
-QString Slideshow_TestRun(QuorrelState& s, LocalServer& server, bool useGivenGradient, const QString& gradientFile) {
+QString Slideshow_TestRun(QuorrelState& s, LocalServer& server, bool useGivenGradient,
+                          const QString& gradientFile) {
     QString suffix = QStringLiteral(" - Not protected");
     if (s.values.Protected) {
-        s.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" PROTECTION SETTING IGNORED!"),
-                                 QStringLiteral("Please note that the Protected setting is ignored     \n"
-                                                "during test-running this slideshow."));
+        s.services().dialogs().inform(
+            common::MsgIcon::Information, QStringLiteral(" PROTECTION SETTING IGNORED!"),
+            QStringLiteral("Please note that the Protected setting is ignored     \n"
+                           "during test-running this slideshow."));
         suffix = QStringLiteral(" - Protection disabled");
     }
     if (s.ss.PHPfile.isEmpty() || !QFileInfo(s.ss.PHPfile).isFile()) {
@@ -52,8 +54,9 @@ QString Slideshow_TestRun(QuorrelState& s, LocalServer& server, bool useGivenGra
     }
     common::writeTextFile(s.ss.Path + QStringLiteral("_tmp_url.php"), page + QStringLiteral("\r\n"));
     QDir().mkpath(s.ss.LayoutPath);
-    common::File_CopyReplacing(templatePath(s.services(), useGivenGradient ? gradientFile : s.values.BackgroundGradientJpg),
-                               s.ss.LayoutPath + QStringLiteral("background_gradient.jpg"));
+    common::File_CopyReplacing(
+        templatePath(s.services(), useGivenGradient ? gradientFile : s.values.BackgroundGradientJpg),
+        s.ss.LayoutPath + QStringLiteral("background_gradient.jpg"));
 
     const LocalServer::Result started = server.ensureRunning(s.ApacheLocalServer, s.ApacheDocumentRoot);
     const QString problem = LocalServer::explain(started, s.ApacheLocalServer);

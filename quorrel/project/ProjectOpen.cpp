@@ -30,9 +30,9 @@ QString trimmedLines(const QString& text) {
     return out;
 }
 
-
 OpenReport& openFailed(OpenReport& r) {
-    r.report.add(common::MsgIcon::Error, QStringLiteral(" ERROR!"), QStringLiteral("Error in Function SlideShowProject_Open "));
+    r.report.add(common::MsgIcon::Error, QStringLiteral(" ERROR!"),
+                 QStringLiteral("Error in Function SlideShowProject_Open "));
     r.verdict = OpenVerdict::Failed;
     return r;
 }
@@ -45,10 +45,12 @@ bool readScriptTemplates(QuorrelState& s, common::Report& report) {
         QString* block;
     } parts[] = {{"js_left.txt", &s.ss.jsLeftBlock}, {"js_right.txt", &s.ss.RightBlock}};
     for (const auto& p : parts) {
-        const common::TextFileRead r = common::readTextFile(templatePath(s.services(), QString::fromLatin1(p.file)));
+        const common::TextFileRead r =
+            common::readTextFile(templatePath(s.services(), QString::fromLatin1(p.file)));
         if (!r.ok) {
             *p.block = QString();
-            report.add(common::MsgIcon::None, QString(), QStringLiteral("     Error: Unable to find ") + QString::fromLatin1(p.file));
+            report.add(common::MsgIcon::None, QString(),
+                       QStringLiteral("     Error: Unable to find ") + QString::fromLatin1(p.file));
             return false;
         }
         *p.block = r.text;
@@ -90,8 +92,8 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     if (cleanLine(ss.jsLegendBlock).isEmpty()) {
         Q_EMIT s.listColorRequested(colors::RepairedRed);
         r.report.add(common::MsgIcon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
-                                 QStringLiteral("Figure legends are corrupt or missing.\n\n"
-                                                "Adding dummy legends to the slideshow..."));
+                     QStringLiteral("Figure legends are corrupt or missing.\n\n"
+                                    "Adding dummy legends to the slideshow..."));
         QString block;
         for (int i = 0; i < s.imageFiles.count(); ++i)
             block += QStringLiteral("[\"") + s.imageFiles.at(i) + QStringLiteral("\",\"legend...\"]") + kCrLf;

@@ -81,9 +81,9 @@ struct OpenReport {
 
 // Filling the Java file list from the legend block.
 struct FillReport {
-    common::Report report;  // one message per refused title
-    QStringList refused;    // the refused titles, in order
-    bool filled = false;    // false when the folder shows no files
+    common::Report report; // one message per refused title
+    QStringList refused;   // the refused titles, in order
+    bool filled = false;   // false when the folder shows no files
 };
 
 enum class SaveVerdict {

@@ -83,9 +83,10 @@ QString JavaScript_BuildLegendBlock(QuorrelState& s) {
         if (name.isEmpty() || !file.isFile())
             continue;
         block += QStringLiteral("[\"") + name + QStringLiteral("\",\"") + JavaScript_GetLegend(s, name) +
-                 QStringLiteral("<br><font style='font-size:") + size + QStringLiteral("px'><i>FileInfo: </i><b>") +
-                 name.toUpper() + QStringLiteral("</b><i>, ") + fileInfoDate(file.lastModified()) +
-                 QStringLiteral("</i></font>\", \"\"") + (i == n - 1 ? QStringLiteral("]") : QStringLiteral("],\r\n"));
+                 QStringLiteral("<br><font style='font-size:") + size +
+                 QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() + QStringLiteral("</b><i>, ") +
+                 fileInfoDate(file.lastModified()) + QStringLiteral("</i></font>\", \"\"") +
+                 (i == n - 1 ? QStringLiteral("]") : QStringLiteral("],\r\n"));
     }
     return block;
 }
@@ -99,26 +100,29 @@ WriteResult writeScript(QuorrelState& s) {
     return writeText(s.ss.jsFile, finishedScript(s) + kCrLf);
 }
 
-bool JavaScript_Write(QuorrelState& s) { return writeScript(s).ok(); }
+bool JavaScript_Write(QuorrelState& s) {
+    return writeScript(s).ok();
+}
 
 SaveReport saveProject(QuorrelState& s, const Interaction& interaction) {
     SaveReport r;
     SlideShowProject& ss = s.ss;
     const int n = s.values.NumberOfColumns;
     ss.CSStext = readStyleFile(s, n, r.report);
-    if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() || ss.PHPtext.isEmpty() ||
-        ss.CSStext.isEmpty() || n == 0 || s.javaFiles.isEmpty()) {
+    if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() ||
+        ss.PHPtext.isEmpty() || ss.CSStext.isEmpty() || n == 0 || s.javaFiles.isEmpty()) {
         r.report.messages.append(
             {common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
-             QStringLiteral("FATAL ERROR: One or more of the slideshow data files:\n\n"
-                            "1. ss.jsLeftBlock = %1\n2. ss.jsLegendBlock = %2\n3. ss.RightBlock = %3\n"
-                            "4. ss.PHPtext php file = %4\n5. ss.CSStext css file = %5\n6. Java File List = %6 files\n"
-                            "are missing or empty\n\n"
-                            "The slideshow cannot be saved when system files are missing or no files are included in "
-                            "the Java File list.\n\n"
-                            "To prevent further damage the program will be shut down. Before you try to save the "
-                            "slideshow again please check the content of the _jas.js, _jas.php and the jas_N-col.css "
-                            "files with theDebug tools found under the Debug menu.")
+             QStringLiteral(
+                 "FATAL ERROR: One or more of the slideshow data files:\n\n"
+                 "1. ss.jsLeftBlock = %1\n2. ss.jsLegendBlock = %2\n3. ss.RightBlock = %3\n"
+                 "4. ss.PHPtext php file = %4\n5. ss.CSStext css file = %5\n6. Java File List = %6 files\n"
+                 "are missing or empty\n\n"
+                 "The slideshow cannot be saved when system files are missing or no files are included in "
+                 "the Java File list.\n\n"
+                 "To prevent further damage the program will be shut down. Before you try to save the "
+                 "slideshow again please check the content of the _jas.js, _jas.php and the jas_N-col.css "
+                 "files with theDebug tools found under the Debug menu.")
                  .arg(ss.jsLeftBlock.size())
                  .arg(ss.jsLegendBlock.size())
                  .arg(ss.RightBlock.size())
@@ -154,8 +158,10 @@ SaveReport saveProject(QuorrelState& s, const Interaction& interaction) {
     ok = ok && step(writeText(ss.PHPfile, Text_ConvertEntities(ss.PHPtext, true) + kCrLf));
     ok = ok && step(writeText(styleFilePath(ss.LayoutPath, n), ss.CSStext + kCrLf));
     s.services().letEventsRun();
-    ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.htm")), ss.Path + QStringLiteral("index.htm")));
-    ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.php")), ss.Path + QStringLiteral("index.php")));
+    ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.htm")),
+                                  ss.Path + QStringLiteral("index.htm")));
+    ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.php")),
+                                  ss.Path + QStringLiteral("index.php")));
     if (!ok) {
         s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
         r.verdict = SaveVerdict::WriteFailed;

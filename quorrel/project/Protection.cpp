@@ -28,7 +28,8 @@ QString protectionText(bool isProtected) {
 
 bool Protection_Ask(QuorrelState& s) {
     const auto answer = s.services().dialogs().message(
-        common::MsgIcon::Information, common::MsgButtons::OkCancel, QStringLiteral(" ACTIVATE PASSWORD PROTECTION !"),
+        common::MsgIcon::Information, common::MsgButtons::OkCancel,
+        QStringLiteral(" ACTIVATE PASSWORD PROTECTION !"),
         QStringLiteral("Protect access to this slideshow with a password?\r\n\r\n"
                        "Please note that this requires additional editing the\r\n"
                        "html code of the slideshow after this option is selected.\r\n\r\n"
@@ -71,7 +72,9 @@ bool Protection_Protect(QuorrelState& s) {
     return true;
 }
 
-void Protection_Unprotect(QuorrelState& s) { unprotectPage(s); }
+void Protection_Unprotect(QuorrelState& s) {
+    unprotectPage(s);
+}
 
 void Protection_Toggle(QuorrelState& s) {
     toggleProtection(s, [&s] { return Protection_Ask(s); });

@@ -6,10 +6,14 @@ namespace quorrel {
 
 QRgb projectStateColor(ProjectState state) {
     switch (state) {
-    case ProjectState::None: return colors::YellowLightG;
-    case ProjectState::Loaded: return colors::BlueLightG;
-    case ProjectState::Exported: return colors::GreenLightG;
-    case ProjectState::Erased: return colors::ErasedYellow;
+    case ProjectState::None:
+        return colors::YellowLightG;
+    case ProjectState::Loaded:
+        return colors::BlueLightG;
+    case ProjectState::Exported:
+        return colors::GreenLightG;
+    case ProjectState::Erased:
+        return colors::ErasedYellow;
     }
     return colors::YellowLightG;
 }
@@ -46,6 +50,7 @@ void QuorrelState::setJavaRecords(std::vector<JavaFileRecord> records) {
 
 namespace quorrel {
 void QuorrelState::refreshFileList() {
-    imageFiles.setTexts(FileListFolder.isEmpty() ? QStringList() : common::listFiles(FileListFolder, FileListPattern));
+    imageFiles.setTexts(FileListFolder.isEmpty() ? QStringList()
+                                                 : common::listFiles(FileListFolder, FileListPattern));
 }
 } // namespace quorrel

@@ -64,7 +64,7 @@ public:
     bool FolderLocked = false;
     bool UndoPending = false;
     bool DebugOn = false;
-    bool ProgramEnding = false; // a fatal finding asked the program to close
+    bool ProgramEnding = false;       // a fatal finding asked the program to close
     bool ThumbnailsShown = false;     // set by the two "Show Thumbnails" buttons
     bool JavaScriptResetMode = false; // "Add Selected Files(s)..." resets the Java list
     bool SortOffered = true;          // the sort button reads "Sort List" (else "Undo Sort")
@@ -84,9 +84,9 @@ public:
     std::vector<JavaFileRecord> javaRecords;
     quint64 javaRecordsRevision = 0; // bump when names in javaRecords change
 
-    common::SelectableList imageFiles;            // image file list
-    common::SelectableList javaFiles;            // Java file list, slideshow order
-    common::SelectableList invertScratch;         // scratch while inverting
+    common::SelectableList imageFiles;          // image file list
+    common::SelectableList javaFiles;           // Java file list, slideshow order
+    common::SelectableList invertScratch;       // scratch while inverting
     common::SelectableList javaFilesSorted;     // kept sorted
     common::SelectableList javaFilesBeforeSort; // order before the last sort
 

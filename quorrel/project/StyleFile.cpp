@@ -31,8 +31,8 @@ int pixels(const QString& value) {
 
 // eleven tabs, the line up to the property and one character more (tabs
 // removed), the tabs after the property, the value, the rest from the end marker
-QString reindented(const QString& line, const QString& property, const QString& value, const QString& endMarker,
-                   int tabs) {
+QString reindented(const QString& line, const QString& property, const QString& value,
+                   const QString& endMarker, int tabs) {
     const qsizetype p = line.indexOf(property);
     const qsizetype end = line.indexOf(endMarker);
     if (p < 0 || end < 0)
@@ -58,27 +58,87 @@ struct StyleMarker {
 };
 
 const StyleMarker kStyleMarkers[] = {
-    {"NavigationColorHexValue_G", &ProjectValues::NavigationColorHexValue, {}, StyleMarker::AfterProperty,
-     StyleMarker::InPlace, "color:", ";}/*Navigation", 0},
-    {"MaximumImageHeight_G", &ProjectValues::MaximumImageHeight, {"COPYRIGHT"}, StyleMarker::AfterFirstColon,
-     StyleMarker::Reindent, "top:", ";/*Maximum", 4},
-    {"TitleColorHexValue_G", &ProjectValues::TitleColorHexValue, {"COPYRIGHT"}, StyleMarker::AfterFirstColon,
-     StyleMarker::Reindent, "color:", ";/*TitleColor", 4},
-    {"LegendLeftValue_G", &ProjectValues::LegendLeftValue, {}, StyleMarker::AfterFirstColon, StyleMarker::NotWritten,
-     "", "", 0},
-    {"LegendWidthValue_G", &ProjectValues::LegendWidthValue, {}, StyleMarker::AfterFirstColon, StyleMarker::Reindent,
-     "width:", ";/*LegendWidth", 4},
-    {"LegendFontSizeValue_G", &ProjectValues::LegendFontSizeValue, {}, StyleMarker::AfterFirstColon,
-     StyleMarker::Reindent, "font-size:", ";/*LegendFont", 3},
-    {"LegendColorHexValue_G", &ProjectValues::LegendColorHexValue, {}, StyleMarker::AfterFirstColon,
-     StyleMarker::Reindent, "color:", ";/*LegendColor", 4},
-    {"MaximumImageHeight_G", &ProjectValues::MaximumImageHeight, {"SUBTITLE"}, StyleMarker::AfterFirstColon,
-     StyleMarker::Reindent, "top:", ";/*Maximum", 4},
-    {"TitleColorHexValue_G", &ProjectValues::TitleColorHexValue, {"SUBTITLE"}, StyleMarker::AfterFirstColon,
-     StyleMarker::Reindent, "color:", ";}/*TitleColor", 4},
+    {"NavigationColorHexValue_G",
+     &ProjectValues::NavigationColorHexValue,
+     {},
+     StyleMarker::AfterProperty,
+     StyleMarker::InPlace,
+     "color:",
+     ";}/*Navigation",
+     0},
+    {"MaximumImageHeight_G",
+     &ProjectValues::MaximumImageHeight,
+     {"COPYRIGHT"},
+     StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent,
+     "top:",
+     ";/*Maximum",
+     4},
+    {"TitleColorHexValue_G",
+     &ProjectValues::TitleColorHexValue,
+     {"COPYRIGHT"},
+     StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent,
+     "color:",
+     ";/*TitleColor",
+     4},
+    {"LegendLeftValue_G",
+     &ProjectValues::LegendLeftValue,
+     {},
+     StyleMarker::AfterFirstColon,
+     StyleMarker::NotWritten,
+     "",
+     "",
+     0},
+    {"LegendWidthValue_G",
+     &ProjectValues::LegendWidthValue,
+     {},
+     StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent,
+     "width:",
+     ";/*LegendWidth",
+     4},
+    {"LegendFontSizeValue_G",
+     &ProjectValues::LegendFontSizeValue,
+     {},
+     StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent,
+     "font-size:",
+     ";/*LegendFont",
+     3},
+    {"LegendColorHexValue_G",
+     &ProjectValues::LegendColorHexValue,
+     {},
+     StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent,
+     "color:",
+     ";/*LegendColor",
+     4},
+    {"MaximumImageHeight_G",
+     &ProjectValues::MaximumImageHeight,
+     {"SUBTITLE"},
+     StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent,
+     "top:",
+     ";/*Maximum",
+     4},
+    {"TitleColorHexValue_G",
+     &ProjectValues::TitleColorHexValue,
+     {"SUBTITLE"},
+     StyleMarker::AfterFirstColon,
+     StyleMarker::Reindent,
+     "color:",
+     ";}/*TitleColor",
+     4},
     // worked out from the legend's place and width, never read back
-    {"AutoStopLeft_G", &ProjectValues::AutoStopLeft, {"AUTOSTOP", "COPYRIGHT"}, StyleMarker::NotRead,
-     StyleMarker::Reindent, "left:", ";/*AutoStopLeft", 4},
+    {"AutoStopLeft_G",
+     &ProjectValues::AutoStopLeft,
+     {"AUTOSTOP", "COPYRIGHT"},
+     StyleMarker::NotRead,
+     StyleMarker::Reindent,
+     "left:",
+     ";/*AutoStopLeft",
+     4},
 };
 
 bool holdsContext(const QString& line, const StyleMarker& m) {
@@ -102,9 +162,13 @@ QString valueAfterProperty(const QString& line, const QString& property) {
 
 } // namespace
 
-QString styleFileName(int columns) { return QStringLiteral("jas_%1-col.css").arg(columns); }
+QString styleFileName(int columns) {
+    return QStringLiteral("jas_%1-col.css").arg(columns);
+}
 
-QString styleFilePath(const QString& layoutPath, int n) { return layoutPath + styleFileName(n); }
+QString styleFilePath(const QString& layoutPath, int n) {
+    return layoutPath + styleFileName(n);
+}
 
 QString autoStopLeftFor(const QString& legendLeft, const QString& legendWidth) {
     return QStringLiteral("%1px").arg(pixels(legendLeft) + pixels(legendWidth) + 30);
@@ -114,7 +178,8 @@ QString readStyleFile(const QuorrelState& state, int n, common::Report& report) 
     const QString path = styleFilePath(state.ss.LayoutPath, n);
     const common::TextFileRead r = common::readTextFile(path);
     if (!r.ok) {
-        report.add(common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"), QStringLiteral("Unable to locate the: \n\n") + path);
+        report.add(common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
+                   QStringLiteral("Unable to locate the: \n\n") + path);
         return {};
     }
     QString out;
@@ -140,7 +205,9 @@ WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text
     return writeText(path, text + kCrLf);
 }
 
-bool CssFile_Write(const QuorrelState& state, int n, const QString& text) { return writeStyleFile(state, n, text).ok(); }
+bool CssFile_Write(const QuorrelState& state, int n, const QString& text) {
+    return writeStyleFile(state, n, text).ok();
+}
 
 void CssFile_ReadValues(const QString& css, ProjectValues& v) {
     for (QString line : common::splitLines(css)) {
@@ -162,7 +229,8 @@ QString CssFile_WriteValues(const QString& css, ProjectValues& v) {
     for (const QString& line : common::splitLines(css)) {
         const StyleMarker* row = nullptr;
         for (const StyleMarker& m : kStyleMarkers)
-            if (m.write != StyleMarker::NotWritten && line.contains(QLatin1String(m.marker)) && holdsContext(line, m)) {
+            if (m.write != StyleMarker::NotWritten && line.contains(QLatin1String(m.marker)) &&
+                holdsContext(line, m)) {
                 row = &m;
                 break;
             }
@@ -176,7 +244,8 @@ QString CssFile_WriteValues(const QString& css, ProjectValues& v) {
         if (row->write == StyleMarker::InPlace) {
             const qsizetype at = line.indexOf(property);
             const qsizetype end = line.indexOf(endMarker);
-            out << (at >= 0 && end >= 0 ? line.left(at + property.size() + 1) + v.*row->field + line.mid(end) : line);
+            out << (at >= 0 && end >= 0 ? line.left(at + property.size() + 1) + v.*row->field + line.mid(end)
+                                        : line);
         } else {
             out << reindented(line, property, v.*row->field, endMarker, row->tabs);
         }

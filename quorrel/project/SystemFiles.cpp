@@ -57,7 +57,6 @@ qint64 fileSize(const QString& path, qint64 previous) {
     return fi.exists() ? fi.size() : previous;
 }
 
-
 bool styleFilesDiffer(const QuorrelState& s) {
     qint64 mine = 0, theirs = 0;
     bool differ = false;
@@ -73,7 +72,8 @@ bool styleFilesDiffer(const QuorrelState& s) {
 void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
     QDir().mkpath(s.ss.LayoutPath);
     for (int n = 1; n <= 7; ++n)
-        failed.add(copyReplacing(templatePath(s.services(), styleFileName(n)), styleFilePath(s.ss.LayoutPath, n)));
+        failed.add(
+            copyReplacing(templatePath(s.services(), styleFileName(n)), styleFilePath(s.ss.LayoutPath, n)));
 }
 
 RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report, FailedWrites& failed,
@@ -92,13 +92,13 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
     page = cleanBlock(input);
     page.replace(u'\t', u' ');
 
-    report.add(
-        MsgIcon::Information, QStringLiteral(" ANALYSING SYSTEM FILES ! "),
-        QStringLiteral("Analysing / Updating slideshow system files...\n\n"
-                       "In most cases old slideshows are updated automatically. The background color turns red "
-                       "when an auto-repair has been performed. \n\n"
-                       "You may have to edit the layout of the updated slideshow if the system files have been "
-                       "auto-corrected."));
+    report.add(MsgIcon::Information, QStringLiteral(" ANALYSING SYSTEM FILES ! "),
+               QStringLiteral(
+                   "Analysing / Updating slideshow system files...\n\n"
+                   "In most cases old slideshows are updated automatically. The background color turns red "
+                   "when an auto-repair has been performed. \n\n"
+                   "You may have to edit the layout of the updated slideshow if the system files have been "
+                   "auto-corrected."));
 
     // 3. style files
     if (styleFilesDiffer(s)) {
@@ -107,10 +107,10 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
         Q_EMIT s.listColorRequested(colors::RepairedRed);
         s.values.SystemFilesRepaired = true;
         report.add(MsgIcon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
-                                 QStringLiteral("One or more of the css files are missing or corrupt.\n\n"
-                                                " - Updating all seven css files...\n\n"
-                                                "After updating the current, corrupt css files some editing of the "
-                                                "slideshow layout may be necessary."));
+                   QStringLiteral("One or more of the css files are missing or corrupt.\n\n"
+                                  " - Updating all seven css files...\n\n"
+                                  "After updating the current, corrupt css files some editing of the "
+                                  "slideshow layout may be necessary."));
     }
     s.services().letEventsRun();
 
@@ -154,8 +154,10 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
         if (cut < 0 || wrapperLineBreak < cut - 2) {
             anchorMissing = true;
         } else {
-            page = cleanBlock(page.left(cut) + QStringLiteral("<!--Img=gradient.jpg-->\r\n<!--Bgr=background_gradient.jpg-->") +
-                              page.mid(wrapperLineBreak));
+            page =
+                cleanBlock(page.left(cut) +
+                           QStringLiteral("<!--Img=gradient.jpg-->\r\n<!--Bgr=background_gradient.jpg-->") +
+                           page.mid(wrapperLineBreak));
             pageCorrected(s, report, QStringLiteral(" - Adding gradient information to _jas.php file."));
         }
     }
@@ -184,24 +186,25 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
         if (!anchorMissing && Page_LineCount(page) == 43) {
             Q_EMIT s.listColorRequested(colors::AnalysedGreen);
             report.add(MsgIcon::Warning, QStringLiteral(" SYSTEM FILES OK !"),
-                                     QStringLiteral("The following System Files used to format and run the slideshow "
-                                                    ":\n\n\n         [ _jas.php ]         [ _jas.js ]         [ "
-                                                    "jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to "
-                                                    "be valid."));
+                       QStringLiteral("The following System Files used to format and run the slideshow "
+                                      ":\n\n\n         [ _jas.php ]         [ _jas.js ]         [ "
+                                      "jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to "
+                                      "be valid."));
         } else {
             mended = true;
             report.add(MsgIcon::Warning, QStringLiteral(" USING DEFAULT SYSTEM FILES !"),
-                                     QStringLiteral("The system files are invalid and cannot be repaired. Using default "
-                                                    "system files instead.\n\n"
-                                                    " - Replacing the original _jas.php file with a default _jas.php\n"
-                                                    " - Keeping the original _jas.js file..."));
-            const common::TextFileRead t = common::readTextFile(templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
+                       QStringLiteral("The system files are invalid and cannot be repaired. Using default "
+                                      "system files instead.\n\n"
+                                      " - Replacing the original _jas.php file with a default _jas.php\n"
+                                      " - Keeping the original _jas.js file..."));
+            const common::TextFileRead t =
+                common::readTextFile(templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
             if (t.ok) {
                 page = cleanBlock(common::splitLines(t.text).join(kCrLf));
             } else {
                 report.add(MsgIcon::Error, QStringLiteral(" ERROR !"),
-                                         QStringLiteral("The default page cannot be read:     \n\n") +
-                                             templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
+                           QStringLiteral("The default page cannot be read:     \n\n") +
+                               templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
             }
             DebugViewer_CleanUp();
         }
@@ -209,18 +212,20 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
         report.add(
             MsgIcon::Error, QStringLiteral(" FATAL ERROR(S): INVALID JAVASCRIPT !"),
             QStringLiteral("The following errors were detected:\n\n") + problems.join(u'\n') +
-                QStringLiteral("\n\nThe Debug options of the slideshow program may help you identify the possible "
-                               "cause(s) of the javascript failure..."));
+                QStringLiteral(
+                    "\n\nThe Debug options of the slideshow program may help you identify the possible "
+                    "cause(s) of the javascript failure..."));
         report.add(
             MsgIcon::Error, QStringLiteral(" FATAL ERRORS - UNABLE TO REPAIR !"),
-            QStringLiteral("Unable to repair the slideshow! Please create a new slideshow:\n\n"
-                           "Terminating the slidshow program now...\n\n"
-                           "How to retrieve images from the corrupt slideshow:\n"
-                           "1. Start the slideshow program again...\n"
-                           "2. Create a NEW slideshow with a NEW name...\n"
-                           "3. Retrieve the images from the old, corrupt slideshow\n"
-                           "4. Format the layout and write new legends...\n"
-                           "5. Delete the old slideshow and change the old link to your slideshow in the html code..."));
+            QStringLiteral(
+                "Unable to repair the slideshow! Please create a new slideshow:\n\n"
+                "Terminating the slidshow program now...\n\n"
+                "How to retrieve images from the corrupt slideshow:\n"
+                "1. Start the slideshow program again...\n"
+                "2. Create a NEW slideshow with a NEW name...\n"
+                "3. Retrieve the images from the old, corrupt slideshow\n"
+                "4. Format the layout and write new legends...\n"
+                "5. Delete the old slideshow and change the old link to your slideshow in the html code..."));
         s.SlideshowModified = false;
         s.ProgramEnding = true;
         interaction.reach(report);
@@ -259,7 +264,8 @@ void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
     v.txtReplace[3] = u' ' + css;
     if (css.size() >= 5 && css.at(4).isDigit())
         v.NumberOfColumns = css.at(4).digitValue() == 0 ? 1 : css.at(4).digitValue();
-    v.BackgroundGradientImageJpg = trimSpaces(between(line(17), QStringLiteral("Img="), QStringLiteral("-->")));
+    v.BackgroundGradientImageJpg =
+        trimSpaces(between(line(17), QStringLiteral("Img="), QStringLiteral("-->")));
     v.BackgroundGradientJpg = trimSpaces(between(line(18), QStringLiteral("Bgr="), QStringLiteral("-->")));
     v.txtReplace[1] = u' ' + line(22);
     v.txtReplace[2] = u' ' + line(25);
@@ -333,8 +339,8 @@ UpdateReport updateSystemFiles(QuorrelState& s) {
                                 QStringLiteral("</title>") + kCrLf,
                             true);
     numbered = Page_SetLine(numbered, 9,
-                            pageMarker(9) + QStringLiteral("@import url(\"_layout/") + styleFileName(v.NumberOfColumns) +
-                                QStringLiteral("\")") + kCrLf,
+                            pageMarker(9) + QStringLiteral("@import url(\"_layout/") +
+                                styleFileName(v.NumberOfColumns) + QStringLiteral("\")") + kCrLf,
                             true);
     numbered = Page_SetLine(numbered, 14, pageMarker(14) + Page_GetLine(numbered, 14, true, false), true);
     numbered = Page_SetLine(numbered, 17,
@@ -342,8 +348,8 @@ UpdateReport updateSystemFiles(QuorrelState& s) {
                                 QStringLiteral("-->") + kCrLf,
                             true);
     numbered = Page_SetLine(numbered, 18,
-                            pageMarker(18) + QStringLiteral("<!--Bgr=") + v.BackgroundGradientJpg + QStringLiteral("-->") +
-                                kCrLf,
+                            pageMarker(18) + QStringLiteral("<!--Bgr=") + v.BackgroundGradientJpg +
+                                QStringLiteral("-->") + kCrLf,
                             true);
     numbered = Page_SetLine(numbered, 22, pageMarker(22) + v.txtReplace[1].trimmed() + kCrLf, true);
     numbered = Page_SetLine(numbered, 25, pageMarker(25) + v.txtReplace[2].trimmed() + kCrLf, true);
@@ -365,7 +371,9 @@ UpdateReport updateSystemFiles(QuorrelState& s) {
     return r;
 }
 
-void SystemFiles_Update(QuorrelState& s) { updateSystemFiles(s); }
+void SystemFiles_Update(QuorrelState& s) {
+    updateSystemFiles(s);
+}
 
 bool CssFiles_AskImport(QuorrelState& s) {
     const auto answer = s.services().dialogs().message(

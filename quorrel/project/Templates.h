@@ -6,13 +6,21 @@
 
 namespace quorrel {
 // The template folder "css" beside the program.
-inline QString templateFolder(const common::Services& services) { return services.programFolder() + QStringLiteral("/css"); }
+inline QString templateFolder(const common::Services& services) {
+    return services.programFolder() + QStringLiteral("/css");
+}
 inline QString templatePath(const common::Services& services, const QString& name) {
     return templateFolder(services) + QLatin1Char('/') + name;
 }
 
 // Quorrel's folders below the user's cache folder.
-inline QString cacheFolder() { return common::platform::cacheFolder(QStringLiteral("quorrel")); }
-inline QString scratchFolder() { return cacheFolder() + QStringLiteral("/$QRLdata$"); }
-inline QString debugFolder() { return cacheFolder() + QStringLiteral("/_{Debug_Quorrel}"); }
+inline QString cacheFolder() {
+    return common::platform::cacheFolder(QStringLiteral("quorrel"));
+}
+inline QString scratchFolder() {
+    return cacheFolder() + QStringLiteral("/$QRLdata$");
+}
+inline QString debugFolder() {
+    return cacheFolder() + QStringLiteral("/_{Debug_Quorrel}");
+}
 } // namespace quorrel

@@ -32,10 +32,12 @@ struct Entity {
 };
 // order matters: decoding runs the table top to bottom as well
 const Entity kEntities[] = {
-    {u"\u00E6", "&aelig;", true, true},  {u"\u00F8", "&oslash;", true, true}, {u"\u00E5", "&aring;", true, true},
-    {u"\u00C6", "&AElig;", true, true},  {u"\u00D8", "&Oslash;", true, true}, {u"\u00C5", "&Aring;", true, true},
-    {u"\u00A9", "&copy;", true, true},   {u"\u00AE", "&reg;", true, true},    {u"\u00B5", "&micro;", true, true},
-    {u"\u20AC", "&euro;", true, true},   {u"\u00A3", "&pound;", true, false}, {u"\u2122", "&trade;", true, false},
+    {u"\u00E6", "&aelig;", true, true},  {u"\u00F8", "&oslash;", true, true},
+    {u"\u00E5", "&aring;", true, true},  {u"\u00C6", "&AElig;", true, true},
+    {u"\u00D8", "&Oslash;", true, true}, {u"\u00C5", "&Aring;", true, true},
+    {u"\u00A9", "&copy;", true, true},   {u"\u00AE", "&reg;", true, true},
+    {u"\u00B5", "&micro;", true, true},  {u"\u20AC", "&euro;", true, true},
+    {u"\u00A3", "&pound;", true, false}, {u"\u2122", "&trade;", true, false},
     {u"|\u00A4|", "&9742;", true, true},
 };
 
@@ -71,7 +73,7 @@ QString decodeNumericReferences(const QString& text) {
                 const QString digits = text.mid(i + 2, semi - i - 2);
                 bool ok = false;
                 const uint code = digits.startsWith(u'x', Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
-                                                                                 : digits.toUInt(&ok, 10);
+                                                                               : digits.toUInt(&ok, 10);
                 // only characters outside ASCII: a reference to "<" is markup and stays
                 if (ok && code >= 0x80 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
                     out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
@@ -97,7 +99,8 @@ QString trimSpaces(const QString& text) {
     return start == 0 && end == text.size() ? text : text.mid(start, end - start);
 }
 
-QString Text_Clean(const QString& input, bool leadingBreaks, bool trailingBreaks, bool spaces, bool singleLine) {
+QString Text_Clean(const QString& input, bool leadingBreaks, bool trailingBreaks, bool spaces,
+                   bool singleLine) {
     QString t = trimSpaces(input);
     if (leadingBreaks) {
         qsizetype start = 0;
@@ -196,13 +199,15 @@ std::optional<ParsedEntry> Entry_Parse(const QString& input, QString* refusedTit
         return std::nullopt;
 
     QString legend;
-    const qsizetype info = legendText.indexOf(QStringLiteral("<br><font style='font-size:"), 0, Qt::CaseInsensitive);
+    const qsizetype info =
+        legendText.indexOf(QStringLiteral("<br><font style='font-size:"), 0, Qt::CaseInsensitive);
     if (info >= 0)
         legend = legendText.left(info);
     else // an entry without the file information ends at the array's closing bracket
         legend = legendText.left(legendText.lastIndexOf(u']'));
 
-    if (legend.isEmpty() || legend.contains(QStringLiteral("This image is NOT included"), Qt::CaseInsensitive))
+    if (legend.isEmpty() ||
+        legend.contains(QStringLiteral("This image is NOT included"), Qt::CaseInsensitive))
         legend = QStringLiteral("legend.");
     if (legend.endsWith(QStringLiteral("<BR>"), Qt::CaseInsensitive))
         legend.chop(4);

@@ -10,10 +10,17 @@ namespace quorrel {
 // Trims spaces (not tabs) at both ends, as the files were always trimmed.
 QString trimSpaces(const QString& text);
 
-QString Text_Clean(const QString& text, bool leadingBreaks, bool trailingBreaks, bool spaces, bool singleLine);
-inline QString cleanBlock(const QString& t) { return Text_Clean(t, true, true, false, false); }
-inline QString cleanBlockAndSpaces(const QString& t) { return Text_Clean(t, true, true, true, false); }
-inline QString cleanLine(const QString& t) { return Text_Clean(t, false, false, false, true); }
+QString Text_Clean(const QString& text, bool leadingBreaks, bool trailingBreaks, bool spaces,
+                   bool singleLine);
+inline QString cleanBlock(const QString& t) {
+    return Text_Clean(t, true, true, false, false);
+}
+inline QString cleanBlockAndSpaces(const QString& t) {
+    return Text_Clean(t, true, true, true, false);
+}
+inline QString cleanLine(const QString& t) {
+    return Text_Clean(t, false, false, false, true);
+}
 
 // Special characters to entities (toEntities) and back. Encoding writes the
 // characters of the entity table as named entities and every other character

@@ -63,7 +63,9 @@ const QString kSection = QStringLiteral("User");
 
 } // namespace
 
-QString settingName(Setting key) { return QString::fromLatin1(entry(key).name); }
+QString settingName(Setting key) {
+    return QString::fromLatin1(entry(key).name);
+}
 
 QString settingDefault(Setting key) {
     QString text = QString::fromLatin1(entry(key).fallback);
@@ -72,7 +74,9 @@ QString settingDefault(Setting key) {
     return text;
 }
 
-QString setting(Setting key) { return setting(key, settingDefault(key)); }
+QString setting(Setting key) {
+    return setting(key, settingDefault(key));
+}
 
 QString setting(Setting key, const QString& fallback) {
     return common::SettingsStore::get(kApplication, kSection, settingName(key), fallback);
@@ -88,6 +92,8 @@ void saveSetting(Setting key, const QString& value) {
     common::SettingsStore::save(kApplication, kSection, settingName(key), value);
 }
 
-void saveSetting(Setting key, int value) { saveSetting(key, QString::number(value)); }
+void saveSetting(Setting key, int value) {
+    saveSetting(key, QString::number(value));
+}
 
 } // namespace quorrel

@@ -63,6 +63,8 @@ void saveSetting(Setting key, const QString& value);
 void saveSetting(Setting key, int value);
 
 // Settings that hold "True" or "False".
-inline QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+inline QString boolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 } // namespace quorrel

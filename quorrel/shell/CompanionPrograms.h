@@ -15,6 +15,7 @@ inline const QString kGlyphonProgram = QStringLiteral("glyphon");
 QString companionPath(const common::Services& services, const QString& program);
 // Starts the program from the program folder without waiting for it; false
 // when it is not there or does not start.
-bool startCompanion(const common::Services& services, const QString& program, const QStringList& arguments = {});
+bool startCompanion(const common::Services& services, const QString& program,
+                    const QStringList& arguments = {});
 
 } // namespace quorrel

@@ -11,7 +11,7 @@
 
 namespace quorrel {
 QString faviconCandidate(const QString& folder, const QString& documentRoot,
-                          const QList<common::platform::Volume>& volumes) {
+                         const QList<common::platform::Volume>& volumes) {
     const QStringList parts = common::platform::windowsPathParts(folder, documentRoot, volumes);
     if (parts.size() < 4)
         return {};

@@ -19,7 +19,7 @@ using common::listSubfolders;
 // "_shared" folder two levels above a slideshow in the standard place.
 // Empty for a folder with fewer than four path parts.
 QString faviconCandidate(const QString& folder, const QString& documentRoot,
-                          const QList<common::platform::Volume>& volumes);
+                         const QList<common::platform::Volume>& volumes);
 
 // True when the name ends in an upper-case "JPG", "GIF", "BMP" or "PNG" after a dot.
 bool hasUpperCaseImageExtension(const QString& name);

@@ -1,12 +1,14 @@
 #include "quorrel/shell/ShellSettings.h"
 
 #include "common/Platform.h"
-#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 namespace quorrel {
 
-QString defaultLocalServer() { return QStringLiteral("localhost:8080"); }
+QString defaultLocalServer() {
+    return QStringLiteral("localhost:8080");
+}
 
 void Settings_Read(QuorrelState& s) {
     const QString home = common::platform::homeFolder();
@@ -17,8 +19,7 @@ void Settings_Read(QuorrelState& s) {
     s.SavePathBatch = setting(Setting::SavePathBatch);
     s.OpenScriptPath = setting(Setting::OpenScriptPath);
     s.SaveScriptPath = setting(Setting::SaveScriptPath);
-    s.ApacheDocumentRoot =
-        setting(Setting::ApacheDocumentRoot);
+    s.ApacheDocumentRoot = setting(Setting::ApacheDocumentRoot);
     s.ApacheLocalServer = setting(Setting::ApacheLocalServer);
     s.ThumbnailOrientation = settingInt(Setting::ThumbnailOrientation) == 0 ? 0 : 1;
 }

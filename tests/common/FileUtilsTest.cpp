@@ -28,13 +28,13 @@ TEST_F(FileUtilsTest, PathExists) {
         bool expected;
     } rows[] = {
         {"", false},
-        {root + "/Photos/", true},           // folder with final slash
-        {root + "/Photos/a.JPG/", false},    // a file is no folder
+        {root + "/Photos/", true},        // folder with final slash
+        {root + "/Photos/a.JPG/", false}, // a file is no folder
         {root + "/Photos", true},
         {root + "/Photos/a.JPG", true},
-        {root + "/Photos/*.jpg", true},      // wildcards ignore case
+        {root + "/Photos/*.jpg", true}, // wildcards ignore case
         {root + "/Photos/*.gif", false},
-        {root + "/Photos/Su*", false},       // with "*" only files count
+        {root + "/Photos/Su*", false}, // with "*" only files count
         {root + "/Missing/*.jpg", false},
         {root + "/Photos/missing.jpg", false},
     };
@@ -44,7 +44,7 @@ TEST_F(FileUtilsTest, PathExists) {
 
 TEST_F(FileUtilsTest, FileOrFolderExists) {
     EXPECT_TRUE(FileOrFolder_Exists(root + "/Photos"));
-    EXPECT_TRUE(FileOrFolder_Exists(root + "/Photos/Su*"));  // folders match wildcards too
+    EXPECT_TRUE(FileOrFolder_Exists(root + "/Photos/Su*")); // folders match wildcards too
     EXPECT_TRUE(FileOrFolder_Exists(root + "/Photos/*.*"));
     EXPECT_TRUE(FileOrFolder_Exists(root + "/Photos/?.jpg"));
     EXPECT_FALSE(FileOrFolder_Exists(root + "/Photos/*.png"));

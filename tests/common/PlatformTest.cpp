@@ -1,5 +1,5 @@
-#include "common/FileUtils.h"
 #include "common/Platform.h"
+#include "common/FileUtils.h"
 #include "common/Services.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -14,10 +14,14 @@ TEST(Platform, DriveTypeFromFileSystem) {
         const char* root;
         DriveType expected;
     } rows[] = {
-        {"ext4", "/dev/nonexistent1", "/", DriveFixed},     {"btrfs", "", "/home", DriveFixed},
-        {"nfs4", "server:/export", "/mnt/nfs", DriveRemote}, {"cifs", "//host/share", "/mnt/s", DriveRemote},
-        {"fuse.sshfs", "me@host:", "/mnt/ssh", DriveRemote}, {"iso9660", "/dev/sr0", "/media/me/CD", DriveCdRom},
-        {"udf", "/dev/sr0", "/mnt/dvd", DriveCdRom},         {"tmpfs", "tmpfs", "/tmp", DriveRamDisk},
+        {"ext4", "/dev/nonexistent1", "/", DriveFixed},
+        {"btrfs", "", "/home", DriveFixed},
+        {"nfs4", "server:/export", "/mnt/nfs", DriveRemote},
+        {"cifs", "//host/share", "/mnt/s", DriveRemote},
+        {"fuse.sshfs", "me@host:", "/mnt/ssh", DriveRemote},
+        {"iso9660", "/dev/sr0", "/media/me/CD", DriveCdRom},
+        {"udf", "/dev/sr0", "/mnt/dvd", DriveCdRom},
+        {"tmpfs", "tmpfs", "/tmp", DriveRamDisk},
         {"vfat", "/dev/nonexistent1", "/media/me/STICK", DriveRemovable},
         {"", "", "/x", DriveUnknown},
     };
@@ -62,7 +66,8 @@ TEST(Platform, PathPartsCountAsOnWindows) {
     for (const auto& r : rows) {
         EXPECT_EQ(windowsPathParts(r.path, docRoot, systemVolumes()), r.parts) << r.path.toStdString();
     }
-    EXPECT_EQ(joinPathParts({"/home/me", "_WEB_DESIGN", "site"}), QStringLiteral("/home/me/_WEB_DESIGN/site"));
+    EXPECT_EQ(joinPathParts({"/home/me", "_WEB_DESIGN", "site"}),
+              QStringLiteral("/home/me/_WEB_DESIGN/site"));
     EXPECT_EQ(joinPathParts({"/", "srv", "a"}), QStringLiteral("/srv/a"));
 }
 

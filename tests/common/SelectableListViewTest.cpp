@@ -1,5 +1,5 @@
-#include "common/SelectableList.h"
 #include "common/ui/SelectableListView.h"
+#include "common/SelectableList.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ TEST(SelectableListView, SelectionFlowsBothWays) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(list.selectedIndexes(), QList<int>{3});
     // and Ctrl-clicks another
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, view.visualRect(list.index(0)).center());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      view.visualRect(list.index(0)).center());
     EXPECT_EQ(list.selectedIndexes(), (QList<int>{0, 3}));
 
     list.setAllSelected(false);

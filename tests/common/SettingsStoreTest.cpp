@@ -42,4 +42,3 @@ TEST(SettingsStore, ValueWrittenByAnotherProcessIsSeenAtOnce) {
     ASSERT_EQ(writer.exitCode(), 0);
     EXPECT_EQ(SettingsStore::get("Quorrel", "User", "GlyphonIsRunning"), QStringLiteral("False"));
 }
-

@@ -16,9 +16,8 @@ TEST(TextFile, WritesCrLfAndWindows1252AndReadsItBack) {
     EXPECT_EQ(f.readAll(), QByteArray("caf\xE9\r\nline two\r\nthree\r\nend"));
     const TextFileRead r = readTextFile(path);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(splitLines(r.text),
-              (QStringList{QStringLiteral("caf\u00E9"), QStringLiteral("line two"), QStringLiteral("three"),
-                           QStringLiteral("end")}));
+    EXPECT_EQ(splitLines(r.text), (QStringList{QStringLiteral("caf\u00E9"), QStringLiteral("line two"),
+                                               QStringLiteral("three"), QStringLiteral("end")}));
 }
 
 TEST(TextFile, SplitLinesHandlesEveryLineEnd) {

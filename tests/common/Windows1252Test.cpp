@@ -15,8 +15,8 @@ TEST(Windows1252, HighRangeMapsToTheRightCharacters) {
     const struct {
         unsigned char byte;
         char16_t unicode;
-    } rows[] = {{0x80, 0x20AC}, {0x85, 0x2026}, {0x92, 0x2019}, {0x96, 0x2013}, {0x9F, 0x0178},
-                {0xE9, 0x00E9}, {0x81, 0x0081}, {0xA0, 0x00A0}};
+    } rows[] = {{0x80, 0x20AC}, {0x85, 0x2026}, {0x92, 0x2019}, {0x96, 0x2013},
+                {0x9F, 0x0178}, {0xE9, 0x00E9}, {0x81, 0x0081}, {0xA0, 0x00A0}};
     for (const auto& r : rows) {
         const QString s = decodeWindows1252(QByteArray(1, char(r.byte)));
         ASSERT_EQ(s.size(), 1);
@@ -25,7 +25,8 @@ TEST(Windows1252, HighRangeMapsToTheRightCharacters) {
 }
 
 TEST(Windows1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    EXPECT_EQ(encodeWindows1252(QStringLiteral("a\u0141b\u20ACc")), QByteArray("a?b\x80" "c"));
+    EXPECT_EQ(encodeWindows1252(QStringLiteral("a\u0141b\u20ACc")), QByteArray("a?b\x80"
+                                                                               "c"));
     EXPECT_FALSE(isWindows1252Encodable(QChar(0x0141)));
     EXPECT_TRUE(isWindows1252Encodable(QChar(0x20AC)));
 }

@@ -10,7 +10,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() == 4 && a[1] == "--get") {
-        std::printf("%s", qPrintable(common::SettingsStore::get(a[2], QStringLiteral("User"), a[3], "<none>")));
+        std::printf("%s",
+                    qPrintable(common::SettingsStore::get(a[2], QStringLiteral("User"), a[3], "<none>")));
         return 0;
     }
     if (a.size() != 4)

@@ -17,7 +17,8 @@ CommandResult encodeCommand(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(GLYPHON_ENCODE), args);
     p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 QImage picture() {

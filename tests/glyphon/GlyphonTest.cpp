@@ -1,9 +1,9 @@
 #include "common/SingleInstance.h"
-#include "quorrel/settings/QuorrelSettings.h"
 #include "glyphon/GlyphonText.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/ui/GlyphonWindow.h"
 #include "glyphon/ui/SaveJpegDialog.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -108,7 +108,8 @@ TEST(GlyphonWindow, SlideshowModeSavesASeparatorAndHandsItOver) {
         QTest::mouseClick(d->finish(1), Qt::LeftButton);
     });
     dialogs->expect(" SUCCESS", MsgAnswer::Ok,
-                    "The text was encoded and saved as a jpg file.\r\nClick \"Export\" to add the jpg file to the slideshow project.");
+                    "The text was encoded and saved as a jpg file.\r\nClick \"Export\" to add the jpg file "
+                    "to the slideshow project.");
     QTest::mouseClick(w.saveButton(), Qt::LeftButton);
     dialogs.verify();
 
@@ -150,7 +151,8 @@ TEST(GlyphonWindow, StandAloneCancelAndExit) {
     dialogs.verify();
 
     dialogs->expectSaveFile(folders.home() + "/mine.jpg");
-    testing_support::whenModalOpens([](QWidget* m) { QTest::mouseClick(qobject_cast<SaveJpegDialog*>(m)->finish(0), Qt::LeftButton); });
+    testing_support::whenModalOpens(
+        [](QWidget* m) { QTest::mouseClick(qobject_cast<SaveJpegDialog*>(m)->finish(0), Qt::LeftButton); });
     dialogs->expect(" FAILURE", MsgAnswer::Ok);
     QTest::mouseClick(w.saveButton(), Qt::LeftButton);
     dialogs.verify();
@@ -176,5 +178,5 @@ TEST(GlyphonProgram, RecognisesARunningQuorrel) {
     glyphon.setProcessEnvironment(env);
     glyphon.start(QStringLiteral(GLYPHON_PROGRAM), {"--smoke-test"});
     ASSERT_TRUE(glyphon.waitForFinished(30000));
-    EXPECT_TRUE(glyphon.readAll().contains(": Slideshow Mode")) ;
+    EXPECT_TRUE(glyphon.readAll().contains(": Slideshow Mode"));
 }

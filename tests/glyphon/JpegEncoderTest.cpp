@@ -58,12 +58,13 @@ Decoded djpeg(const QString& jpegFile) {
     QProcess p;
     p.start("djpeg", {"-outfile", ppm, jpegFile});
     p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, QString::fromLocal8Bit(p.readAllStandardError()),
-            QImage(ppm)};
+    return {p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+            QString::fromLocal8Bit(p.readAllStandardError()), QImage(ppm)};
 }
 
 bool haveLibjpeg() {
-    return !QStandardPaths::findExecutable("djpeg").isEmpty() && !QStandardPaths::findExecutable("cjpeg").isEmpty();
+    return !QStandardPaths::findExecutable("djpeg").isEmpty() &&
+           !QStandardPaths::findExecutable("cjpeg").isEmpty();
 }
 
 QByteArray encode(const QImage& img, int quality, const std::array<int, 6>& f) {
@@ -279,8 +280,14 @@ TEST(JpegEncoder, DecodesInLibjpegTurbo) {
                 testing_support::writeFile(file, encode(source, q, f));
                 const Decoded d = djpeg(file);
                 const std::string what = QString("%1x%2 q%3 sampling %4x%5,%6x%7")
-                                             .arg(size.width()).arg(size.height()).arg(q)
-                                             .arg(f[0]).arg(f[1]).arg(f[2]).arg(f[3]).toStdString();
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(q)
+                                             .arg(f[0])
+                                             .arg(f[1])
+                                             .arg(f[2])
+                                             .arg(f[3])
+                                             .toStdString();
                 ASSERT_TRUE(d.ok) << what << d.warnings.toStdString();
                 EXPECT_TRUE(d.warnings.isEmpty()) << what << d.warnings.toStdString();
                 ASSERT_EQ(d.image.size(), source.size()) << what;
@@ -291,7 +298,8 @@ TEST(JpegEncoder, DecodesInLibjpegTurbo) {
                 if (mcu > 10 || size.width() < 100 || f[2] != 1 || f[3] != 1)
                     continue;
                 const QString ref = dir.filePath("ref.jpg");
-                QStringList args{"-quality", QString::number(q), "-dct", "float", "-optimize", "-outfile", ref};
+                QStringList args{"-quality",  QString::number(q), "-dct", "float",
+                                 "-optimize", "-outfile",         ref};
                 if (grey)
                     args << "-grayscale";
                 else
@@ -301,7 +309,9 @@ TEST(JpegEncoder, DecodesInLibjpegTurbo) {
                 cjpeg.waitForFinished(60000);
                 const Decoded r = djpeg(ref);
                 ASSERT_TRUE(r.ok);
-                const QImage target = grey ? source.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32) : source;
+                const QImage target = grey ? source.convertToFormat(QImage::Format_Grayscale8)
+                                                 .convertToFormat(QImage::Format_RGB32)
+                                           : source;
                 EXPECT_GE(psnr(target, d.image.convertToFormat(QImage::Format_RGB32)),
                           psnr(target, r.image.convertToFormat(QImage::Format_RGB32)) - 0.3)
                     << what;
@@ -331,7 +341,8 @@ TEST(JpegEncoder, LuminanceSampledLessThanColour) {
         testing_support::writeFile(file, encode(smooth, 90, f));
         const Decoded d = djpeg(file);
         EXPECT_TRUE(d.ok && d.warnings.isEmpty()) << d.warnings.toStdString();
-        return d.image.size() == smooth.size() ? psnr(smooth, d.image.convertToFormat(QImage::Format_RGB32)) : 0.0;
+        return d.image.size() == smooth.size() ? psnr(smooth, d.image.convertToFormat(QImage::Format_RGB32))
+                                               : 0.0;
     };
     EXPECT_GE(quality({1, 1, 2, 2, 2, 2}), quality({2, 2, 1, 1, 1, 1}) - 1.0);
 }
@@ -353,7 +364,8 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
             QImage img(c.w, c.h, format);
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x)
-                    img.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256));
+                    img.setPixel(x, y,
+                                 qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256));
             const int unitsWide = (c.w + 8 * c.hmax - 1) / (8 * c.hmax);
             const int unitsHigh = (c.h + 8 * c.vmax - 1) / (8 * c.vmax);
             glyphon::StripSampler sampler(img, c.hc, c.vc, c.hmax, c.vmax, unitsWide, {luminance});
@@ -380,9 +392,11 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
                 sampler.fill(uy, strips);
                 for (int r = 0; r < sampler.rows(); ++r)
                     for (int i = 0; i < sampler.width(); ++i)
-                        ASSERT_NEAR(strip[size_t(r * sampler.width() + i)], expected(i, uy * sampler.rows() + r), 1e-3)
-                            << c.w << "x" << c.h << " " << c.hc << "/" << c.hmax << " " << c.vc << "/" << c.vmax
-                            << " format " << int(format) << " at " << i << "," << uy * sampler.rows() + r;
+                        ASSERT_NEAR(strip[size_t(r * sampler.width() + i)],
+                                    expected(i, uy * sampler.rows() + r), 1e-3)
+                            << c.w << "x" << c.h << " " << c.hc << "/" << c.hmax << " " << c.vc << "/"
+                            << c.vmax << " format " << int(format) << " at " << i << ","
+                            << uy * sampler.rows() + r;
             }
         }
     }
@@ -393,7 +407,8 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
 // any number.
 TEST(JpegEncoder, SameFileWithAnyNumberOfThreads) {
     const QImage big = testPicture(1500, 1300);
-    for (const auto& f : {std::array<int, 6>{2, 2, 1, 1, 1, 1}, {4, 4, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0}, {1, 3, 2, 1, 1, 1}}) {
+    for (const auto& f :
+         {std::array<int, 6>{2, 2, 1, 1, 1, 1}, {4, 4, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0}, {1, 3, 2, 1, 1, 1}}) {
         cJpeg one;
         one.setThreadCount(1);
         one.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);

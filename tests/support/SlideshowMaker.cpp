@@ -10,7 +10,9 @@
 
 namespace testing_support {
 
-QDateTime pictureTime() { return QDateTime(QDate(2022, 7, 14), QTime(18, 7, 49)); }
+QDateTime pictureTime() {
+    return QDateTime(QDate(2022, 7, 14), QTime(18, 7, 49));
+}
 
 QString templateText(const QString& name) {
     const common::TextFileRead r = common::readTextFile(binFolder() + "/css/" + name);
@@ -47,7 +49,8 @@ QString makeSlideshow(const QString& where, const QStringList& images, const QSt
     for (const auto& [key, value] : fills)
         php.replace(key, value);
     EXPECT_TRUE(common::writeTextFile(folder + "_jas.php", php));
-    const QString js = templateText("js_left.txt") + entryLines.join("\r\n") + "\r\n" + templateText("js_right.txt");
+    const QString js =
+        templateText("js_left.txt") + entryLines.join("\r\n") + "\r\n" + templateText("js_right.txt");
     EXPECT_TRUE(common::writeTextFile(folder + "_jas.js", js));
     const QString css = binFolder() + "/css/";
     for (int n = 1; n <= 7; ++n) {

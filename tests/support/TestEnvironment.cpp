@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace testing_support {
 
@@ -38,7 +38,9 @@ DialogScript::DialogScript() : m_services(&m_dialogs) {
     m_services.setYield([] { QCoreApplication::processEvents(); });
 }
 
-DialogScript::~DialogScript() { verify(); }
+DialogScript::~DialogScript() {
+    verify();
+}
 
 void DialogScript::verify() {
     for (const QString& p : m_dialogs.problems())
@@ -71,7 +73,9 @@ void whenModalOpens(std::function<void(QWidget*)> act) {
     timer->start(10);
 }
 
-QString binFolder() { return QCoreApplication::applicationDirPath(); }
+QString binFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 } // namespace testing_support
 

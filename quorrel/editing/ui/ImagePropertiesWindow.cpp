@@ -21,7 +21,8 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     setObjectName(QStringLiteral("frmImageInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Image Properties"));
-    setStyleSheet(QStringLiteral("QWidget#frmImageInfo { background: %1; }").arg(common::palette::css(common::palette::GreyLightG)));
+    setStyleSheet(QStringLiteral("QWidget#frmImageInfo { background: %1; }")
+                      .arg(common::palette::css(common::palette::GreyLightG)));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(9);
     setFont(tahoma);
@@ -31,11 +32,13 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     courier.setBold(true);
     m_folder->setObjectName(QStringLiteral("lblFolder"));
     m_folder->setFont(courier);
-    m_folder->setStyleSheet(QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG)));
+    m_folder->setStyleSheet(
+        QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG)));
     m_folder->setText(state.ss.Path);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setRootIsDecorated(false);
-    m_grid->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Width"), QStringLiteral("Height")});
+    m_grid->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Width"), QStringLiteral("Height")});
     const int widths[4] = {4140, 1200, 800, 800};
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnWidth(c, common::tw(widths[c]));
@@ -65,8 +68,10 @@ void ImagePropertiesWindow::rowClicked(QTreeWidgetItem* row) {
     ImageWindow* w = m_pictures.openViewerQuietly(name);
     if (!w)
         return;
-    w->setNameColour(inSlideshow ? common::palette::css(common::palette::AnalysedGreen) : common::palette::css(common::palette::RepairedRed),
-                     inSlideshow ? QString() : QStringLiteral(" Left-Click the image to include it in the slideshow "));
+    w->setNameColour(inSlideshow ? common::palette::css(common::palette::AnalysedGreen)
+                                 : common::palette::css(common::palette::RepairedRed),
+                     inSlideshow ? QString()
+                                 : QStringLiteral(" Left-Click the image to include it in the slideshow "));
 }
 
 } // namespace quorrel

@@ -1,7 +1,7 @@
 #include "quorrel/editing/ui/ImageWindow.h"
 
-#include "common/Palette.h"
 #include "common/Dialogs.h"
+#include "common/Palette.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/Legends.h"
@@ -43,12 +43,15 @@ const struct {
                     {"Remove  Image", " Remove image from the slideshow "}};
 
 // Edit-form text of a legend box: QTextEdit keeps bare line feeds.
-QString boxText(const QTextEdit* box) { return box->toPlainText(); }
+QString boxText(const QTextEdit* box) {
+    return box->toPlainText();
+}
 
 } // namespace
 
 ImageWindow::ImageWindow(QuorrelState& state, PictureWindows& owner, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_owner(owner) {
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
+      m_owner(owner) {
     setObjectName(QStringLiteral("frmImg"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildUi();
@@ -62,8 +65,9 @@ ImageWindow::~ImageWindow() {
 
 void ImageWindow::buildUi() {
     m_removedInfo = new QLabel(
-        QStringLiteral("This image has been removed from the Slideshow. Click the thumbnail image to close the form. "
-                       "The image is not deleted and can be included in the Slideshow again from the main menu."),
+        QStringLiteral(
+            "This image has been removed from the Slideshow. Click the thumbnail image to close the form. "
+            "The image is not deleted and can be included in the Slideshow again from the main menu."),
         this);
     m_removedInfo->setObjectName(QStringLiteral("lblRemovedInfo"));
     m_removedInfo->setWordWrap(true);
@@ -71,7 +75,8 @@ void ImageWindow::buildUi() {
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_picture->setScaledContents(true);
     m_picture->installEventFilter(this);
-    m_picture->setStyleSheet(QStringLiteral("background: %1;").arg(common::palette::css(common::palette::ViewerBackground)));
+    m_picture->setStyleSheet(
+        QStringLiteral("background: %1;").arg(common::palette::css(common::palette::ViewerBackground)));
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("lblImageFileName"));
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -90,7 +95,8 @@ void ImageWindow::buildUi() {
     m_lengthCaption->setToolTip(QStringLiteral(" Text length in pixels. App. 660 px per legend line "));
     m_lengthLabel = new QLabel(this);
     m_lengthLabel->setObjectName(QStringLiteral("lblLegendLength"));
-    m_lengthLabel->setToolTip(QStringLiteral(" Text length in pixels. App. 660 px per legend line. Max 3 lines"));
+    m_lengthLabel->setToolTip(
+        QStringLiteral(" Text length in pixels. App. 660 px per legend line. Max 3 lines"));
     for (int i = 0; i < 13; ++i) {
         const char* caption = i < 9 ? legendCommand(i).caption : kOwnButtons[i - 9].caption;
         const char* tip = i < 9 ? legendCommand(i).tooltip : kOwnButtons[i - 9].tip;
@@ -153,11 +159,13 @@ void ImageWindow::openViewer(const QString& name, Source source) {
     m_name = name;
     setWindowTitle(name);
     const int record = FileList_IndexOf(m_state, name);
-    m_included = record >= 0 && size_t(record) < m_state.javaRecords.size() && m_state.javaRecords[size_t(record)].Included;
+    m_included = record >= 0 && size_t(record) < m_state.javaRecords.size() &&
+                 m_state.javaRecords[size_t(record)].Included;
     setGeometry(common::tw(60), common::tw(60), common::tw(9990), common::tw(7425));
     m_picture->setGeometry(0, 0, width(), height());
     m_nameLabel->setGeometry(width() - 320, height() - 30, 316, 26);
-    setNameLabel(u' ' + name + u' ', m_included ? common::palette::css(common::palette::BlueLightG) : common::palette::css(common::palette::RepairedRed));
+    setNameLabel(u' ' + name + u' ', m_included ? common::palette::css(common::palette::BlueLightG)
+                                                : common::palette::css(common::palette::RepairedRed));
     if (!m_included && source == Source::ImageList)
         m_picture->setToolTip(QStringLiteral(" Left-Click the image to include it in the slideshow "));
     loadPicture(m_picture->size());
@@ -216,7 +224,9 @@ bool ImageWindow::eventFilter(QObject* watched, QEvent* event) {
 void ImageWindow::updatePixelLength(int redAbove) {
     const int length = legendPixelLength(storeConversion(boxText(m_legend)));
     m_lengthLabel->setText(QString::number(length));
-    m_lengthLabel->setStyleSheet(length > redAbove ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedDarkG)) : QStringLiteral("color: black;"));
+    m_lengthLabel->setStyleSheet(
+        length > redAbove ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedDarkG))
+                          : QStringLiteral("color: black;"));
 }
 
 void ImageWindow::pictureReleased(Qt::KeyboardModifiers modifiers) {
@@ -260,10 +270,11 @@ void ImageWindow::pictureClicked() {
     if (m_preview)
         m_preview->close();
     m_fontLabel->setText(QStringLiteral("Font = ") + m_state.values.LegendFontSizeValue);
-    m_picture->setToolTip(m_mode == Mode::Thumbnail && m_state.ThumbnailsShown
-                              ? QStringLiteral(" Click thumbnail to edit legend; Shift-click to multi-select image "
-                                               "files for changing their position in Java File List ")
-                              : m_picture->toolTip());
+    m_picture->setToolTip(
+        m_mode == Mode::Thumbnail && m_state.ThumbnailsShown
+            ? QStringLiteral(" Click thumbnail to edit legend; Shift-click to multi-select image "
+                             "files for changing their position in Java File List ")
+            : m_picture->toolTip());
     if (!m_state.ThumbnailsShown) {
         const int i = FileList_IndexOf(m_state, m_name);
         if (i >= 0)
@@ -292,13 +303,15 @@ void ImageWindow::enlarge() {
     resize(common::tw(9990), java ? common::tw(9870) : common::tw(7720));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    m_picture->setGeometry(common::tw(60), common::tw(60), kEnlargedPicture.width(), kEnlargedPicture.height());
+    m_picture->setGeometry(common::tw(60), common::tw(60), kEnlargedPicture.width(),
+                           kEnlargedPicture.height());
     m_nameLabel->setFont([] {
         QFont f(QStringLiteral("Tahoma"));
         f.setPointSizeF(14.25);
         return f;
     }());
-    m_nameLabel->setGeometry(common::tw(60) + kEnlargedPicture.width() - 320, common::tw(60) + kEnlargedPicture.height() - 30, 316, 26);
+    m_nameLabel->setGeometry(common::tw(60) + kEnlargedPicture.width() - 320,
+                             common::tw(60) + kEnlargedPicture.height() - 30, 316, 26);
     m_nameLabel->setText(u' ' + m_name + u' ');
     m_nameLabel->show();
     loadPicture(kEnlargedPicture);
@@ -349,22 +362,29 @@ void ImageWindow::buttonClicked(int index) {
             m_legend->setPlainText(m_state.javaRecords[size_t(record)].Legend);
         break;
     }
-    case 9: viewAsHtml(); break;
-    case 10: acceptAndClose(); break;
+    case 9:
+        viewAsHtml();
+        break;
+    case 10:
+        acceptAndClose();
+        break;
     case 11:
         if (m_owner.runSlideshow)
             m_owner.runSlideshow();
         break;
-    case 12: removeImage(); break;
-    default: break;
+    case 12:
+        removeImage();
+        break;
+    default:
+        break;
     }
 }
 
 void ImageWindow::acceptAndClose() {
     if (m_legendEdited) {
-        const auto answer = m_state.services().dialogs().message(common::MsgIcon::Warning, common::MsgButtons::YesNo,
-                                                      QStringLiteral(" OVERWRITE WARNING !"),
-                                                      QStringLiteral("Save changes?     "));
+        const auto answer = m_state.services().dialogs().message(
+            common::MsgIcon::Warning, common::MsgButtons::YesNo, QStringLiteral(" OVERWRITE WARNING !"),
+            QStringLiteral("Save changes?     "));
         if (answer != common::MsgAnswer::Yes)
             return;
     }
@@ -384,7 +404,8 @@ void ImageWindow::viewAsHtml() {
     }
     m_preview = new LegendPreviewWindow(this);
     m_preview->showLegend(m_name, storeConversion(boxText(m_legend)),
-                          QFileInfo(m_owner.folderOf(m_source) + m_name).lastModified(), m_state.FileInfoFontSize);
+                          QFileInfo(m_owner.folderOf(m_source) + m_name).lastModified(),
+                          m_state.FileInfoFontSize);
 }
 
 void ImageWindow::removeImage() {

@@ -13,7 +13,6 @@ namespace quorrel {
 class QuorrelState;
 class PictureWindows;
 
-
 // A picture window " Selected Image" (frmImg): the single viewer, a thumbnail
 // of the grid, or a thumbnail enlarged in place to edit its legend.
 class ImageWindow : public QWidget {

@@ -45,7 +45,8 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
     for (int i = 0; i < 3; ++i) {
         m_placeInfo[size_t(i)] = new QLabel(QString::fromLatin1(places[i]));
         m_placeInfo[size_t(i)]->setObjectName(QStringLiteral("lblInsertInfo_%1").arg(i));
-        m_placeInfo[size_t(i)]->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(common::palette::css(common::palette::BlueDarkG)));
+        m_placeInfo[size_t(i)]->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
+                                                  .arg(common::palette::css(common::palette::BlueDarkG)));
         preview->addWidget(m_placeInfo[size_t(i)], 1, i);
     }
     for (int slot = 0; slot < 2; ++slot) {
@@ -63,7 +64,8 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
         m_badges[size_t(i)]->setAlignment(Qt::AlignCenter);
         m_badges[size_t(i)]->setFixedSize(18, 18);
         m_badges[size_t(i)]->setStyleSheet(
-            QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 9px;").arg(common::palette::css(common::palette::BreakGreen)));
+            QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 9px;")
+                .arg(common::palette::css(common::palette::BreakGreen)));
         badges->addWidget(m_badges[size_t(i)]);
     }
     preview->addWidget(m_pictures[0], 2, 0);
@@ -77,7 +79,8 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
         m_moves[size_t(i)]->setObjectName(QStringLiteral("cmdMove_%1").arg(i));
         m_moves[size_t(i)]->setToolTip(QString::fromLatin1(moveTips[i]));
         m_moves[size_t(i)]->setFixedWidth(30);
-        connect(m_moves[size_t(i)], &QPushButton::clicked, this, [this, i] { moveInsertPoint(i == 0 ? -1 : 1); });
+        connect(m_moves[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { moveInsertPoint(i == 0 ? -1 : 1); });
         preview->addWidget(m_moves[size_t(i)], 2 + i * 2, 2);
     }
     grid->addWidget(previewBox, 0, 1, 8, 1);
@@ -125,7 +128,9 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
     m_counts[1]->setVisible(present >= 1);
     const int blocks = selectedBlockCount(m_state);
     m_counts[0]->setText(selectedFilesText(m_state.imageFiles.selectedCount(), blocks));
-    const QString colour = blocks > 1 ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedDarkG)) : QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG));
+    const QString colour =
+        blocks > 1 ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedDarkG))
+                   : QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG));
     m_counts[0]->setStyleSheet(colour);
     if (blocks > 1)
         m_countCaptions[0]->setStyleSheet(colour);
@@ -163,7 +168,9 @@ QStringList InsertOptionsWindow::badges() const {
     return out;
 }
 
-QString InsertOptionsWindow::pictureName(int index) const { return m_pictureNames[size_t(index)]->text(); }
+QString InsertOptionsWindow::pictureName(int index) const {
+    return m_pictureNames[size_t(index)]->text();
+}
 
 void InsertOptionsWindow::showPicture(int slot, int javaIndex) {
     QLabel* pic = m_pictures[size_t(slot)];

@@ -1,9 +1,7 @@
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 
-#include "common/Palette.h"
-#include "quorrel/project/StyleFile.h"
 #include "common/Dialogs.h"
-#include "quorrel/settings/QuorrelSettings.h"
+#include "common/Palette.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
@@ -12,8 +10,10 @@
 #include "quorrel/project/Preview.h"
 #include "quorrel/project/Protection.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/StyleFile.h"
 #include "quorrel/project/SystemFiles.h"
 #include "quorrel/project/Templates.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -31,9 +31,10 @@
 namespace quorrel {
 namespace {
 
-const char* kListNames[10] = {"cmbNumColumns",    "cmbMaximumImgHeight", "cmbMaximumImgWidth", "cmbBackgroundGradient",
-                              "cmbLegendWidth",   "cmbLegendColor",      "cmbLegendFontSize",  "cmbTitleColor",
-                              "cmbNavigationColor", "cmbDisplayTimePerSlide"};
+const char* kListNames[10] = {"cmbNumColumns",         "cmbMaximumImgHeight", "cmbMaximumImgWidth",
+                              "cmbBackgroundGradient", "cmbLegendWidth",      "cmbLegendColor",
+                              "cmbLegendFontSize",     "cmbTitleColor",       "cmbNavigationColor",
+                              "cmbDisplayTimePerSlide"};
 const char* kListHelp[10] = {
     " Sets the Number (1-6) of Thumbnail Columns in left part of the slideshow...",
     " Sets the Largest Height in pixels of the images in the slideshow...",
@@ -45,43 +46,57 @@ const char* kListHelp[10] = {
     " Sets Font Color of the SubTitle displayed below each image...",
     " Sets the Font Color for Auto/Stop in the upper right corner of the slideshow...",
     " Sets the number of seconds each image is shown when slideshow is in Auto mode."};
-const char* kListLabels[10] = {"COLUMNS Thumbnails :",   "HEIGHT Largest Picture :", "WIDTH Largest Picture :",
-                               "BACKGROUND    (",        "LEGEND Width :",           "LEGEND Font Color :",
-                               "LEGEND Font Size :",     "SUBTITLE Font Color :",    "AUTO / STOP Font Color :",
+const char* kListLabels[10] = {"COLUMNS Thumbnails :", "HEIGHT Largest Picture :", "WIDTH Largest Picture :",
+                               "BACKGROUND    (",      "LEGEND Width :",           "LEGEND Font Color :",
+                               "LEGEND Font Size :",   "SUBTITLE Font Color :",    "AUTO / STOP Font Color :",
                                "DISPLAY INTERVAL :"};
 
 const QList<LayoutOption>* tableOf(int which) {
     switch (which) {
-    case LayoutEditorWindow::Columns: return &layout::columns();
-    case LayoutEditorWindow::Height: return &layout::imageHeights();
-    case LayoutEditorWindow::Width: return &layout::imageWidths();
-    case LayoutEditorWindow::LegendWidth: return &layout::legendWidths();
-    case LayoutEditorWindow::LegendColour: return &layout::legendColours();
-    case LayoutEditorWindow::LegendSize: return &layout::legendFontSizes();
-    case LayoutEditorWindow::SubtitleColour: return &layout::subtitleColours();
-    case LayoutEditorWindow::AutoStop: return &layout::navigationColours();
-    case LayoutEditorWindow::Time: return &layout::displayTimes();
-    default: return nullptr;
+    case LayoutEditorWindow::Columns:
+        return &layout::columns();
+    case LayoutEditorWindow::Height:
+        return &layout::imageHeights();
+    case LayoutEditorWindow::Width:
+        return &layout::imageWidths();
+    case LayoutEditorWindow::LegendWidth:
+        return &layout::legendWidths();
+    case LayoutEditorWindow::LegendColour:
+        return &layout::legendColours();
+    case LayoutEditorWindow::LegendSize:
+        return &layout::legendFontSizes();
+    case LayoutEditorWindow::SubtitleColour:
+        return &layout::subtitleColours();
+    case LayoutEditorWindow::AutoStop:
+        return &layout::navigationColours();
+    case LayoutEditorWindow::Time:
+        return &layout::displayTimes();
+    default:
+        return nullptr;
     }
 }
 
-void colourLabel(QLabel* l, const QString& colour) { l->setStyleSheet(QStringLiteral("color: %1;").arg(colour)); }
+void colourLabel(QLabel* l, const QString& colour) {
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+}
 
 } // namespace
 
 QString gradientsPageAddress(const common::Services& services) {
-    return setting(Setting::GradientsPageAddress, QUrl::fromLocalFile(templatePath(services, QStringLiteral("gradients.htm"))).toString());
+    return setting(Setting::GradientsPageAddress,
+                   QUrl::fromLocalFile(templatePath(services, QStringLiteral("gradients.htm"))).toString());
 }
 
 LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server, PictureWindows& pictures,
                                        QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_server(server),
-      m_pictures(pictures) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
+      m_server(server), m_pictures(pictures) {
     setObjectName(QStringLiteral("frmPHP"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Edit Slideshow Layout"));
     build();
-    setFixedSize(std::max(common::tw(7380), sizeHint().width()), std::max(common::tw(9255), sizeHint().height()));
+    setFixedSize(std::max(common::tw(7380), sizeHint().width()),
+                 std::max(common::tw(9255), sizeHint().height()));
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 
@@ -92,8 +107,11 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     ProjectValues& v = m_state.values;
     Gradient_IndexFromFile(v.BackgroundGradientImageJpg, v);
     m_lists[Gradient]->setCurrentIndex(v.SelectedGradientIndex);
-    m_direction->setText(v.ReverseGradientSetting == 1 ? QStringLiteral("Reverse") : QStringLiteral("Normal"));
-    colourLabel(m_direction, v.ReverseGradientSetting == 1 ? common::palette::css(common::palette::RedDarkG) : common::palette::css(common::palette::GreenDarkG));
+    m_direction->setText(v.ReverseGradientSetting == 1 ? QStringLiteral("Reverse")
+                                                       : QStringLiteral("Normal"));
+    colourLabel(m_direction, v.ReverseGradientSetting == 1
+                                 ? common::palette::css(common::palette::RedDarkG)
+                                 : common::palette::css(common::palette::GreenDarkG));
     m_lists[Time]->setCurrentIndex(std::clamp(v.DisplayTimePerSlideIndex, 0, 8));
     m_time->setText(layout::displayTimes()[m_lists[Time]->currentIndex()].preview);
     showPreviewPicture(v.BackgroundGradientImageJpg);
@@ -123,7 +141,8 @@ void LayoutEditorWindow::build() {
     QMenu* functions = bar->addMenu(QStringLiteral("Functions"));
     connect(functions->addAction(QStringLiteral("Save Changes and Close")), &QAction::triggered, this,
             &LayoutEditorWindow::saveAndClose);
-    connect(functions->addAction(QStringLiteral("Close Without Saving")), &QAction::triggered, this, &QWidget::close);
+    connect(functions->addAction(QStringLiteral("Close Without Saving")), &QAction::triggered, this,
+            &QWidget::close);
     QMenu* protection = bar->addMenu(QStringLiteral("Protection"));
     m_protect = protection->addAction(QStringLiteral("Protect PHP File"));
     m_unprotect = protection->addAction(QStringLiteral("Unprotect PHP File"));
@@ -142,9 +161,10 @@ void LayoutEditorWindow::build() {
     connect(help, &QAction::triggered, this, [this] {
         m_state.services().dialogs().inform(
             common::MsgIcon::Information, QStringLiteral(" ABOUT SYSTEM FILES !"),
-            QStringLiteral("The layout of each Slideshow is controlled by files contained in a local System Folder:  "
-                           "'\\_layout\\'  located in the folder.\r\n\r\nSetting Protected = ON requires a 'login.txt' "
-                           "and a 'login.php' file - and protects the slideshow by a password."));
+            QStringLiteral(
+                "The layout of each Slideshow is controlled by files contained in a local System Folder:  "
+                "'\\_layout\\'  located in the folder.\r\n\r\nSetting Protected = ON requires a 'login.txt' "
+                "and a 'login.php' file - and protects the slideshow by a password."));
     });
     outer->setMenuBar(bar);
 
@@ -178,7 +198,8 @@ void LayoutEditorWindow::build() {
         top->addWidget(new QLabel(QString::fromLatin1(boxes[i].label)), rowOf[i], 0);
         top->addWidget(e, rowOf[i], 1);
         if (boxes[i].editable)
-            connect(e, &QLineEdit::textEdited, this, [this, i](const QString& t) { m_state.values.txtReplace[size_t(i)] = t; });
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, i](const QString& t) { m_state.values.txtReplace[size_t(i)] = t; });
     }
     m_copyright = new QLabel(QStringLiteral("\u00A9"));
     m_copyright->setObjectName(QStringLiteral("lblAddCopyright"));
@@ -306,8 +327,9 @@ void LayoutEditorWindow::checkGradientFiles() {
         const QString path = templatePath(m_state.services(), f);
         if (!QFileInfo(path).isFile()) {
             m_state.services().dialogs().inform(common::MsgIcon::None, QString(), path);
-            m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR LOADING BACKGROUNT FILES !"),
-                                     QStringLiteral("One or more image files for slideshow background are missning!"));
+            m_state.services().dialogs().inform(
+                common::MsgIcon::Error, QStringLiteral(" ERROR LOADING BACKGROUNT FILES !"),
+                QStringLiteral("One or more image files for slideshow background are missning!"));
             return;
         }
     }
@@ -362,7 +384,9 @@ void LayoutEditorWindow::showProtection() {
     const bool on = m_state.values.Protected;
     m_boxes[7]->setText(on ? QStringLiteral(" Slideshow is PROTECTED (DoubleClick to change)")
                            : QStringLiteral(" Slideshow is NOT PROTECTED (DoubleClick to change)"));
-    m_boxes[7]->setStyleSheet(on ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedLightG)) : QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG)));
+    m_boxes[7]->setStyleSheet(
+        on ? QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedLightG))
+           : QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG)));
     m_protect->setEnabled(!on);
     m_unprotect->setEnabled(on);
 }
@@ -391,7 +415,9 @@ void LayoutEditorWindow::listChosen(List which, int index) {
         saveSetting(Setting::MaximumImageWidth, v.MaximumImageWidth);
         saveSetting(Setting::LegendWidthValue, v.LegendWidthValue);
         break;
-    case Gradient: applyGradient(); break;
+    case Gradient:
+        applyGradient();
+        break;
     case LegendWidth:
         v.LegendWidthValue = layout::legendWidths()[index].stored;
         m_legend->resize(common::tw(layout::legendWidths()[index].preview.toInt()), m_legend->height());
@@ -442,7 +468,8 @@ void LayoutEditorWindow::applyGradient() {
         showPreviewPicture(v.BackgroundGradientImageJpg);
         return;
     }
-    const GradientPair pair = Gradient_PairFor(m_lists[Gradient]->currentText(), v.ReverseGradientSetting == 1);
+    const GradientPair pair =
+        Gradient_PairFor(m_lists[Gradient]->currentText(), v.ReverseGradientSetting == 1);
     v.SelectedGradientIndex = m_lists[Gradient]->currentIndex();
     v.BackgroundGradientJpg = FileName_FromPath(pair.background);
     v.BackgroundGradientImageJpg = FileName_FromPath(pair.preview);
@@ -457,14 +484,14 @@ void LayoutEditorWindow::toggleDirection() {
         m_direction->setText(QStringLiteral("Reverse"));
         colourLabel(m_direction, common::palette::css(common::palette::RedDarkG));
         v.ReverseGradientSetting = 1;
-        m_status->setText(
-            QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Reverse' to change to 'Normal'."));
+        m_status->setText(QStringLiteral(
+            " Sets Background Color Gradient of the slideshow. Click 'Reverse' to change to 'Normal'."));
     } else {
         m_direction->setText(QStringLiteral("Normal"));
         colourLabel(m_direction, common::palette::css(common::palette::GreenDarkG));
         v.ReverseGradientSetting = 0;
-        m_status->setText(
-            QStringLiteral(" Sets Background Color Gradient of the slideshow. Click 'Normal' to change to 'Reverse'."));
+        m_status->setText(QStringLiteral(
+            " Sets Background Color Gradient of the slideshow. Click 'Normal' to change to 'Reverse'."));
     }
     saveSetting(Setting::ReverseGradientSetting, QString::number(v.ReverseGradientSetting));
     m_lists[Gradient]->setFocus();
@@ -513,7 +540,8 @@ void LayoutEditorWindow::toggleImageInfo() {
     if (m_imageInfo->text() == QLatin1String("Show Image Info")) {
         m_imageInfo->setText(QStringLiteral("Exit Image Info"));
         m_properties = new ImagePropertiesWindow(m_state, m_pictures, this);
-        connect(m_properties, &QObject::destroyed, this, [this] { m_imageInfo->setText(QStringLiteral("Show Image Info")); });
+        connect(m_properties, &QObject::destroyed, this,
+                [this] { m_imageInfo->setText(QStringLiteral("Show Image Info")); });
         m_properties->show();
     } else {
         closeImageInfo();
@@ -521,16 +549,19 @@ void LayoutEditorWindow::toggleImageInfo() {
 }
 
 void LayoutEditorWindow::previewBackground() {
-    m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
-                             QStringLiteral("Please note that the background preview function does not handle other "
-                                            "elements correctly."));
+    m_state.services().dialogs().inform(
+        common::MsgIcon::Information, QStringLiteral(" BACKGROUND COLOR PREVIEW"),
+        QStringLiteral("Please note that the background preview function does not handle other "
+                       "elements correctly."));
     applyGradient();
     const QString opened = m_openBackground;
     Slideshow_TestRun(m_state, m_server, true, m_state.values.BackgroundGradientJpg);
     m_state.values.BackgroundGradientJpg = opened;
 }
 
-void LayoutEditorWindow::focusList(List which) { m_lists[size_t(which)]->setFocus(); }
+void LayoutEditorWindow::focusList(List which) {
+    m_lists[size_t(which)]->setFocus();
+}
 
 bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -542,8 +573,9 @@ bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
             toggleCopyright();
             return true;
         }
-        const QList<QPair<QObject*, List>> parts = {{m_picture, Gradient}, {m_legend, LegendWidth}, {m_columns, Columns},
-                                                    {m_auto, AutoStop},    {m_time, Time},          {m_subtitle, SubtitleColour}};
+        const QList<QPair<QObject*, List>> parts = {{m_picture, Gradient}, {m_legend, LegendWidth},
+                                                    {m_columns, Columns},  {m_auto, AutoStop},
+                                                    {m_time, Time},        {m_subtitle, SubtitleColour}};
         for (const auto& [part, list] : parts)
             if (watched == part) {
                 focusList(list);
@@ -566,18 +598,25 @@ bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
                 m_status->setText(QString::fromLatin1(kListHelp[i]));
         const QList<QPair<QObject*, const char*>> helps = {
             {m_save, " This Saves the changes you have made to the slideshow and Closes the editor..."},
-            {m_exit, " This Closes the php editor without saving the changes you may have made to the layout..."},
-            {m_preview, " This enables you to display the selected background for the images in the slideshow..."},
-            {m_boxes[0], " The slideshow title is placed in the <head>...</head> section of the html code..."},
-            {m_boxes[1], " The sub title is placed below the images. The vertical position is set in maximum image "
-                         "height..."},
-            {m_boxes[2], " Click the copyright character: \u00A9 to ad/remove it at the begining of the copyright line..."},
-            {m_boxes[7], " Note that activation this option require some manual editing of the html codes..."}};
+            {m_exit,
+             " This Closes the php editor without saving the changes you may have made to the layout..."},
+            {m_preview,
+             " This enables you to display the selected background for the images in the slideshow..."},
+            {m_boxes[0],
+             " The slideshow title is placed in the <head>...</head> section of the html code..."},
+            {m_boxes[1],
+             " The sub title is placed below the images. The vertical position is set in maximum image "
+             "height..."},
+            {m_boxes[2], " Click the copyright character: \u00A9 to ad/remove it at the begining of the "
+                         "copyright line..."},
+            {m_boxes[7],
+             " Note that activation this option require some manual editing of the html codes..."}};
         for (const auto& [w, text] : helps)
             if (watched == w)
                 m_status->setText(QString::fromUtf8(text));
     } else if (event->type() == QEvent::FocusOut && !m_loading) {
-        m_status->setText(QStringLiteral("  Background gradient file = ") + m_state.values.BackgroundGradientImageJpg);
+        m_status->setText(QStringLiteral("  Background gradient file = ") +
+                          m_state.values.BackgroundGradientImageJpg);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -25,9 +25,21 @@ class PictureWindows;
 class LayoutEditorWindow : public QWidget {
     Q_OBJECT
 public:
-    enum List { Columns, Height, Width, Gradient, LegendWidth, LegendColour, LegendSize, SubtitleColour, AutoStop, Time };
+    enum List {
+        Columns,
+        Height,
+        Width,
+        Gradient,
+        LegendWidth,
+        LegendColour,
+        LegendSize,
+        SubtitleColour,
+        AutoStop,
+        Time
+    };
 
-    LayoutEditorWindow(QuorrelState& state, LocalServer& server, PictureWindows& pictures, QWidget* parent = nullptr);
+    LayoutEditorWindow(QuorrelState& state, LocalServer& server, PictureWindows& pictures,
+                       QWidget* parent = nullptr);
     ~LayoutEditorWindow() override;
 
     QComboBox* list(List which) const { return m_lists[size_t(which)]; }

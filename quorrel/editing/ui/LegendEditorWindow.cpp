@@ -1,7 +1,7 @@
 #include "quorrel/editing/ui/LegendEditorWindow.h"
 
-#include "common/Palette.h"
 #include "common/Dialogs.h"
+#include "common/Palette.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/Legends.h"
 #include "quorrel/editing/ui/LegendBox.h"
@@ -12,10 +12,10 @@
 #include "quorrel/project/QuorrelState.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -56,7 +56,8 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     m_list->setToolTip(QStringLiteral(" Left-click to edit, Right-click to show image "));
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHeaderLabels({QStringLiteral("No"), QStringLiteral("Image File"), QStringLiteral("Image Legend")});
+    m_list->setHeaderLabels(
+        {QStringLiteral("No"), QStringLiteral("Image File"), QStringLiteral("Image Legend")});
     m_list->setColumnWidth(kNo, common::tw(700));
     m_list->setColumnWidth(kFile, common::tw(2000));
     m_list->setColumnWidth(kLegend, width - common::tw(2900));
@@ -71,7 +72,8 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
     m_text->setFont(verdana);
-    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; }").arg(common::palette::css(common::palette::BlueLightG)));
+    m_text->setStyleSheet(QStringLiteral("QTextEdit { background: %1; }")
+                              .arg(common::palette::css(common::palette::BlueLightG)));
     m_text->setToolTip(QStringLiteral(" Text is HTML...  "));
     m_text->setFixedHeight(80);
     m_text->installEventFilter(this);
@@ -98,8 +100,9 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     auto* edits = new QGridLayout;
     for (int i = 0; i < 11; ++i) {
         // the shared legend commands, then Copy to All and Check All
-        auto* b = new QPushButton(i < 9 ? QString::fromLatin1(legendCommand(i).caption)
-                                        : i == 9 ? QStringLiteral("Copy to All") : QStringLiteral("Check All"));
+        auto* b = new QPushButton(i < 9    ? QString::fromLatin1(legendCommand(i).caption)
+                                  : i == 9 ? QStringLiteral("Copy to All")
+                                           : QStringLiteral("Check All"));
         b->setObjectName(QStringLiteral("cmdEdit_%1").arg(i));
         if (i < 9)
             b->setToolTip(QString::fromLatin1(legendCommand(i).tooltip));
@@ -163,12 +166,16 @@ void LegendEditorWindow::fillRows() {
     m_list->setSortingEnabled(true);
 }
 
-void LegendEditorWindow::rebuildBlock() { m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state); }
+void LegendEditorWindow::rebuildBlock() {
+    m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state);
+}
 
 void LegendEditorWindow::showLength(QLabel* label, int redAbove, const QString& normalColour) {
     const int length = legendPixelLength(storeConversion(m_text->toPlainText()));
     label->setText(QString::number(length));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(length > redAbove ? common::palette::css(common::palette::RedDarkG) : normalColour));
+    label->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(length > redAbove ? common::palette::css(common::palette::RedDarkG) : normalColour));
     m_lines->setText(estimatedLines(length, m_state.values.LegendWidthValue));
 }
 
@@ -178,7 +185,7 @@ void LegendEditorWindow::rowClicked(QTreeWidgetItem* row) {
     if (!m_lineSaved) {
         m_list->setCurrentItem(m_edited);
         m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" WARNING!"),
-                                 QStringLiteral("The edited text is NOT saved!"));
+                                            QStringLiteral("The edited text is NOT saved!"));
         return;
     }
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
@@ -216,7 +223,7 @@ void LegendEditorWindow::updateAndClose() {
     if (!m_lineSaved) {
         m_list->setCurrentItem(m_edited);
         m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" WARNING!"),
-                                 QStringLiteral("The edited text is NOT saved!"));
+                                            QStringLiteral("The edited text is NOT saved!"));
         return;
     }
     JavaScript_Write(m_state);
@@ -255,9 +262,10 @@ void LegendEditorWindow::copyToAll() {
         if (m_list->topLevelItem(i)->checkState(kNo) == Qt::Checked)
             checked << m_list->topLevelItem(i);
     if (text.trimmed().isEmpty() || text == QLatin1String("legend.") || checked.isEmpty()) {
-        m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" WARNING !"),
-                                 QStringLiteral("Unable to copy the legend when the text field is blank - or if none "
-                                                "of the list items are checked."));
+        m_state.services().dialogs().inform(
+            common::MsgIcon::Information, QStringLiteral(" WARNING !"),
+            QStringLiteral("Unable to copy the legend when the text field is blank - or if none "
+                           "of the list items are checked."));
         return;
     }
     const auto answer = m_state.services().dialogs().message(
@@ -282,7 +290,8 @@ void LegendEditorWindow::editClicked(int index) {
         return;
     const QString text = m_text->toPlainText();
     switch (index) {
-    case 0: break; // the default legend of the editor only marks the slideshow changed
+    case 0:
+        break; // the default legend of the editor only marks the slideshow changed
     case 7: {
         m_text->setPlainText(Legend_Reformat(text));
         QFont arial(QStringLiteral("Arial"));
@@ -294,12 +303,15 @@ void LegendEditorWindow::editClicked(int index) {
         if (QTreeWidgetItem* row = m_list->currentItem())
             m_text->setPlainText(editConversion(row->text(kLegend)));
         break;
-    case 9: copyToAll(); break;
+    case 9:
+        copyToAll();
+        break;
     case 10:
         for (int i = 0; i < m_list->topLevelItemCount(); ++i)
             m_list->topLevelItem(i)->setCheckState(kNo, Qt::Checked);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -312,7 +324,8 @@ bool LegendEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             m_lineSaved = false;
             auto* ke = static_cast<QKeyEvent*>(event);
-            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
+            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+                ke->modifiers() == Qt::NoModifier) {
                 saveLine(); // Save Line is the default button
                 return true;
             }
@@ -341,9 +354,11 @@ void LegendEditorWindow::closeEvent(QCloseEvent* event) {
     }
     if (!m_scriptUpdated) {
         const auto a = m_state.services().dialogs().message(
-            common::MsgIcon::Warning, common::MsgButtons::OkCancel, QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
-            QStringLiteral("The JavaScript has not been updated with the edited legends!\r\n\r\n"
-                           "OK:\tQuit without updating JavaScript...\r\nCANCEL:\tContinue editing legends..."));
+            common::MsgIcon::Warning, common::MsgButtons::OkCancel,
+            QStringLiteral(" JAVASCRIPT NOT UPDATED !"),
+            QStringLiteral(
+                "The JavaScript has not been updated with the edited legends!\r\n\r\n"
+                "OK:\tQuit without updating JavaScript...\r\nCANCEL:\tContinue editing legends..."));
         if (a != common::MsgAnswer::Ok) {
             event->ignore();
             return;

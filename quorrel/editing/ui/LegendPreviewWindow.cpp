@@ -1,9 +1,9 @@
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
 
 #include "common/Platform.h"
-#include "quorrel/project/Templates.h"
 #include "common/TextFile.h"
 #include "common/ui/Twips.h"
+#include "quorrel/project/Templates.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,17 +24,18 @@ LegendPreviewWindow::LegendPreviewWindow(QWidget* parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
-QString LegendPreviewWindow::previewHtml(const QString& fileName, const QString& storedLegend, const QDateTime& date,
-                                         int fileInfoFontSize) {
+QString LegendPreviewWindow::previewHtml(const QString& fileName, const QString& storedLegend,
+                                         const QDateTime& date, int fileInfoFontSize) {
     return QStringLiteral("<HTML><HEAD></HEAD><BODY>\r\n"
                           "<font style=\"font-family:Verdana;font-size: 11px;\">\r\n") +
            storedLegend + QStringLiteral("<br><font style='font-size:%1px'>").arg(fileInfoFontSize) +
            QStringLiteral("<i>FileInfo: </i><b>") + fileName.toUpper() + QStringLiteral("</b><i>, ") +
-           date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral("</i></font>\r\n</BODY></HTML>");
+           date.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+           QStringLiteral("</i></font>\r\n</BODY></HTML>");
 }
 
-bool LegendPreviewWindow::showLegend(const QString& fileName, const QString& storedLegend, const QDateTime& date,
-                                     int fileInfoFontSize) {
+bool LegendPreviewWindow::showLegend(const QString& fileName, const QString& storedLegend,
+                                     const QDateTime& date, int fileInfoFontSize) {
     // the scratch folder, not the root of a drive
     QDir().mkpath(scratchFolder());
     m_file = scratchFolder() + QStringLiteral("/_legend_preview.htm");

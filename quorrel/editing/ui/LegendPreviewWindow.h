@@ -17,8 +17,8 @@ public:
     QString previewFile() const { return m_file; }
 
     // The HTML text of the preview file.
-    static QString previewHtml(const QString& fileName, const QString& storedLegend, const QDateTime& fileDate,
-                               int fileInfoFontSize);
+    static QString previewHtml(const QString& fileName, const QString& storedLegend,
+                               const QDateTime& fileDate, int fileInfoFontSize);
 
 private:
     QTextBrowser* m_browser;

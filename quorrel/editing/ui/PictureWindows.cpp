@@ -19,7 +19,9 @@ PictureWindows::PictureWindows(QuorrelState& state, QWidget* mainWindow)
     connect(&state, &QuorrelState::pictureWindowsCloseRequested, this, &PictureWindows::closeAll);
 }
 
-PictureWindows::~PictureWindows() { closeAll(); }
+PictureWindows::~PictureWindows() {
+    closeAll();
+}
 
 QList<ImageWindow*> PictureWindows::windows() const {
     QList<ImageWindow*> out;
@@ -29,7 +31,9 @@ QList<ImageWindow*> PictureWindows::windows() const {
     return out;
 }
 
-void PictureWindows::forget(ImageWindow* w) { m_windows.removeAll(w); }
+void PictureWindows::forget(ImageWindow* w) {
+    m_windows.removeAll(w);
+}
 
 QString PictureWindows::folderOf(ImageWindow::Source source) const {
     // a picture of the image file list can be looked at before any slideshow is open
@@ -56,14 +60,17 @@ QRect PictureWindows::screenArea() const {
 
 void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal, bool all) {
     closeAll();
-    common::SelectableList& list = source == ImageWindow::Source::JavaList ? m_state.javaFiles : m_state.imageFiles;
-    common::SelectableList& other = source == ImageWindow::Source::JavaList ? m_state.imageFiles : m_state.javaFiles;
+    common::SelectableList& list =
+        source == ImageWindow::Source::JavaList ? m_state.javaFiles : m_state.imageFiles;
+    common::SelectableList& other =
+        source == ImageWindow::Source::JavaList ? m_state.imageFiles : m_state.javaFiles;
     const QRect screen = screenArea();
     const QList<GridCell> cells = ImgGrid_Layout(screen.width() * 15, screen.height() * 15, horizontal);
     const ThumbnailPlan plan = Thumbnails_Plan(list, all, int(cells.size()));
     if (plan.shown.isEmpty()) {
-        m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" SELECT FILES ?"),
-                                 QStringLiteral("You have not selected any files for the thumbnail display!     "));
+        m_state.services().dialogs().inform(
+            common::MsgIcon::Information, QStringLiteral(" SELECT FILES ?"),
+            QStringLiteral("You have not selected any files for the thumbnail display!     "));
         return;
     }
     other.setAllSelected(false);
@@ -72,8 +79,8 @@ void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal,
         auto* w = new ImageWindow(m_state, *this, m_mainWindow);
         m_windows.append(w);
         w->openThumbnail(list.at(plan.shown[n]),
-                         QRect(screen.left() + common::tw(cell.left), screen.top() + common::tw(cell.top), common::tw(kThumbWidthTwips),
-                               common::tw(kThumbHeightTwips)),
+                         QRect(screen.left() + common::tw(cell.left), screen.top() + common::tw(cell.top),
+                               common::tw(kThumbWidthTwips), common::tw(kThumbHeightTwips)),
                          source);
         m_state.services().letEventsRun(); // the grid builds up visibly
     }
@@ -83,17 +90,20 @@ void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal,
         const bool java = source == ImageWindow::Source::JavaList;
         m_state.services().dialogs().inform(
             common::MsgIcon::Information, QStringLiteral(" Thunbnail Overflow !"),
-            QStringLiteral("The selected number of images is too large. The maximum number thumbnails per screen is %1"
-                           "\r\n\r\nThumbnails for %2")
+            QStringLiteral(
+                "The selected number of images is too large. The maximum number thumbnails per screen is %1"
+                "\r\n\r\nThumbnails for %2")
                     .arg(plan.shown.size())
                     .arg(plan.notShown.size()) +
                 (java ? QStringLiteral(" images in the Javascript File List were not displayed")
                       : QStringLiteral(" images in the Image File List were not displayed")) +
                 QStringLiteral("\r\n\r\n") +
-                (java ? QStringLiteral("Click 'Thumbnails Java' again to show the rest of the thumbnails for images "
-                                       "in the Javascript File List: ")
-                      : QStringLiteral("Click 'Thumbnails Files' again to show the rest of the thumbnails for images "
-                                       "in the Image File List: ")));
+                (java ? QStringLiteral(
+                            "Click 'Thumbnails Java' again to show the rest of the thumbnails for images "
+                            "in the Javascript File List: ")
+                      : QStringLiteral(
+                            "Click 'Thumbnails Files' again to show the rest of the thumbnails for images "
+                            "in the Image File List: ")));
         for (int i : plan.notShown)
             list.setSelectedQuietly(i, true);
         list.announceSelection();
@@ -108,11 +118,11 @@ void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal,
 void PictureWindows::openViewer(const QString& name, ImageWindow::Source source) {
     closeAll();
     const QString ext = QFileInfo(name).suffix().toUpper();
-    const bool picture = ext == QLatin1String("JPG") || ext == QLatin1String("GIF") || ext == QLatin1String("BMP") ||
-                         ext == QLatin1String("PNG");
+    const bool picture = ext == QLatin1String("JPG") || ext == QLatin1String("GIF") ||
+                         ext == QLatin1String("BMP") || ext == QLatin1String("PNG");
     if (!picture || !QFileInfo(folderOf(source) + name).isFile()) {
         m_state.services().dialogs().inform(common::MsgIcon::Information, QStringLiteral(" INVALID FORMAT"),
-                                 QStringLiteral("Invalid Image format"));
+                                            QStringLiteral("Invalid Image format"));
         return;
     }
     openViewerQuietly(name, source);

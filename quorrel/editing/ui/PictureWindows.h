@@ -2,9 +2,9 @@
 #include "quorrel/editing/ui/ImageWindow.h"
 
 #include <QList>
-#include <functional>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 namespace quorrel {
 class QuorrelState;

@@ -16,12 +16,14 @@ QString AboutWindow::openInfoText() {
            QStringLiteral("Please note that the web hotel hosting your website must support php 5.0 to run "
                           "slideshows created with the slideshow editor") +
            QStringLiteral("\n\n") +
-           QStringLiteral("The various options available when the Batch Mode On is selected are designed to batch "
-                          "edit file names by various criteria. Be warned that these functions should be used with "
-                          "care!") +
+           QStringLiteral(
+               "The various options available when the Batch Mode On is selected are designed to batch "
+               "edit file names by various criteria. Be warned that these functions should be used with "
+               "care!") +
            QStringLiteral("\n\n") +
-           QStringLiteral("You are seriously adviced not to use these functions unless you know exactly what you "
-                          "are doing!");
+           QStringLiteral(
+               "You are seriously adviced not to use these functions unless you know exactly what you "
+               "are doing!");
 }
 
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
@@ -56,6 +58,8 @@ void AboutWindow::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), g);
 }
 
-void AboutWindow::mousePressEvent(QMouseEvent*) { close(); }
+void AboutWindow::mousePressEvent(QMouseEvent*) {
+    close();
+}
 
 } // namespace quorrel

@@ -16,7 +16,8 @@ constexpr int PathRole = Qt::UserRole + 1;
 FolderListWidget::FolderListWidget(const common::Services& services, QWidget* parent)
     : QListWidget(parent), m_services(services) {
     setUniformItemSizes(true);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { openRow(row(item)); });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { openRow(row(item)); });
 }
 
 void FolderListWidget::setPath(const QString& path) {

@@ -21,9 +21,10 @@ HelpWindow::HelpWindow(common::Services& services, QWidget* parent)
     QRect screen(0, 0, 1024, 768);
     if (QScreen* s = QGuiApplication::primaryScreen())
         screen = s->availableGeometry();
-    setGeometry(screen.left() + common::tw(120), screen.top() + common::tw(120), screen.width() - common::tw(1000),
-                screen.height() - common::tw(1000));
-    m_browser->setGeometry(common::tw(60), common::tw(60), screen.width() - common::tw(1240), screen.height() - common::tw(1540));
+    setGeometry(screen.left() + common::tw(120), screen.top() + common::tw(120),
+                screen.width() - common::tw(1000), screen.height() - common::tw(1000));
+    m_browser->setGeometry(common::tw(60), common::tw(60), screen.width() - common::tw(1240),
+                           screen.height() - common::tw(1540));
 }
 
 QString HelpWindow::manualPath(const common::Services& services) {
@@ -34,7 +35,7 @@ bool HelpWindow::showManual() {
     const QString path = manualPath(m_services);
     if (!QFileInfo(path).isFile()) {
         m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
-                                 QStringLiteral("The user manual cannot be found:     \n\n") + path);
+                                    QStringLiteral("The user manual cannot be found:     \n\n") + path);
         return false;
     }
     m_browser->setSource(QUrl::fromLocalFile(path));
@@ -44,7 +45,8 @@ bool HelpWindow::showManual() {
 }
 
 void HelpWindow::resizeEvent(QResizeEvent*) {
-    m_browser->setGeometry(common::tw(60), common::tw(60), width() - common::tw(240), height() - common::tw(540));
+    m_browser->setGeometry(common::tw(60), common::tw(60), width() - common::tw(240),
+                           height() - common::tw(540));
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event) {

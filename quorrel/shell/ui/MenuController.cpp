@@ -237,7 +237,8 @@ void MenuController::showHelp() {
         w = new HelpWindow(m_state.services(), m_window);
         Q_EMIT windowOpened(w);
         connect(w, &HelpWindow::closed, this, [this] {
-            m_state.InfoLine.setText(QStringLiteral(" Folder contains %1 Files").arg(m_state.javaFiles.count()));
+            m_state.InfoLine.setText(
+                QStringLiteral(" Folder contains %1 Files").arg(m_state.javaFiles.count()));
         });
     }
     w->showManual();

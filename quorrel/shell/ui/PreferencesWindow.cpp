@@ -1,7 +1,7 @@
 #include "quorrel/shell/ui/PreferencesWindow.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ShellSettings.h"
 
 #include <QCheckBox>

@@ -13,11 +13,14 @@ protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
-    void load(const QStringList& javaList, const QStringList& pictures = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
+    void load(const QStringList& javaList,
+              const QStringList& pictures = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
         QStringList entries;
         for (int i = 0; i < javaList.size(); ++i)
-            entries << testing_support::entryLine(javaList[i], "Legend of " + javaList[i], i == javaList.size() - 1);
-        folder = testing_support::makeSlideshow(folders.home() + "/_WEB_DESIGN/site/slideshow/Edit", pictures, entries);
+            entries << testing_support::entryLine(javaList[i], "Legend of " + javaList[i],
+                                                  i == javaList.size() - 1);
+        folder = testing_support::makeSlideshow(folders.home() + "/_WEB_DESIGN/site/slideshow/Edit", pictures,
+                                                entries);
         state.FileListFolder = folder;
         state.refreshFileList();
         dialogs->expect(" ANALYSING SYSTEM FILES ! ", common::MsgAnswer::Ok);

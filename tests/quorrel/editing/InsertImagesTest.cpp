@@ -1,7 +1,7 @@
 #include "tests/quorrel/editing/EditingFixture.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/editing/InsertImages.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 using namespace quorrel;
 
@@ -13,12 +13,36 @@ TEST_F(EditingTest, TheSixInsertWalks) {
         QStringList after;
         QList<int> selected;
     } rows[] = {
-        {"front ascending", InsertType::Front, InsertOrder::Ascending, {"a.jpg", "b.jpg", "c.jpg", "e.jpg", "f.jpg"}, {0, 1, 2}},
-        {"front descending", InsertType::Front, InsertOrder::Descending, {"c.jpg", "b.jpg", "a.jpg", "e.jpg", "f.jpg"}, {0, 1, 2}},
-        {"behind ascending", InsertType::Behind, InsertOrder::Ascending, {"e.jpg", "f.jpg", "a.jpg", "b.jpg", "c.jpg"}, {2, 3, 4}},
-        {"behind descending", InsertType::Behind, InsertOrder::Descending, {"e.jpg", "f.jpg", "c.jpg", "b.jpg", "a.jpg"}, {2, 3, 4}},
-        {"middle ascending", InsertType::Middle, InsertOrder::Ascending, {"e.jpg", "a.jpg", "b.jpg", "c.jpg", "f.jpg"}, {1, 2, 3}},
-        {"middle descending", InsertType::Middle, InsertOrder::Descending, {"e.jpg", "c.jpg", "b.jpg", "a.jpg", "f.jpg"}, {1, 2, 3}},
+        {"front ascending",
+         InsertType::Front,
+         InsertOrder::Ascending,
+         {"a.jpg", "b.jpg", "c.jpg", "e.jpg", "f.jpg"},
+         {0, 1, 2}},
+        {"front descending",
+         InsertType::Front,
+         InsertOrder::Descending,
+         {"c.jpg", "b.jpg", "a.jpg", "e.jpg", "f.jpg"},
+         {0, 1, 2}},
+        {"behind ascending",
+         InsertType::Behind,
+         InsertOrder::Ascending,
+         {"e.jpg", "f.jpg", "a.jpg", "b.jpg", "c.jpg"},
+         {2, 3, 4}},
+        {"behind descending",
+         InsertType::Behind,
+         InsertOrder::Descending,
+         {"e.jpg", "f.jpg", "c.jpg", "b.jpg", "a.jpg"},
+         {2, 3, 4}},
+        {"middle ascending",
+         InsertType::Middle,
+         InsertOrder::Ascending,
+         {"e.jpg", "a.jpg", "b.jpg", "c.jpg", "f.jpg"},
+         {1, 2, 3}},
+        {"middle descending",
+         InsertType::Middle,
+         InsertOrder::Descending,
+         {"e.jpg", "c.jpg", "b.jpg", "a.jpg", "f.jpg"},
+         {1, 2, 3}},
     };
     load({"e.jpg", "f.jpg"});
     for (const auto& r : rows) {
@@ -63,9 +87,10 @@ TEST_F(EditingTest, BlocksAndPresentCounts) {
     selectFiles({0, 2, 3, 5});
     EXPECT_EQ(selectedBlockCount(state), 3);
     EXPECT_EQ(selectedFilesText(4, 3), "4   -   In 3  blocks !");
-    EXPECT_EQ(insertQuestion(3, {InsertType::Front, InsertOrder::Descending}),
-              "You are about to insert 3 images in descending order at start of the image list of the current "
-              "SlideShow !\r\n\r\nClick Ok to continue or Cancel to skip inserting.");
+    EXPECT_EQ(
+        insertQuestion(3, {InsertType::Front, InsertOrder::Descending}),
+        "You are about to insert 3 images in descending order at start of the image list of the current "
+        "SlideShow !\r\n\r\nClick Ok to continue or Cancel to skip inserting.");
 }
 
 TEST(InsertOptions, StoredAndReadBack) {

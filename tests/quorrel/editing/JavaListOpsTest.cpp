@@ -19,7 +19,11 @@ TEST_F(EditingTest, MoveBlockUpAndDown) {
         {"down at the bottom", {3}, "DOWN", {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, {3}},
         {"up one place", {2, 3}, " up ", {"a.jpg", "c.jpg", "d.jpg", "b.jpg"}, {1, 2}},
         {"down one place", {0, 1}, "DOWN", {"c.jpg", "a.jpg", "b.jpg", "d.jpg"}, {1, 2}},
-        {"two runs: the first moves, the second is deselected", {1, 3}, "UP", {"b.jpg", "a.jpg", "c.jpg", "d.jpg"}, {0}},
+        {"two runs: the first moves, the second is deselected",
+         {1, 3},
+         "UP",
+         {"b.jpg", "a.jpg", "c.jpg", "d.jpg"},
+         {0}},
         {"nothing selected, down swaps the first two", {}, "DOWN", {"b.jpg", "a.jpg", "c.jpg", "d.jpg"}, {}},
         {"nothing selected, up does nothing", {}, "UP", {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, {}},
         {"other word", {1}, "LEFT", {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}, {1}},
@@ -69,7 +73,8 @@ TEST_F(EditingTest, SortUndoAndSortAgain) {
 
     // an import empties the undo list: undo then says it cannot
     state.javaFilesBeforeSort.clear();
-    dialogs->expect(" Undo SortingING FAILED !", MsgAnswer::Ok, "Sorry, undoing the last sorting is not possible...!");
+    dialogs->expect(" Undo SortingING FAILED !", MsgAnswer::Ok,
+                    "Sorry, undoing the last sorting is not possible...!");
     JavaScript_SortList(state);
     EXPECT_TRUE(state.SortOffered);
 }
@@ -94,7 +99,8 @@ TEST_F(EditingTest, RemoveUpdatesCountsHighlightsAndTheFile) {
     JavaScript_RemoveFile(state, QString());
     EXPECT_EQ(state.javaFiles.texts(), (QStringList{"a.jpg", "c.jpg"}));
     EXPECT_EQ(state.InfoLine.text(), " IMAGE FILES: Total = 6    In JavaScript = 2  Not Included = 4");
-    EXPECT_EQ(state.imageFiles.selectedIndexes(), (QList<int>{1, 3, 4, 5})); // the unused files are highlighted
+    EXPECT_EQ(state.imageFiles.selectedIndexes(),
+              (QList<int>{1, 3, 4, 5})); // the unused files are highlighted
     EXPECT_FALSE(state.javaRecords[1].Included);
     EXPECT_EQ(namesOnDisk(), (QStringList{"a.jpg", "c.jpg"}));
     EXPECT_GE(closing.size(), 1);

@@ -1,5 +1,5 @@
-#include "common/Platform.h"
 #include "quorrel/editing/LayoutOptions.h"
+#include "common/Platform.h"
 #include "quorrel/project/Templates.h"
 
 #include <QFileInfo>
@@ -52,5 +52,6 @@ TEST(LayoutOptions, TablesAndCopyright) {
     EXPECT_EQ(Copyright_Toggle("2026 Ann"), " \u00A9 2026 Ann");
     EXPECT_EQ(Copyright_Toggle(" \u00A9 2026 Ann"), " 2026 Ann");
     // the old form of the template loses its font tag and gets the plain sign
-    EXPECT_EQ(Copyright_Toggle("<font face=\"Arial\">\u00A9</font> \u00A7CopyrightInfo\u00A7"), " \u00A9 \u00A7CopyrightInfo\u00A7");
+    EXPECT_EQ(Copyright_Toggle("<font face=\"Arial\">\u00A9</font> \u00A7CopyrightInfo\u00A7"),
+              " \u00A9 \u00A7CopyrightInfo\u00A7");
 }

@@ -48,7 +48,8 @@ TEST_F(EditingTest, LegendMenuItems) {
     EXPECT_EQ(state.javaRecords[0].Legend, "Summer legend.");
     EXPECT_EQ(state.javaRecords[2].Legend, "Summer Legend of c.jpg.");
     EXPECT_EQ(state.javaFiles.selectedCount(), 0); // each changed entry is deselected
-    EXPECT_TRUE(QString::fromLatin1(testing_support::UserFolders::readAll(folder + "_jas.js")).contains("Summer legend."));
+    EXPECT_TRUE(QString::fromLatin1(testing_support::UserFolders::readAll(folder + "_jas.js"))
+                    .contains("Summer legend."));
 
     selectJava({0});
     dialogs->expect(ok, MsgAnswer::Ok);

@@ -1,5 +1,5 @@
-#include "common/SelectableList.h"
 #include "quorrel/editing/ThumbnailGrid.h"
+#include "common/SelectableList.h"
 
 #include <gtest/gtest.h>
 

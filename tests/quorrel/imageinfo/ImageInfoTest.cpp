@@ -24,16 +24,16 @@ QByteArray le32(qint32 v) {
     return b;
 }
 QByteArray png(quint32 width, quint32 height, int bitDepth, int colourType) {
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) + char(bitDepth) +
-           char(colourType) + QByteArray(3, '\0') + be32(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
+           char(bitDepth) + char(colourType) + QByteArray(3, '\0') + be32(0);
 }
 QByteArray gif(int w, int h, int packed) {
     return QByteArray("GIF89a") + char(w & 255) + char(w >> 8) + char(h & 255) + char(h >> 8) + char(packed) +
            QByteArray(2, '\0');
 }
 QByteArray bmp(qint32 w, qint32 h, int bits) {
-    return QByteArray("BM") + le32(0) + le32(0) + le32(54) + le32(40) + le32(w) + le32(h) + QByteArray("\x01\x00", 2) +
-           char(bits) + QByteArray(25, '\0');
+    return QByteArray("BM") + le32(0) + le32(0) + le32(54) + le32(40) + le32(w) + le32(h) +
+           QByteArray("\x01\x00", 2) + char(bits) + QByteArray(25, '\0');
 }
 QByteArray segment(int code, const QByteArray& payload) {
     const int length = int(payload.size()) + 2;
@@ -90,11 +90,17 @@ TEST(ImageInfo, HeadersOfTheFourKinds) {
         {"bmp top-down", bmp(640, -100, 32), {true, 4, 640, 100, 32}},
         {"bmp wide", bmp(70000, 2, 8), {true, 4, 70000, 2, 8}},
         {"jpeg baseline", jpeg(segment(0xE0, "JFIF\0"), 0xC0, 1024, 768, 3), {true, 2, 1024, 768, 24}},
-        {"jpeg progressive after an exif thumbnail", jpeg(exifThumbnail, 0xC2, 4000, 3000, 3), {true, 2, 4000, 3000, 24}},
-        {"jpeg tables before the frame", jpeg(segment(0xC4, QByteArray(30, 1)) + segment(0xCC, "ab") + segment(0xC8, "x"), 0xC1, 50, 60, 1), {true, 2, 50, 60, 8}},
+        {"jpeg progressive after an exif thumbnail",
+         jpeg(exifThumbnail, 0xC2, 4000, 3000, 3),
+         {true, 2, 4000, 3000, 24}},
+        {"jpeg tables before the frame",
+         jpeg(segment(0xC4, QByteArray(30, 1)) + segment(0xCC, "ab") + segment(0xC8, "x"), 0xC1, 50, 60, 1),
+         {true, 2, 50, 60, 8}},
         {"jpeg cmyk", jpeg({}, 0xC0, 5, 6, 4), {true, 2, 5, 6, 32}},
         {"jpeg with fill bytes", jpeg(QByteArray("\xFF\xFF\xFF", 3), 0xC0, 7, 8, 3), {true, 2, 7, 8, 24}},
-        {"jpeg inside another file", QByteArray("II*\0", 4) + QByteArray(5000, 'x') + jpeg({}, 0xC0, 9, 10, 3), {true, 2, 9, 10, 24}},
+        {"jpeg inside another file",
+         QByteArray("II*\0", 4) + QByteArray(5000, 'x') + jpeg({}, 0xC0, 9, 10, 3),
+         {true, 2, 9, 10, 24}},
         {"jpeg claiming 40 components", jpeg({}, 0xC0, 9, 10, 40), {false, 0, 0, 0, 0}},
         {"jpeg cut in its frame header", jpeg({}, 0xC0, 9, 10, 3).left(8), {true, 0, 0, 0, 0}},
         {"jpeg without a frame", QByteArray("\xFF\xD8\xFF\xD9", 4), {true, 0, 0, 0, 0}},
@@ -140,9 +146,9 @@ TEST(ImageInfo, FileNameIsImage) {
     const struct {
         const char* name;
         bool image;
-    } rows[] = {{"PHOTO.JPG", true}, {"/x/scan.TIFF", true}, {"a.jpeg", true}, {"a.jpe", true},
-                {"ends in a dot.", true}, {"notes.txt", false}, {"noextension", false},
-                {"a.jpg2", false},   {"a.webp", false},        {"/dir.jpg/file", false}};
+    } rows[] = {{"PHOTO.JPG", true},      {"/x/scan.TIFF", true},  {"a.jpeg", true},       {"a.jpe", true},
+                {"ends in a dot.", true}, {"notes.txt", false},    {"noextension", false}, {"a.jpg2", false},
+                {"a.webp", false},        {"/dir.jpg/file", false}};
     for (const auto& r : rows)
         EXPECT_EQ(FileName_IsImage(QString::fromLatin1(r.name)), r.image) << r.name;
 }
@@ -150,7 +156,8 @@ TEST(ImageInfo, FileNameIsImage) {
 // Every PNG, GIF, BMP and JPEG of a corpus made from installed packages must
 // agree with ImageMagick.
 TEST(ImageInfo, AgreesWithImageMagick) {
-    if (QStandardPaths::findExecutable("identify").isEmpty() || QStandardPaths::findExecutable("convert").isEmpty())
+    if (QStandardPaths::findExecutable("identify").isEmpty() ||
+        QStandardPaths::findExecutable("convert").isEmpty())
         GTEST_SKIP() << "ImageMagick is not installed";
     QTemporaryDir corpus;
     QProcess make;

@@ -1,6 +1,6 @@
+#include "quorrel/project/DebugViewer.h"
 #include "common/Platform.h"
 #include "common/TextFile.h"
-#include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/Templates.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -26,7 +26,8 @@ protected:
 TEST_F(DebugViewerTest, ShowsAFileWithItsHeader) {
     const QString source = folders.root() + "/page.php";
     ASSERT_TRUE(common::writeTextFile(source, "\r\n\r\nline one\r\nline two\r\n\r\n"));
-    const QString file = ShowFile_NotePadPlus(dialogs.services(), source, QString(), "html", false, "LOADED PHP FILE: _jas.php");
+    const QString file = ShowFile_NotePadPlus(dialogs.services(), source, QString(), "html", false,
+                                              "LOADED PHP FILE: _jas.php");
     ASSERT_FALSE(file.isEmpty());
     EXPECT_TRUE(file.startsWith(quorrel::debugFolder() + "/DUMMY_"));
     EXPECT_EQ(opened, QStringList{file + "|html"});
@@ -44,7 +45,8 @@ TEST_F(DebugViewerTest, ShowsATextAndCleansUp) {
     const QString file = ShowFile_NotePadPlus(dialogs.services(), QString(), "some text", "n", false, "NOTE");
     EXPECT_TRUE(common::readTextFile(file).text.contains("[Source: Text String]"));
     // neither path nor text: only the clean-up
-    EXPECT_TRUE(ShowFile_NotePadPlus(dialogs.services(), QString(), QString(), QString(), false, QString()).isEmpty());
+    EXPECT_TRUE(ShowFile_NotePadPlus(dialogs.services(), QString(), QString(), QString(), false, QString())
+                    .isEmpty());
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(opened.size(), 1);
 }
@@ -52,6 +54,7 @@ TEST_F(DebugViewerTest, ShowsATextAndCleansUp) {
 TEST_F(DebugViewerTest, MissingFileIsReported) {
     dialogs->expect(" ERROR !", common::MsgAnswer::Ok,
                     "/no/such/file\nDoes not exist !\n\nERROR in Procedure: ShowFile_NotePadPlus");
-    EXPECT_TRUE(ShowFile_NotePadPlus(dialogs.services(), "/no/such/file", QString(), "js", false, "X").isEmpty());
+    EXPECT_TRUE(
+        ShowFile_NotePadPlus(dialogs.services(), "/no/such/file", QString(), "js", false, "X").isEmpty());
     EXPECT_TRUE(opened.isEmpty());
 }

@@ -79,8 +79,8 @@ TEST_F(HostileFilesTest, MegabyteLinesStillOpen) {
 TEST_F(HostileFilesTest, EntriesThatPointOutsideTheFolderAreRefused) {
     testing_support::writeFile(folders.home() + "/_WEB_DESIGN/site/slideshow/secret.jpg", "outside");
     const QString js = templateText("js_left.txt") + entryLine("../secret.jpg", "escape") + "\r\n" +
-                       entryLine("/etc/passwd", "absolute") + "\r\n" + entryLine("a.jpg", "fine", true) + "\r\n" +
-                       templateText("js_right.txt");
+                       entryLine("/etc/passwd", "absolute") + "\r\n" + entryLine("a.jpg", "fine", true) +
+                       "\r\n" + templateText("js_right.txt");
     ASSERT_TRUE(common::writeTextFile(folder + "_jas.js", js));
     dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
     dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);

@@ -27,9 +27,9 @@ const QString kNotIncluded = "This image is NOT included in the Slideshow..!";
 } // namespace
 
 TEST_F(ProjectTest, OpensASlideshowIntoListsRecordsAndValues) {
-    const QString folder = makeSlideshow(
-        "Summer", {"a.jpg", "b.jpg", "c.jpg"},
-        {entryLine("c.jpg", "Sk&aelig;rg&aring;rd at   dusk"), entryLine("a.jpg", "Morning &#233;t&#233;", true)});
+    const QString folder = makeSlideshow("Summer", {"a.jpg", "b.jpg", "c.jpg"},
+                                         {entryLine("c.jpg", "Sk&aelig;rg&aring;rd at   dusk"),
+                                          entryLine("a.jpg", "Morning &#233;t&#233;", true)});
     const QByteArray jsBefore = bytes(folder + "_jas.js");
     ASSERT_TRUE(openHealthy(folder));
 
@@ -64,9 +64,10 @@ TEST_F(ProjectTest, OpensASlideshowIntoListsRecordsAndValues) {
 }
 
 TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
-    const QString folder = makeSlideshow("Lake", {"a.jpg", "B.Jpg", "c.jpg"},
-                                         {entryLine("c.jpg", "&copy; Ann, at the &aelig; lake"),
-                                          entryLine("B.Jpg", "Mixed case name"), entryLine("a.jpg", "Last", true)});
+    const QString folder =
+        makeSlideshow("Lake", {"a.jpg", "B.Jpg", "c.jpg"},
+                      {entryLine("c.jpg", "&copy; Ann, at the &aelig; lake"),
+                       entryLine("B.Jpg", "Mixed case name"), entryLine("a.jpg", "Last", true)});
     ASSERT_TRUE(openHealthy(folder));
     // the last entry's file goes away before the save
     ASSERT_TRUE(QFile::remove(folder + "a.jpg"));
@@ -95,7 +96,8 @@ TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
     state.clearJavaData();
     ASSERT_TRUE(openHealthy(folder));
     EXPECT_EQ(state.javaFiles.texts(), (QStringList{"c.jpg", "B.Jpg"}));
-    EXPECT_EQ(legends(state), (QStringList{"B.Jpg=in:Mixed case name.", "c.jpg=in:\u00A9 Ann, at the \u00E6 lake."}));
+    EXPECT_EQ(legends(state),
+              (QStringList{"B.Jpg=in:Mixed case name.", "c.jpg=in:\u00A9 Ann, at the \u00E6 lake."}));
 }
 
 TEST_F(ProjectTest, EmptyImagesArrayGivesEveryFileADummyLegend) {
@@ -115,10 +117,10 @@ TEST_F(ProjectTest, EmptyImagesArrayGivesEveryFileADummyLegend) {
 }
 
 TEST_F(ProjectTest, EntriesWithInvalidNamesOrMissingFilesAreDropped) {
-    const QString folder =
-        makeSlideshow("Drops", {"a.jpg", "b.jpg"},
-                      {entryLine("a,b.jpg", "comma"), entryLine("gone.jpg", "no file"), entryLine("b.jpg", "kept"),
-                       entryLine("B.JPG", "duplicate in another case"), entryLine("a.jpg", "also kept", true)});
+    const QString folder = makeSlideshow(
+        "Drops", {"a.jpg", "b.jpg"},
+        {entryLine("a,b.jpg", "comma"), entryLine("gone.jpg", "no file"), entryLine("b.jpg", "kept"),
+         entryLine("B.JPG", "duplicate in another case"), entryLine("a.jpg", "also kept", true)});
     showFolder(folder);
     dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
     dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
@@ -142,11 +144,12 @@ TEST_F(ProjectTest, MissingScriptTemplateEndsInTheFatalRepairMessages) {
     QSignalSpy closing(&state, &QuorrelState::closeProgramRequested);
     dialogs->expect("", MsgAnswer::Ok, "     Error: Unable to find js_left.txt");
     dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
-    dialogs->expect(" FATAL ERROR(S): INVALID JAVASCRIPT !", MsgAnswer::Ok,
-                    "The following errors were detected:\n\nThe Left Javascript block is empty.\nThe Right Javascript "
-                    "block is empty.\n\nThe Debug options "
-                    "of the slideshow program may help you identify the possible cause(s) of the javascript "
-                    "failure...");
+    dialogs->expect(
+        " FATAL ERROR(S): INVALID JAVASCRIPT !", MsgAnswer::Ok,
+        "The following errors were detected:\n\nThe Left Javascript block is empty.\nThe Right Javascript "
+        "block is empty.\n\nThe Debug options "
+        "of the slideshow program may help you identify the possible cause(s) of the javascript "
+        "failure...");
     dialogs->expect(" FATAL ERRORS - UNABLE TO REPAIR !", MsgAnswer::Ok);
     EXPECT_FALSE(SlideShowProject_Open(state, folder));
     dialogs.services().setProgramFolder(testing_support::binFolder());
@@ -158,7 +161,8 @@ TEST_F(ProjectTest, MissingStyleFileIsReportedAndTheSaveRefused) {
     const QString folder = makeSlideshow("NoStyle", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
     ASSERT_TRUE(QFile::remove(folder + "_layout/jas_1-col.css"));
     showFolder(folder);
-    dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok, "Unable to locate the: \n\n" + folder + "_layout/jas_1-col.css");
+    dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok,
+                    "Unable to locate the: \n\n" + folder + "_layout/jas_1-col.css");
     dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
     dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
     ASSERT_TRUE(SlideShowProject_Open(state, folder));
@@ -170,7 +174,8 @@ TEST_F(ProjectTest, MissingStyleFileIsReportedAndTheSaveRefused) {
     // the save check finds it missing: the program ends and nothing is touched
     const QByteArray js = bytes(folder + "_jas.js"), php = bytes(folder + "_jas.php");
     QSignalSpy ending(&state, &QuorrelState::endProgramNowRequested);
-    dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok, "Unable to locate the: \n\n" + folder + "_layout/jas_1-col.css");
+    dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok,
+                    "Unable to locate the: \n\n" + folder + "_layout/jas_1-col.css");
     dialogs->expect(" FATAL ERROR !", MsgAnswer::Cancel);
     EXPECT_FALSE(SlideShowProject_Save(state));
     dialogs.verify();
@@ -191,7 +196,8 @@ TEST_F(ProjectTest, FatalSaveCheckNamesTheMissingParts) {
     ASSERT_EQ(dialogs->shown().size(), 1);
     const QString text = dialogs->shown().first().text;
     dialogs.verify();
-    EXPECT_TRUE(text.startsWith("FATAL ERROR: One or more of the slideshow data files:\n\n1. ss.jsLeftBlock = "));
+    EXPECT_TRUE(
+        text.startsWith("FATAL ERROR: One or more of the slideshow data files:\n\n1. ss.jsLeftBlock = "));
     EXPECT_TRUE(text.contains("\n4. ss.PHPtext php file = 0\n"));
     EXPECT_TRUE(QRegularExpression("\n5. ss.CSStext css file = [1-9][0-9]*\n").match(text).hasMatch());
     EXPECT_TRUE(text.contains("\n6. Java File List = 1 files\nare missing or empty\n\n"));
@@ -205,7 +211,8 @@ TEST_F(ProjectTest, EmptyLegendBlockIsNotSaved) {
     const QByteArray js = bytes(folder + "_jas.js");
     ASSERT_TRUE(QFile::remove(folder + "a.jpg"));
     dialogs->expect(" EMPTY JAVA TEXT BLOCK !", MsgAnswer::Ok,
-                    "WARNING: The Java legend text block is empty!     \n\nUnable to save a slideshow without content.     ");
+                    "WARNING: The Java legend text block is empty!     \n\nUnable to save a slideshow "
+                    "without content.     ");
     EXPECT_FALSE(SlideShowProject_Save(state));
     dialogs.verify();
     EXPECT_TRUE(state.SlideshowModified);

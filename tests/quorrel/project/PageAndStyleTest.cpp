@@ -1,11 +1,11 @@
 #include "tests/quorrel/project/SlideshowFixture.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "common/TextFile.h"
 #include "quorrel/project/Gradients.h"
 #include "quorrel/project/PageLines.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/SystemFiles.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -62,18 +62,18 @@ TEST_F(ProjectTest, StyleValuesAreReadAndRewrittenInPlace) {
     v.LegendColorHexValue = "#000000";
     const QString rewritten = CssFile_WriteValues(css, v);
     const QString t11(11, '\t');
-    for (const QString& line : {
-             QString("#jas_navigation a, #jas_auto { color: #00FF00;}/*NavigationColorHexValue_G*/"),
-             t11 + "top:\t\t\t\t1080px;/*MaximumImageHeight_G SUBTITLE*/",
-             t11 + "top:\t\t\t\t1080px;/*MaximumImageHeight_G COPYRIGHT*/",
-             t11 + "color:\t\t\t\t#154280;}/*TitleColorHexValue_G SUBTITLE*/",
-             t11 + "color:\t\t\t\t#154280;/*TitleColorHexValue_G COPYRIGHT*/",
-             t11 + "width:\t\t\t\t900px;/*LegendWidthValue_G*/",
-             t11 + "font-size:\t\t\t12px;/*LegendFontSizeValue_G*/",
-             t11 + "color:\t\t\t\t#000000;/*LegendColorHexValue_G*/",
-             t11 + "left:\t\t\t\t1102px;/*AutoStopLeft_G AUTOSTOP*/",
-             t11 + "left:\t\t\t\t1102px;/*AutoStopLeft_G COPYRIGHT*/",
-             QString("\tleft: 172px;/*LegendLeftValue_G*/")})
+    for (const QString& line :
+         {QString("#jas_navigation a, #jas_auto { color: #00FF00;}/*NavigationColorHexValue_G*/"),
+          t11 + "top:\t\t\t\t1080px;/*MaximumImageHeight_G SUBTITLE*/",
+          t11 + "top:\t\t\t\t1080px;/*MaximumImageHeight_G COPYRIGHT*/",
+          t11 + "color:\t\t\t\t#154280;}/*TitleColorHexValue_G SUBTITLE*/",
+          t11 + "color:\t\t\t\t#154280;/*TitleColorHexValue_G COPYRIGHT*/",
+          t11 + "width:\t\t\t\t900px;/*LegendWidthValue_G*/",
+          t11 + "font-size:\t\t\t12px;/*LegendFontSizeValue_G*/",
+          t11 + "color:\t\t\t\t#000000;/*LegendColorHexValue_G*/",
+          t11 + "left:\t\t\t\t1102px;/*AutoStopLeft_G AUTOSTOP*/",
+          t11 + "left:\t\t\t\t1102px;/*AutoStopLeft_G COPYRIGHT*/",
+          QString("\tleft: 172px;/*LegendLeftValue_G*/")})
         EXPECT_TRUE(rewritten.contains(line + "\r\n") || rewritten.endsWith(line)) << line.toStdString();
     EXPECT_EQ(v.AutoStopLeft, "1102px");
 }

@@ -32,10 +32,10 @@ protected:
     QString dom(const QString& address, int ms) {
         QTemporaryDir profile;
         QProcess browser;
-        browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                                 "--disable-component-update", "--no-first-run", "--disable-sync",
-                                 "--user-data-dir=" + profile.path(), QString("--virtual-time-budget=%1").arg(ms),
-                                 "--dump-dom", address});
+        browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu",
+                                 "--disable-background-networking", "--disable-component-update",
+                                 "--no-first-run", "--disable-sync", "--user-data-dir=" + profile.path(),
+                                 QString("--virtual-time-budget=%1").arg(ms), "--dump-dom", address});
         EXPECT_TRUE(browser.waitForFinished(60000));
         return QString::fromUtf8(browser.readAllStandardOutput());
     }
@@ -43,7 +43,8 @@ protected:
         QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
         QStringList entries;
         for (int i = 0; i < names.size(); ++i)
-            entries << entryLine(names[i], QString("Legend %1 Sk&aelig;rg&aring;rd").arg(i + 1), i == names.size() - 1);
+            entries << entryLine(names[i], QString("Legend %1 Sk&aelig;rg&aring;rd").arg(i + 1),
+                                 i == names.size() - 1);
         const QString folder = makeSlideshow("Browser", names, entries, page);
         for (int i = 0; i < names.size(); ++i) {
             QImage img(320, 240, QImage::Format_RGB32);
@@ -95,7 +96,8 @@ TEST_F(PreviewBrowserTest, PageShowsTheSlideshowAndAdvances) {
     EXPECT_TRUE(first.contains("<title>Summer</title>")) << first.left(400).toStdString();
     EXPECT_TRUE(first.contains("<h1 id=\"jas_title\">Summer</h1>"));
     EXPECT_TRUE(first.contains("id=\"jas_image\" src=\"a.jpg\""));
-    EXPECT_TRUE(first.contains("Legend 1 Sk\u00E6rg\u00E5rd.<br><font style=\"font-size:10px\"><i>FileInfo: </i><b>A.JPG</b>"));
+    EXPECT_TRUE(first.contains(
+        "Legend 1 Sk\u00E6rg\u00E5rd.<br><font style=\"font-size:10px\"><i>FileInfo: </i><b>A.JPG</b>"));
     EXPECT_EQ(first.count("class=\"jas_thumb"), 4);
     EXPECT_TRUE(first.contains("data-columns=\"3\""));
     EXPECT_TRUE(first.contains("1 / 4"));

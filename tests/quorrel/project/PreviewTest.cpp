@@ -1,8 +1,8 @@
 #include "tests/quorrel/project/SlideshowFixture.h"
 
 #include "quorrel/project/LocalServer.h"
-#include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/Preview.h"
+#include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/Templates.h"
 
 #include <QFileInfo>
@@ -108,18 +108,22 @@ TEST_F(ProjectTest, TestRunWritesTheCopyAndOpensTheAddress) {
         return true;
     });
     LocalServer server;
-    dialogs->expect(" PROTECTION SETTING IGNORED!", MsgAnswer::Ok,
-                    "Please note that the Protected setting is ignored     \nduring test-running this slideshow.");
+    dialogs->expect(
+        " PROTECTION SETTING IGNORED!", MsgAnswer::Ok,
+        "Please note that the Protected setting is ignored     \nduring test-running this slideshow.");
     const QString address = Slideshow_TestRun(state, server, false, QString());
     dialogs.services().setAddressOpener({});
     ASSERT_EQ(opened, QStringList{address});
-    EXPECT_EQ(address, QString("http://127.0.0.1:%1/site/slideshow/Preview/_tmp_url.php").arg(running.serverPort()));
-    EXPECT_EQ(state.InfoLine.text(), " Test-Running:  PHP file as source - Local System Files - Protection disabled");
+    EXPECT_EQ(address,
+              QString("http://127.0.0.1:%1/site/slideshow/Preview/_tmp_url.php").arg(running.serverPort()));
+    EXPECT_EQ(state.InfoLine.text(),
+              " Test-Running:  PHP file as source - Local System Files - Protection disabled");
     const QString copy = QString::fromLatin1(bytes(folder + "_tmp_url.php"));
     EXPECT_TRUE(copy.startsWith("<!DOCTYPE html>"));
     EXPECT_FALSE(copy.contains("login.txt"));
     EXPECT_TRUE(bytes(folder + "_jas.php").startsWith("<?php include")); // the page itself stays protected
-    EXPECT_EQ(bytes(folder + "_layout/background_gradient.jpg"), bytes(templatePath(state.services(), "background_gradient_blue.jpg")));
+    EXPECT_EQ(bytes(folder + "_layout/background_gradient.jpg"),
+              bytes(templatePath(state.services(), "background_gradient_blue.jpg")));
 
     state.ss.PHPfile = folder + "missing.php";
     state.values.Protected = false;

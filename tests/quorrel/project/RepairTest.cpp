@@ -57,12 +57,14 @@ TEST_F(RepairTest, HealthyPagePassesUnchanged) {
     EXPECT_EQ(r.verdict, RepairVerdict::Ok);
     ASSERT_EQ(r.report.messages.size(), 2);
     EXPECT_EQ(r.report.messages.at(0).title, kAnalysing);
-    EXPECT_EQ(r.report.messages.at(1),
-              (common::ReportMessage{
-                  common::MsgIcon::Warning, kOk,
-                  "The following System Files used to format and run the slideshow :\n\n\n         [ _jas.php ]"
-                  "         [ _jas.js ]         [ jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to be "
-                  "valid."}));
+    EXPECT_EQ(
+        r.report.messages.at(1),
+        (common::ReportMessage{
+            common::MsgIcon::Warning, kOk,
+            "The following System Files used to format and run the slideshow :\n\n\n         [ _jas.php ]"
+            "         [ _jas.js ]         [ jas_(1-6)-col.css ]\n\n\nwere analysed / updated and appear to "
+            "be "
+            "valid."}));
     EXPECT_TRUE(dialogs->shown().isEmpty());
     EXPECT_FALSE(state.values.SystemFilesRepaired);
     EXPECT_FALSE(state.values.RepairPending);
@@ -139,10 +141,11 @@ TEST_F(RepairTest, CharsetBecomesUtf8) {
 }
 
 TEST_F(RepairTest, UnrepairablePagesAreReplacedByTheDefault) {
-    const QString defaultPage = cleanBlock(common::splitLines(templateText("jasphp_template.txt")).join("\r\n"));
+    const QString defaultPage =
+        cleanBlock(common::splitLines(templateText("jasphp_template.txt")).join("\r\n"));
     const QList<QStringList> pages = {
-        without("<div id=\"jas_legend\">"),                  // 42 lines, nothing to mend
-        QStringList{"<html>", "<body>", "hello", "</body>"}, // anchors missing
+        without("<div id=\"jas_legend\">"),                   // 42 lines, nothing to mend
+        QStringList{"<html>", "<body>", "hello", "</body>"},  // anchors missing
         QStringList{QString(300, QChar(0xFFFD)), "\x01\x02"}, // garbage
     };
     for (const QStringList& bad : pages) {
@@ -151,12 +154,13 @@ TEST_F(RepairTest, UnrepairablePagesAreReplacedByTheDefault) {
         EXPECT_EQ(r.verdict, RepairVerdict::Repaired);
         ASSERT_EQ(r.report.messages.size(), 2);
         EXPECT_EQ(r.report.messages.at(0).title, kAnalysing);
-        EXPECT_EQ(r.report.messages.at(1),
-                  (common::ReportMessage{
-                      common::MsgIcon::Warning, kDefault,
-                      "The system files are invalid and cannot be repaired. Using default system files instead.\n\n"
-                      " - Replacing the original _jas.php file with a default _jas.php\n"
-                      " - Keeping the original _jas.js file..."}));
+        EXPECT_EQ(
+            r.report.messages.at(1),
+            (common::ReportMessage{
+                common::MsgIcon::Warning, kDefault,
+                "The system files are invalid and cannot be repaired. Using default system files instead.\n\n"
+                " - Replacing the original _jas.php file with a default _jas.php\n"
+                " - Keeping the original _jas.js file..."}));
     }
 }
 
@@ -182,10 +186,11 @@ TEST_F(RepairTest, BrokenScriptEndsTheProgram) {
     state.ss.jsLegendBlock.clear();
     QSignalSpy closing(&state, &QuorrelState::closeProgramRequested);
     dialogs->expect(kAnalysing, MsgAnswer::Ok);
-    dialogs->expect(" FATAL ERROR(S): INVALID JAVASCRIPT !", MsgAnswer::Ok,
-                    "The following errors were detected:\n\nThe Right Javascript block is empty.\nThe Image Legend "
-                    "block is empty.\n\nThe Debug options of the slideshow program may help you identify the "
-                    "possible cause(s) of the javascript failure...");
+    dialogs->expect(
+        " FATAL ERROR(S): INVALID JAVASCRIPT !", MsgAnswer::Ok,
+        "The following errors were detected:\n\nThe Right Javascript block is empty.\nThe Image Legend "
+        "block is empty.\n\nThe Debug options of the slideshow program may help you identify the "
+        "possible cause(s) of the javascript failure...");
     dialogs->expect(" FATAL ERRORS - UNABLE TO REPAIR !", MsgAnswer::Ok);
     repair(page);
     EXPECT_EQ(closing.size(), 1);
@@ -198,12 +203,14 @@ TEST_F(RepairTest, BrokenScriptReportIsFatalAndHandedOverBeforeTheEnd) {
     QStringList events;
     QObject::connect(&state, &QuorrelState::closeProgramRequested, [&] { events << "closing"; });
     const RepairReport r = repairSystemFiles(
-        state, page.join("\r\n"), {{}, [&](const common::Report& soFar) { events << QString("shown %1").arg(soFar.messages.size()); }});
+        state, page.join("\r\n"),
+        {{}, [&](const common::Report& soFar) { events << QString("shown %1").arg(soFar.messages.size()); }});
     EXPECT_EQ(r.verdict, RepairVerdict::Fatal);
     EXPECT_EQ(events, (QStringList{"shown 3", "closing"}));
     ASSERT_EQ(r.report.messages.size(), 3);
     EXPECT_EQ(r.report.messages.at(1).text,
-              "The following errors were detected:\n\nThe Left Javascript block is empty.\n\nThe Debug options of the "
+              "The following errors were detected:\n\nThe Left Javascript block is empty.\n\nThe Debug "
+              "options of the "
               "slideshow program may help you identify the possible cause(s) of the javascript failure...");
     EXPECT_EQ(r.report.messages.at(2).icon, common::MsgIcon::Error);
     EXPECT_FALSE(state.values.RepairPending);
@@ -211,7 +218,8 @@ TEST_F(RepairTest, BrokenScriptReportIsFatalAndHandedOverBeforeTheEnd) {
 
 TEST_F(RepairTest, StyleFilesThatCannotBeResetAreReported) {
     QFile::remove(folder + "_layout/jas_3-col.css");
-    ASSERT_TRUE(QDir().mkpath(folder + "_layout/jas_3-col.css")); // a directory in its place: the copy must fail
+    ASSERT_TRUE(
+        QDir().mkpath(folder + "_layout/jas_3-col.css")); // a directory in its place: the copy must fail
     const RepairReport r = repairSystemFiles(state, page.join("\r\n"));
     EXPECT_EQ(r.verdict, RepairVerdict::Repaired);
     ASSERT_EQ(r.failed.writes.size(), 1);

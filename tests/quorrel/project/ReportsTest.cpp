@@ -70,7 +70,9 @@ TEST_F(ProjectTest, ProtectionIsAskedAfterTheMessagesBeforeIt) {
     showFolder(folder);
     QStringList events;
     Interaction steps;
-    steps.before = [&](const common::Report& soFar) { events << QString("shown %1").arg(soFar.messages.size()); };
+    steps.before = [&](const common::Report& soFar) {
+        events << QString("shown %1").arg(soFar.messages.size());
+    };
     steps.protect = [&] {
         events << "asked";
         return true;
@@ -89,8 +91,8 @@ TEST_F(ProjectTest, SaveReportNamesTheFileThatCouldNotBeWritten) {
     // each target in turn is a directory; the save stops there and says why
     for (const char* target : {"_jas.js", "_jas.php", "index.htm", "index.php"}) {
         SCOPED_TRACE(target);
-        const QString folder = makeSlideshow(QString("Blocked_") + QString(target).remove('.').remove('_'), {"a.jpg"},
-                                             {entryLine("a.jpg", "x", true)});
+        const QString folder = makeSlideshow(QString("Blocked_") + QString(target).remove('.').remove('_'),
+                                             {"a.jpg"}, {entryLine("a.jpg", "x", true)});
         ASSERT_TRUE(openHealthy(folder));
         blockWithDirectory(folder + target);
         const SaveReport saved = saveProject(state);
@@ -130,14 +132,17 @@ TEST_F(ProjectTest, SaveReportOfAMissingBlockIsFatalAndEndsAfterItsMessage) {
     QStringList events;
     QObject::connect(&state, &QuorrelState::endProgramNowRequested, [&] { events << "ending"; });
     Interaction steps;
-    steps.before = [&](const common::Report& soFar) { events << QString("shown %1").arg(soFar.messages.size()); };
+    steps.before = [&](const common::Report& soFar) {
+        events << QString("shown %1").arg(soFar.messages.size());
+    };
     const SaveReport saved = saveProject(state, steps);
     EXPECT_EQ(saved.verdict, SaveVerdict::Fatal);
     EXPECT_TRUE(state.ProgramEnding);
     ASSERT_EQ(saved.report.messages.size(), 1);
     EXPECT_EQ(saved.report.messages.first().buttons, common::MsgButtons::OkCancel);
     EXPECT_TRUE(saved.report.messages.first().text.contains("\n3. ss.RightBlock = 0\n"));
-    EXPECT_EQ(events, (QStringList{"shown 1", "ending"})); // the window shows the message before the program ends
+    EXPECT_EQ(events,
+              (QStringList{"shown 1", "ending"})); // the window shows the message before the program ends
 }
 
 TEST_F(ProjectTest, StyleFileWritesReportTheirReason) {
@@ -184,17 +189,20 @@ TEST_F(ProjectTest, ImportingTheDefaultStyleFiles) {
                     "Importing default jas_N-col.css files will reset all entries in the PHP editor.");
     CssFiles_ImportDefaults(state);
     dialogs.verify();
-    EXPECT_NE(bytes(folder + "_layout/jas_2-col.css"), bytes(templatePath(state.services(), "jas_2-col.css")));
+    EXPECT_NE(bytes(folder + "_layout/jas_2-col.css"),
+              bytes(templatePath(state.services(), "jas_2-col.css")));
 
     // accepted: each file is named in a box, then copied
     blockWithDirectory(folder + "_layout/jas_6-col.css");
     dialogs->expect(" RESETTING ALL css FILES !", MsgAnswer::Ok);
     for (int n = 1; n <= 7; ++n)
         dialogs->expect("", MsgAnswer::Ok,
-                        templatePath(state.services(), styleFileName(n)) + "\n" + folder + "_layout/" + styleFileName(n));
+                        templatePath(state.services(), styleFileName(n)) + "\n" + folder + "_layout/" +
+                            styleFileName(n));
     CssFiles_ImportDefaults(state);
     dialogs.verify();
-    EXPECT_EQ(bytes(folder + "_layout/jas_2-col.css"), bytes(templatePath(state.services(), "jas_2-col.css")));
+    EXPECT_EQ(bytes(folder + "_layout/jas_2-col.css"),
+              bytes(templatePath(state.services(), "jas_2-col.css")));
 
     const ImportReport again = importDefaultStyleFiles(state);
     EXPECT_EQ(again.report.messages.size(), 7);

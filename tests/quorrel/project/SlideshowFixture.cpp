@@ -10,14 +10,18 @@
 
 using common::MsgAnswer;
 
-void ProjectTest::SetUp() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+void ProjectTest::SetUp() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
 
-void ProjectTest::TearDown() { QLocale::setDefault(QLocale::system()); }
+void ProjectTest::TearDown() {
+    QLocale::setDefault(QLocale::system());
+}
 
-QString ProjectTest::makeSlideshow(const QString& title, const QStringList& images, const QStringList& entryLines,
-                                   const Page& page) {
-    return testing_support::makeSlideshow(folders.home() + "/_WEB_DESIGN/site/slideshow/" + title, images, entryLines,
-                                          page);
+QString ProjectTest::makeSlideshow(const QString& title, const QStringList& images,
+                                   const QStringList& entryLines, const Page& page) {
+    return testing_support::makeSlideshow(folders.home() + "/_WEB_DESIGN/site/slideshow/" + title, images,
+                                          entryLines, page);
 }
 
 void ProjectTest::showFolder(const QString& folder) {

@@ -14,10 +14,10 @@ TEST(TextClean, Forms) {
     } rows[] = {
         {"a\r\n  b", false, false, false, true, "a b"},
         {"  \r\n\r\n  x\r\ny  \r\n \r\n", true, true, false, false, "x\r\ny"},
-        {"\r\n x", false, true, false, false, "\r\n x"},        // leading breaks kept without the flag
-        {"a\t\tb    c", false, false, true, false, "ab c"},      // tabs go, spaces collapse
+        {"\r\n x", false, true, false, false, "\r\n x"},    // leading breaks kept without the flag
+        {"a\t\tb    c", false, false, true, false, "ab c"}, // tabs go, spaces collapse
         {"a\r\n\tb  c", false, false, false, true, "ab c"},
-        {"\t x \t", false, false, false, false, "\t x \t"},      // only spaces are trimmed
+        {"\t x \t", false, false, false, false, "\t x \t"}, // only spaces are trimmed
         {"", true, true, true, true, ""},
     };
     for (const auto& r : rows)
@@ -30,9 +30,10 @@ TEST(Entities, TableAndNumericReferences) {
         QString encoded;
     } roundTrips[] = {
         {"Sk\u00E6rg\u00E5rd", "Sk&aelig;rg&aring;rd"},
-        {"\u00C6\u00D8\u00C5 \u00F8 \u00A9 \u00AE \u00B5 \u20AC", "&AElig;&Oslash;&Aring; &oslash; &copy; &reg; &micro; &euro;"},
+        {"\u00C6\u00D8\u00C5 \u00F8 \u00A9 \u00AE \u00B5 \u20AC",
+         "&AElig;&Oslash;&Aring; &oslash; &copy; &reg; &micro; &euro;"},
         {"x|\u00A4|y", "x&9742;y"},
-        {"caf\u00E9 na\u00EFve", "caf&#233; na&#239;ve"},      // outside the table: numeric references
+        {"caf\u00E9 na\u00EFve", "caf&#233; na&#239;ve"}, // outside the table: numeric references
         {"smile \U0001F600", "smile &#128512;"},
         {"plain <b>html</b> &#60; &amp;", "plain <b>html</b> &#60; &amp;"}, // ASCII references stay markup
         {"", ""},
@@ -66,15 +67,15 @@ TEST(FileTitle, ForbiddenCharacters) {
 
     const common::ReportMessage told = invalidTitleMessage(" a,b.jpg ");
     EXPECT_EQ(told.title, " INVALID FILE TITLE !");
-    EXPECT_EQ(told.text, "The file title of image file:   a,b.jpg    contains     \none or more invalid characters and "
-                         "will not be included     \nin the project.     ");
+    EXPECT_EQ(told.text,
+              "The file title of image file:   a,b.jpg    contains     \none or more invalid characters and "
+              "will not be included     \nin the project.     ");
 }
 
 namespace {
 QString entry(const QString& name, const QString& legend) {
-    return "[\"" + name + "\",\"" + legend +
-           "<br><font style='font-size:10px'><i>FileInfo: </i><b>" + name.toUpper() +
-           "</b><i>, 14/07/2022 18:07:49</i></font>\", \"\"],";
+    return "[\"" + name + "\",\"" + legend + "<br><font style='font-size:10px'><i>FileInfo: </i><b>" +
+           name.toUpper() + "</b><i>, 14/07/2022 18:07:49</i></font>\", \"\"],";
 }
 } // namespace
 
@@ -110,8 +111,14 @@ TEST(EntryParse, LegendsComeBackAsWritten) {
 }
 
 TEST(EntryParse, LinesThatAreNoEntries) {
-    const QStringList rows = {"", "images : [", "],", "  [\"a.jpg\",\"x\"]", "[\"a\",\"b\"]",
-                              "[\"abcdef.jpg\",\"no bracket\"", "[\"\",\"legend\"]", "[\"abc.jpg\"]"};
+    const QStringList rows = {"",
+                              "images : [",
+                              "],",
+                              "  [\"a.jpg\",\"x\"]",
+                              "[\"a\",\"b\"]",
+                              "[\"abcdef.jpg\",\"no bracket\"",
+                              "[\"\",\"legend\"]",
+                              "[\"abc.jpg\"]"};
     for (const QString& line : rows)
         EXPECT_FALSE(Entry_Parse(line).has_value()) << line.toStdString();
 
@@ -123,7 +130,8 @@ TEST(EntryParse, LinesThatAreNoEntries) {
 }
 
 TEST(DisplayInterval, ReadAndSet) {
-    const QString text = "var x = {\r\n\ttimeForSlideInSlideshow : 2000,\r\n\tother : 1, timeForSlideInSlideshow : 2000 }";
+    const QString text =
+        "var x = {\r\n\ttimeForSlideInSlideshow : 2000,\r\n\tother : 1, timeForSlideInSlideshow : 2000 }";
     EXPECT_EQ(JavaScript_GetDisplayInterval(text), "2000");
     const QString set = JavaScript_SetDisplayInterval(text, "5000");
     EXPECT_EQ(set.count("timeForSlideInSlideshow : 5000"), 2);

@@ -1,10 +1,10 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/editing/ui/InsertOptionsWindow.h"
 #include "quorrel/editing/ui/LegendEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/SlideshowMaker.h"
 
 #include <QApplication>
@@ -19,15 +19,14 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
-#include <memory>
 #include <QTreeWidget>
+#include <memory>
 
 using namespace quorrel;
 using common::MsgAnswer;
 using testing_support::entryLine;
 
 namespace {
-
 
 // name and legend of every entry of a _jas.js, as "name=legend"
 QStringList entriesOnDisk(const QString& jsFile) {
@@ -95,9 +94,10 @@ TEST_F(EditingWindowsTest, AddEditMoveAndSaveThroughTheWindows) {
         EXPECT_EQ(options->badges(), (QStringList{"1", "2", "3", "4"}));
         QTest::mouseClick(options->action(0), Qt::LeftButton);
     });
-    dialogs->expect(" INSERT IMAGES !", MsgAnswer::Ok,
-                    "You are about to insert 3 images in ascending order at end of the image list of the current "
-                    "SlideShow !\r\n\r\nClick Ok to continue or Cancel to skip inserting.");
+    dialogs->expect(
+        " INSERT IMAGES !", MsgAnswer::Ok,
+        "You are about to insert 3 images in ascending order at end of the image list of the current "
+        "SlideShow !\r\n\r\nClick Ok to continue or Cancel to skip inserting.");
     QTest::mouseClick(child<QPushButton>("cmdList1Actions_0"), Qt::LeftButton);
     dialogs.verify();
     EXPECT_EQ(state->javaFiles.texts(), (QStringList{"b.jpg", "a.jpg", "c.jpg", "d.jpg", "e.jpg"}));
@@ -117,7 +117,8 @@ TEST_F(EditingWindowsTest, AddEditMoveAndSaveThroughTheWindows) {
     QTest::mouseClick(editor->action(2), Qt::LeftButton);
     EXPECT_EQ(win->legendEditor(), nullptr);
     EXPECT_EQ(entriesOnDisk(folder + "_jas.js"),
-              (QStringList{"b.jpg=Second.", "a.jpg=First.", "c.jpg=Lake 'view'", "d.jpg=legend.", "e.jpg=legend."}));
+              (QStringList{"b.jpg=Second.", "a.jpg=First.", "c.jpg=Lake 'view'", "d.jpg=legend.",
+                           "e.jpg=legend."}));
 
     // move the first entry down a place, then save
     selectRows(state->javaFiles, {0});
@@ -125,7 +126,8 @@ TEST_F(EditingWindowsTest, AddEditMoveAndSaveThroughTheWindows) {
     EXPECT_TRUE(state->SlideshowModified);
     menuEntry("mnuFile", "Save Slideshow Project...")->trigger();
     EXPECT_EQ(entriesOnDisk(folder + "_jas.js"),
-              (QStringList{"a.jpg=First.", "b.jpg=Second.", "c.jpg=Lake 'view'", "d.jpg=legend.", "e.jpg=legend."}));
+              (QStringList{"a.jpg=First.", "b.jpg=Second.", "c.jpg=Lake 'view'", "d.jpg=legend.",
+                           "e.jpg=legend."}));
 }
 
 TEST_F(EditingWindowsTest, LegendEditorGuardsUnsavedText) {
@@ -160,8 +162,9 @@ TEST_F(EditingWindowsTest, CopyToAllNeedsCheckedRows) {
     LegendEditorWindow* editor = openEditor();
     clickRow(editor, 0);
     editor->editor()->setPlainText("Shared legend");
-    dialogs->expect(" WARNING !", MsgAnswer::Ok,
-                    "Unable to copy the legend when the text field is blank - or if none of the list items are checked.");
+    dialogs->expect(
+        " WARNING !", MsgAnswer::Ok,
+        "Unable to copy the legend when the text field is blank - or if none of the list items are checked.");
     QTest::mouseClick(editor->edit(9), Qt::LeftButton);
     dialogs.verify();
 
@@ -226,11 +229,12 @@ TEST_F(EditingWindowsTest, GridOverflowLeavesTheRestSelected) {
     openSlideshow(pictures, {entryLine("p000.jpg", "x", true)});
     dialogs.services().setScreenArea(QRect(0, 0, 1920, 1080));
     state->imageFiles.setAllSelected(true);
-    dialogs->expect(" Thunbnail Overflow !", MsgAnswer::Ok,
-                    "The selected number of images is too large. The maximum number thumbnails per screen is 88\r\n\r\n"
-                    "Thumbnails for 12 images in the Image File List were not displayed\r\n\r\n"
-                    "Click 'Thumbnails Files' again to show the rest of the thumbnails for images in the Image File "
-                    "List: ");
+    dialogs->expect(
+        " Thunbnail Overflow !", MsgAnswer::Ok,
+        "The selected number of images is too large. The maximum number thumbnails per screen is 88\r\n\r\n"
+        "Thumbnails for 12 images in the Image File List were not displayed\r\n\r\n"
+        "Click 'Thumbnails Files' again to show the rest of the thumbnails for images in the Image File "
+        "List: ");
     QTest::mouseClick(child<QPushButton>("cmdImgThumbnails_1"), Qt::LeftButton);
     dialogs.verify();
     EXPECT_EQ(win->pictures()->windows().size(), 88);
@@ -258,7 +262,8 @@ TEST_F(EditingWindowsTest, DoubleClicksShowLegendAndPicture) {
     openSlideshow({"a.jpg", "b.jpg"}, {entryLine("a.jpg", "One", true)});
     auto* javaList = child<common::SelectableListView>("List1");
     const QPoint javaRow = javaList->visualRect(state->javaFiles.index(0)).center();
-    QTest::mouseClick(javaList->viewport(), Qt::LeftButton, {}, javaRow); // a double click starts with a click
+    QTest::mouseClick(javaList->viewport(), Qt::LeftButton, {},
+                      javaRow); // a double click starts with a click
     QTest::mouseDClick(javaList->viewport(), Qt::LeftButton, {}, javaRow);
     auto* legend = child<QTextEdit>("txtJaSLegend");
     EXPECT_EQ(legend->toPlainText(), "One.");

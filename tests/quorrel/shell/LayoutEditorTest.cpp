@@ -1,19 +1,19 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "common/TextFile.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"
 #include "tests/support/SlideshowMaker.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -41,7 +41,9 @@ protected:
         c->setCurrentIndex(index);
         Q_EMIT c->activated(index); // as a user's choice
     }
-    QStringList pageLines() const { return common::splitLines(common::readTextFile(folder + "_jas.php").text); }
+    QStringList pageLines() const {
+        return common::splitLines(common::readTextFile(folder + "_jas.php").text);
+    }
     QString folder;
 };
 
@@ -85,14 +87,16 @@ TEST_F(LayoutEditorTest, ChoicesAreStoredAndSaveAndCloseWritesThePageFiles) {
     EXPECT_EQ(page[17], "<!--Bgr=backgroundR_gradient_green.jpg-->");
     EXPECT_EQ(page[21], "Leaves &aelig;");
     EXPECT_EQ(page[24], "&copy; Ann");
-    const QString css = QString::fromLatin1(testing_support::UserFolders::readAll(folder + "_layout/jas_3-col.css"));
+    const QString css =
+        QString::fromLatin1(testing_support::UserFolders::readAll(folder + "_layout/jas_3-col.css"));
     EXPECT_TRUE(css.contains("#960000;/*LegendColorHexValue_G*/"));
     EXPECT_TRUE(css.contains("#FF8B8B;}/*TitleColorHexValue_G SUBTITLE*/"));
     EXPECT_TRUE(css.contains("660px;/*LegendWidthValue_G*/"));
 
     // the display time reaches _jas.js with the next write
     menuEntry("mnuFile", "Save Slideshow Project...")->trigger();
-    EXPECT_TRUE(testing_support::UserFolders::readAll(folder + "_jas.js").contains("timeForSlideInSlideshow : 5000"));
+    EXPECT_TRUE(
+        testing_support::UserFolders::readAll(folder + "_jas.js").contains("timeForSlideInSlideshow : 5000"));
 
     // reopened, the stored choices are selected
     LayoutEditorWindow* again = openEditor();
@@ -124,7 +128,8 @@ TEST_F(LayoutEditorTest, ProtectionFromTheEditor) {
     dialogs->expect(" ACTIVATE PASSWORD PROTECTION !", MsgAnswer::Ok);
     e->protectAction()->trigger();
     dialogs.verify();
-    EXPECT_TRUE(testing_support::UserFolders::readAll(folder + "_jas.php").startsWith("<?php include(\"../login.txt\"); ?>"));
+    EXPECT_TRUE(testing_support::UserFolders::readAll(folder + "_jas.php")
+                    .startsWith("<?php include(\"../login.txt\"); ?>"));
     EXPECT_FALSE(e->protectAction()->isEnabled());
     e->unprotectAction()->trigger();
     EXPECT_FALSE(testing_support::UserFolders::readAll(folder + "_jas.php").contains("login.txt"));
@@ -156,7 +161,8 @@ TEST_F(LayoutEditorTest, ImagePropertiesListsEveryPictureOfTheTree) {
     }
     // the folder's own pictures, then those of its sub-folders (_layout and thumbs), never _vti_ ones
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(QSet<QString>(rows.begin(), rows.begin() + 2), (QSet<QString>{"a.jpg | 40| 10", "b.png | 12| 34"}));
+    EXPECT_EQ(QSet<QString>(rows.begin(), rows.begin() + 2),
+              (QSet<QString>{"a.jpg | 40| 10", "b.png | 12| 34"}));
     EXPECT_TRUE(rows.contains("c.gif | 30| 20"));
     EXPECT_TRUE(rows.contains("background_gradient.jpg | 16| 1000"));
 

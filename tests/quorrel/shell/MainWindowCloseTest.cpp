@@ -1,7 +1,7 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/project/DebugViewer.h"
+#include "quorrel/settings/QuorrelSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,11 +22,13 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAnsweredNoClosesWithoutSaving) {
     state->SlideshowModified = true;
     quorrel::saveSetting(quorrel::Setting::OpenPathImg, "/stored-before");
 
-    dialogs->expect(" CHANGES NOT SAVED !", MsgAnswer::No,
-                    "The modifications to this slideshow have not been saved!     \n\nDo you want to save them now?");
+    dialogs->expect(
+        " CHANGES NOT SAVED !", MsgAnswer::No,
+        "The modifications to this slideshow have not been saved!     \n\nDo you want to save them now?");
     EXPECT_TRUE(win->close());
     dialogs.verify();
-    EXPECT_EQ(quorrel::setting(quorrel::Setting::OpenPathImg), QStringLiteral("/stored-before")); // nothing saved
+    EXPECT_EQ(quorrel::setting(quorrel::Setting::OpenPathImg),
+              QStringLiteral("/stored-before")); // nothing saved
     EXPECT_FALSE(QFileInfo::exists(folder + "/_tmp_url.php"));
     EXPECT_FALSE(QFileInfo::exists(folder + "/_tmp_url.htm"));
     EXPECT_FALSE(QFileInfo::exists(debugViewerFile(12)));

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QTest>
 
-void MainWindowTest::SetUp() { useVolumes({{"/", "root", "ext4", common::platform::DriveFixed, true}}); }
+void MainWindowTest::SetUp() {
+    useVolumes({{"/", "root", "ext4", common::platform::DriveFixed, true}});
+}
 
 void MainWindowTest::TearDown() {
     win.reset();
@@ -48,7 +50,8 @@ QString MainWindowTest::slideshowFolder(const QString& title, const QStringList&
 
 QString MainWindowTest::startInSlideshow(const QString& title, const QStringList& pictures,
                                          const QStringList& entries) {
-    const QString folder = testing_support::makeSlideshow(docRoot() + "/site/slideshow/" + title, pictures, entries);
+    const QString folder =
+        testing_support::makeSlideshow(docRoot() + "/site/slideshow/" + title, pictures, entries);
     quorrel::saveSetting(quorrel::Setting::OpenPathImg, folder.chopped(1));
     start();
     return folder;

@@ -1,8 +1,8 @@
 #pragma once
 #include "common/Platform.h"
 #include "common/SettingsStore.h"
-#include "quorrel/project/Templates.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/Templates.h"
 #include "quorrel/shell/ui/MainWindow.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/FolderListWidget.h"
 
 #include <QDir>
@@ -91,7 +91,8 @@ TEST_F(MainWindowTest, FolderChangeResetsTheProjectAndItsLists) {
     EXPECT_EQ(state->OpenScriptPath, second);
     EXPECT_EQ(state->SaveScriptPath, second);
     EXPECT_FALSE(state->NoImageFiles);
-    EXPECT_EQ(child<QLabel>("InfoLine")->text(), QStringLiteral(" Folder contains 3 Files and 0 Sub-folders"));
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(),
+              QStringLiteral(" Folder contains 3 Files and 0 Sub-folders"));
     EXPECT_FALSE(child<QMenu>("mnuSave")->menuAction()->isEnabled());
 }
 
@@ -162,7 +163,8 @@ TEST_F(MainWindowTest, VolumeThatIsNeitherFixedNorRemoteLocksNames) {
                 {folders.root() + "/gone", "net", "nfs", common::platform::DriveRemote, false}});
     start();
 
-    dialogs->expect(" ERROR: FOLDES LOCKED !", MsgAnswer::Ok, "WARNING! Unable to edit file and folder names...");
+    dialogs->expect(" ERROR: FOLDES LOCKED !", MsgAnswer::Ok,
+                    "WARNING! Unable to edit file and folder names...");
     win->driveChange(stick);
     dialogs.verify();
     EXPECT_TRUE(state->FolderLocked);
@@ -195,8 +197,9 @@ TEST_F(MainWindowTest, PressOnTheFolderListAsksAboutUnsavedChanges) {
     start();
     state->SlideshowModified = true;
     auto* dir = child<FolderListWidget>("Dir1");
-    dialogs->expect(" WARNING !", MsgAnswer::No,
-                    "The modifications to this slideshow have not been saved!     \n\nDo you want to save them now?");
+    dialogs->expect(
+        " WARNING !", MsgAnswer::No,
+        "The modifications to this slideshow have not been saved!     \n\nDo you want to save them now?");
     QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, dir->visualItemRect(dir->item(0)).center());
     dialogs.verify();
     EXPECT_FALSE(state->SlideshowModified);

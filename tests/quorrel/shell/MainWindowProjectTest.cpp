@@ -1,8 +1,8 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
 #include "quorrel/project/DebugViewer.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/SlideshowMaker.h"
 
 #include <QFile>
@@ -28,7 +28,8 @@ TEST_F(MainWindowProjectTest, ImportOpensTheSlideshowAndSaveWritesIt) {
     EXPECT_EQ(state->projectState(), ProjectState::Loaded);
     EXPECT_EQ(state->javaFiles.texts(), (QStringList{"b.jpg", "a.jpg"}));
     EXPECT_EQ(child<common::SelectableListView>("List1")->backgroundColor(), QColor("#CFE2F9"));
-    EXPECT_EQ(child<QLabel>("InfoLine")->text(), " IMAGE FILES: Total = 3    In JavaScript = 2  Not Included = 1");
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(),
+              " IMAGE FILES: Total = 3    In JavaScript = 2  Not Included = 1");
     EXPECT_TRUE(child<QMenu>("mnuSave")->menuAction()->isEnabled());
     EXPECT_FALSE(menuEntry("mnuSlideshow", "Import Data From Javascript...")->isEnabled());
     EXPECT_TRUE(QFileInfo::exists(folder + "_jas.js_old"));

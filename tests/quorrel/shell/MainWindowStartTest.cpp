@@ -1,7 +1,7 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "quorrel/settings/QuorrelSettings.h"
 #include "common/ui/SelectableListView.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/FolderListWidget.h"
 
 #include <QDir>
@@ -17,7 +17,8 @@ TEST_F(MainWindowTest, FirstRunOpensTheHomeFolderInImageMode) {
     testing_support::writeFile(folders.home() + "/notes.txt");
     start();
 
-    EXPECT_TRUE(QRegularExpression("^Quorrel   version \\d+\\.\\d+\\.\\d+$").match(win->windowTitle()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^Quorrel   version \\d+\\.\\d+\\.\\d+$").match(win->windowTitle()).hasMatch())
         << win->windowTitle().toStdString();
     EXPECT_EQ(win->size(), QSize(894, 518));
     EXPECT_EQ(state->OpenPathImg, folders.home());

@@ -1,13 +1,13 @@
 #include "common/Platform.h"
+#include "common/SettingsStore.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/Templates.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/FolderRules.h"
 #include "quorrel/shell/ScratchFolder.h"
 #include "quorrel/shell/ShellSettings.h"
 #include "quorrel/shell/SplashFade.h"
-#include "quorrel/project/Templates.h"
-#include "common/SettingsStore.h"
-#include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -23,8 +23,8 @@ TEST(SplashFade, TwentyTicksEndingAtFullOpacity) {
     QList<int> seen;
     while (!fade.done())
         seen << fade.tick();
-    EXPECT_EQ(seen, (QList<int>{13, 26, 39, 52, 65, 78, 91, 104, 117, 130, 143, 156, 169, 182, 195, 208, 221, 234,
-                                247, 255}));
+    EXPECT_EQ(seen, (QList<int>{13,  26,  39,  52,  65,  78,  91,  104, 117, 130,
+                                143, 156, 169, 182, 195, 208, 221, 234, 247, 255}));
 }
 
 TEST(ScratchFolder, CreatedEmptiedAndRemoved) {
@@ -55,14 +55,15 @@ TEST(FolderRules, FaviconCandidate) {
         {"/srv/www", ""},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(faviconCandidate(r.folder, docRoot, common::platform::systemVolumes()), r.expected) << r.folder.toStdString();
+        EXPECT_EQ(faviconCandidate(r.folder, docRoot, common::platform::systemVolumes()), r.expected)
+            << r.folder.toStdString();
 }
 
 TEST(FolderRules, UpperCaseExtensionTest) {
     const struct {
         const char* name;
         bool upper;
-    } rows[] = {{"PHOTO.JPG", true}, {"x.GIF", true}, {"x.BMP", true}, {"x.PNG", true}, {"a.Jpg", false},
+    } rows[] = {{"PHOTO.JPG", true}, {"x.GIF", true}, {"x.BMP", true}, {"x.PNG", true},  {"a.Jpg", false},
                 {"a.jpg", false},    {"JPG", false},  {"xJPG", false}, {"x.TIF", false}, {"x.JPEG", false}};
     for (const auto& r : rows)
         EXPECT_EQ(hasUpperCaseImageExtension(QString::fromLatin1(r.name)), r.upper) << r.name;
@@ -99,8 +100,8 @@ TEST(ShellSettings, FirstRunReadsDefaults) {
     common::Services services;
     QuorrelState s(services);
     Settings_Read(s);
-    for (const QString* p : {&s.OpenPathImg, &s.SavePathImg, &s.OpenPathBatch, &s.SavePathBatch, &s.OpenScriptPath,
-                             &s.SaveScriptPath})
+    for (const QString* p : {&s.OpenPathImg, &s.SavePathImg, &s.OpenPathBatch, &s.SavePathBatch,
+                             &s.OpenScriptPath, &s.SaveScriptPath})
         EXPECT_EQ(*p, folders.home());
     EXPECT_EQ(s.ApacheDocumentRoot, folders.home() + "/_WEB_DESIGN");
     EXPECT_EQ(s.ApacheLocalServer, QStringLiteral("localhost:8080"));

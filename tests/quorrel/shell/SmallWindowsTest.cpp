@@ -63,10 +63,12 @@ TEST_F(MainWindowTest, AboutShowsItsFourParagraphsAndClosesOnAClick) {
     const QString info = w->findChild<QLabel*>("lblOpenInfo")->text();
     const QStringList paragraphs = info.split("\n\n");
     ASSERT_EQ(paragraphs.size(), 4);
-    EXPECT_EQ(paragraphs[0], "The slideshow editor is included in the QUORREL to facilitate building slideshows "
-                             "for webpages using the JavaScript JaS");
-    EXPECT_EQ(paragraphs[3], "You are seriously adviced not to use these functions unless you know exactly what "
-                             "you are doing!");
+    EXPECT_EQ(paragraphs[0],
+              "The slideshow editor is included in the QUORREL to facilitate building slideshows "
+              "for webpages using the JavaScript JaS");
+    EXPECT_EQ(paragraphs[3],
+              "You are seriously adviced not to use these functions unless you know exactly what "
+              "you are doing!");
     EXPECT_TRUE(w->findChild<QLabel*>("lblVersion")->text().startsWith("Version:  "));
     // a click on the text closes it as well as one on the window
     QTest::mouseClick(w, Qt::LeftButton, {}, w->findChild<QLabel*>("lblOpenInfo")->geometry().center());

@@ -27,12 +27,6 @@ struct Report {
     bool isEmpty() const { return messages.isEmpty(); }
 };
 
-// Shows the messages as boxes, in order.
-inline void showReport(Dialogs& dialogs, const Report& report) {
-    for (const ReportMessage& m : report.messages)
-        dialogs.message(m.icon, m.buttons, m.title, m.text);
-}
-
 // Shows the messages from `from` on (those not shown yet) and returns how many
 // are shown now: for a window that shows a report in parts around a question.
 inline qsizetype showReportFrom(Dialogs& dialogs, const Report& report, qsizetype from) {
@@ -41,6 +35,11 @@ inline qsizetype showReportFrom(Dialogs& dialogs, const Report& report, qsizetyp
         dialogs.message(m.icon, m.buttons, m.title, m.text);
     }
     return qMax(from, report.messages.size());
+}
+
+// Shows the messages as boxes, in order.
+inline void showReport(Dialogs& dialogs, const Report& report) {
+    showReportFrom(dialogs, report, 0);
 }
 
 } // namespace common

@@ -5,22 +5,11 @@
 
 namespace common {
 namespace {
-constexpr char kComeForward[] = "forward\n";
 constexpr int kAnswerMs = 200;
 } // namespace
 
 SingleInstance::SingleInstance(const QString& program, QObject* parent)
-    : QObject(parent), m_program(program) {
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = m_server.nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                if (peer->readAll().contains(kComeForward))
-                    Q_EMIT comeForwardRequested();
-            });
-        }
-    });
-}
+    : QObject(parent), m_program(program) {}
 
 SingleInstance::~SingleInstance() {
     // closing removes the name, but only the owner ever listens on it
@@ -35,17 +24,6 @@ bool SingleInstance::isRunning(const QString& program) {
     QLocalSocket socket;
     socket.connectToServer(socketName(program));
     return socket.waitForConnected(kAnswerMs);
-}
-
-bool SingleInstance::askToComeForward(const QString& program) {
-    QLocalSocket socket;
-    socket.connectToServer(socketName(program));
-    if (!socket.waitForConnected(kAnswerMs))
-        return false;
-    socket.write(kComeForward);
-    socket.waitForBytesWritten(kAnswerMs);
-    socket.disconnectFromServer();
-    return true;
 }
 
 bool SingleInstance::claim() {

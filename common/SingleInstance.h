@@ -7,7 +7,7 @@ namespace common {
 
 // One running copy of a program per user, announced by a local socket whose
 // name carries the program and the user. Other programs ask isRunning() to
-// know whether it is there; a second start asks the first to come forward.
+// know whether it is there.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -18,17 +18,11 @@ public:
     static QString socketName(const QString& program);
     // True when a copy of the program answers on its socket.
     static bool isRunning(const QString& program);
-    // Asks the running copy to bring its window forward; false when none answers.
-    static bool askToComeForward(const QString& program);
 
     // Takes the name for this process. A name left by a copy that died is taken
     // over; a name another live copy holds is not (false).
     bool claim();
     bool claimed() const { return m_server.isListening(); }
-
-Q_SIGNALS:
-    // a second start asked this copy to come forward
-    void comeForwardRequested();
 
 private:
     QString m_program;

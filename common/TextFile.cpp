@@ -61,6 +61,14 @@ QString toCrLf(const QString& text) {
     return out;
 }
 
+QString crLfLines(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 64);
+    for (const QString& line : splitLines(text))
+        out += line + QLatin1String("\r\n");
+    return out;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -21,6 +21,9 @@ QStringList splitLines(const QString& text);
 // Turns every line end (CR LF, LF or CR) into CR LF.
 QString toCrLf(const QString& text);
 
+// Every line of the text followed by CR LF, the last one too.
+QString crLfLines(const QString& text);
+
 // Writes the text as Windows-1252 with CR LF line ends.
 bool writeTextFile(const QString& path, const QString& text, QString* error = nullptr);
 

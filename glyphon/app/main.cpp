@@ -30,9 +30,9 @@ int main(int argc, char* argv[]) {
     const bool slideshow = common::SingleInstance::isRunning(QStringLiteral("quorrel"));
     const QString home = common::platform::homeFolder();
     const QString lastFile = quorrel::setting(quorrel::Setting::GlyphonFileName);
-    QString folder =
-        slideshow ? quorrel::setting(quorrel::Setting::OpenPathImg)
-                  : QFileInfo(lastFile.isEmpty() ? home + QStringLiteral("/x") : lastFile).absolutePath();
+    QString folder = slideshow            ? quorrel::setting(quorrel::Setting::OpenPathImg)
+                     : lastFile.isEmpty() ? home
+                                          : QFileInfo(lastFile).absolutePath();
     if (!QFileInfo(folder).isDir())
         folder = home;
     glyphon::GlyphonWindow window(services, slideshow, folder);

@@ -50,13 +50,6 @@ int main(int argc, char* argv[]) {
             });
         }
     });
-    QObject::connect(&presence, &common::SingleInstance::comeForwardRequested, [&] {
-        if (mainWindow) {
-            mainWindow->showNormal();
-            mainWindow->raise();
-            mainWindow->activateWindow();
-        }
-    });
     splash->start();
     if (smokeTest)
         QTimer::singleShot(500, splash, [splash] {

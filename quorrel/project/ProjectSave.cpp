@@ -26,10 +26,7 @@ bool readTemplateLines(const common::Services& services, const QString& name, QS
         *error = QStringLiteral("cannot read the template %1: %2").arg(templatePath(services, name), r.error);
         return false;
     }
-    QString text;
-    for (const QString& line : common::splitLines(r.text))
-        text += line + kCrLf;
-    *out = cleanBlock(text);
+    *out = cleanBlock(common::crLfLines(r.text));
     return true;
 }
 

@@ -182,10 +182,7 @@ QString readStyleFile(const QuorrelState& state, int n, common::Report& report) 
                    QStringLiteral("Unable to locate the: \n\n") + path);
         return {};
     }
-    QString out;
-    for (const QString& line : common::splitLines(r.text))
-        out += line + kCrLf;
-    return out;
+    return common::crLfLines(r.text);
 }
 
 QString CssFile_Read(const QuorrelState& state, int n) {

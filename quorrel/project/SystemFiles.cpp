@@ -356,10 +356,7 @@ UpdateReport updateSystemFiles(QuorrelState& s) {
     s.ss.PHPtext = Page_FromNumbered(numbered);
 
     const common::TextFileRead css = common::readTextFile(styleFilePath(s.ss.LayoutPath, v.NumberOfColumns));
-    QString text;
-    for (const QString& l : common::splitLines(css.text))
-        text += l + kCrLf;
-    text = cleanBlock(CssFile_WriteValues(cleanBlock(text), v));
+    const QString text = cleanBlock(CssFile_WriteValues(cleanBlock(common::crLfLines(css.text)), v));
     const WriteResult written = writeStyleFile(s, v.NumberOfColumns, text);
     if (written)
         s.ss.CSStext = text;

@@ -68,12 +68,16 @@ void PendingItems::setEnabled(QObject* item, bool enabled) const {
         a->setEnabled(enabled);
 }
 
+void sayJavaScriptNotLoaded(QuorrelState& state) {
+    state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
+                                      QStringLiteral("JavaScript is not loaded!"));
+}
+
 bool requireLoadedProject(QuorrelState& state) {
     const ProjectState st = state.projectState();
     if (!state.ss.jsFile.isEmpty() && (st == ProjectState::Loaded || st == ProjectState::Exported))
         return true;
-    state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
-                                      QStringLiteral("JavaScript is not loaded!"));
+    sayJavaScriptNotLoaded(state);
     return false;
 }
 

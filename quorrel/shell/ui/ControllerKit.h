@@ -29,6 +29,8 @@ private:
     QSet<QObject*> m_items;
 };
 
+// " JavaScript not loaded": the box of every action that needs a slideshow.
+void sayJavaScriptNotLoaded(QuorrelState& state);
 // Says so when no slideshow is loaded.
 bool requireLoadedProject(QuorrelState& state);
 // Saves a loaded slideshow; false when there is none or the save failed.

@@ -176,15 +176,13 @@ void MainWindow::onModeChanged(Mode mode) {
 }
 
 void MainWindow::applyModeTable(Mode mode) {
-    for (const ModeVisibility& row : kModeTable)
-        for (const auto& [group, part] : m_modeParts) {
-            if (group != row.group)
-                continue;
-            if (auto* w = qobject_cast<QWidget*>(part))
-                w->setVisible(shownIn(row, mode));
-            else if (auto* a = qobject_cast<QAction*>(part))
-                a->setVisible(shownIn(row, mode));
-        }
+    for (const auto& [group, part] : m_modeParts) {
+        const bool shown = shownIn(kModeTable[size_t(group)], mode);
+        if (auto* w = qobject_cast<QWidget*>(part))
+            w->setVisible(shown);
+        else if (auto* a = qobject_cast<QAction*>(part))
+            a->setVisible(shown);
+    }
 }
 
 void MainWindow::driveChange(const QString& volumeRoot) {

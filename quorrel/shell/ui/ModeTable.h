@@ -35,6 +35,15 @@ inline constexpr std::array<ModeVisibility, 8> kModeTable{{
     {ModeGroup::SlideshowMenus, true, false, false},
 }};
 
+static_assert(
+    [] {
+        for (size_t i = 0; i < kModeTable.size(); ++i)
+            if (size_t(kModeTable[i].group) != i)
+                return false;
+        return true;
+    }(),
+    "one row per group, in the order of ModeGroup");
+
 constexpr bool shownIn(const ModeVisibility& row, Mode mode) {
     switch (mode) {
     case Mode::Image:

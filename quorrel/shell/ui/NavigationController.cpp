@@ -78,7 +78,6 @@ void NavigationController::start() {
     refreshDriveList();
     if (!common::FileOrFolder_Exists(m_state.OpenPathImg))
         m_state.OpenPathImg = m_state.services().programFolder();
-    m_filePattern = kImagePattern;
     selectDriveOf(m_state.OpenPathImg);
     const QFileInfo start(m_state.OpenPathImg);
     // a stored file name opens the folder that holds it
@@ -97,7 +96,6 @@ void NavigationController::applyMode(Mode mode) {
     Q_EMIT picturesCloseRequested();
     if (!image)
         TmpFolder_Create();
-    m_filePattern = image ? kImagePattern : kAllFilesPattern;
     refreshDriveList();
     const QString folder = image ? m_state.OpenPathImg : m_state.OpenPathBatch;
     selectDriveOf(folder);
@@ -308,7 +306,7 @@ void NavigationController::showFolderCounts() {
 
 void NavigationController::refreshFileList() {
     m_state.FileListFolder = folderList->path();
-    m_state.FileListPattern = m_filePattern;
+    m_state.FileListPattern = m_state.ImageModeOn ? kImagePattern : kAllFilesPattern;
     m_state.refreshFileList();
 }
 

@@ -63,7 +63,6 @@ private:
 
     QuorrelState& m_state;
     QMap<QString, QString> m_driveFolders; // volume root -> last folder opened on it
-    QString m_filePattern;
 
     QWidget* m_folderColumn = nullptr;
     QWidget* m_fileColumn = nullptr;

@@ -407,10 +407,6 @@ void SlideshowEditingController::resetLegendBox() {
     setLegendBox(QString(), colors::GreyLightG);
 }
 
-void SlideshowEditingController::clearPictureDate() {
-    pictureDateLabel->clear();
-}
-
 void SlideshowEditingController::closePictures() {
     m_pictures->closeAll();
 }
@@ -418,8 +414,7 @@ void SlideshowEditingController::closePictures() {
 bool SlideshowEditingController::javaListLoadedOrSay() {
     if (!m_state.javaFiles.isEmpty())
         return true;
-    m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
-                                        QStringLiteral("JavaScript is not loaded!"));
+    kit::sayJavaScriptNotLoaded(m_state);
     return false;
 }
 
@@ -533,11 +528,8 @@ void SlideshowEditingController::thumbnailButton(int index) {
 }
 
 void SlideshowEditingController::javaListAction(int index) {
-    if (m_state.javaFiles.isEmpty() && index != 5) {
-        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" JavaScript not loaded"),
-                                            QStringLiteral("JavaScript is not loaded!"));
+    if (index != 5 && !javaListLoadedOrSay())
         return;
-    }
     if (index != 5) {
         m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state);
         m_state.services().letEventsRun();

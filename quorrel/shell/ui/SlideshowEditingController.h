@@ -53,7 +53,6 @@ public:
     void onImportLoaded();
     void resetLegendBox();
     void paintProjectState();
-    void clearPictureDate();
     void closePictures();
 
     void showLegendEditor();

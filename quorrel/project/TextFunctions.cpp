@@ -174,6 +174,26 @@ common::ReportMessage invalidTitleMessage(const QString& title) {
                                "included     \nin the project.     ")};
 }
 
+bool FileName_PageCanCarry(const QString& name) {
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+            return false;
+    return !FileTitle_IsInvalid(name, false);
+}
+
+common::ReportMessage unusableNameMessage(const QString& name) {
+    QString shown;
+    for (QChar c : name)
+        shown += c.category() == QChar::Other_Control ? QChar(0xfffd) : c;
+    return {common::MsgIcon::Error, QStringLiteral(" NAME NOT USABLE !"),
+            QStringLiteral("The file name:   ") + shown +
+                QStringLiteral("\n\ncontains a character the slideshow page cannot carry "
+                               "(one of  { } ( ) < > / \\ | ? # % & * ,  a double quote or a control "
+                               "character), so the picture is not put in the list.\n\n"
+                               "Correct the name first: unload the slideshow and use \"Correct Illegal "
+                               "File Names\" or \"Change File Name\", or rename the file in the folder.")};
+}
+
 std::optional<ParsedEntry> Entry_Parse(const QString& input, QString* refusedTitle) {
     QString line = input;
     line.replace(QStringLiteral("\",\""), QStringLiteral("/-/"));

@@ -34,6 +34,15 @@ bool FileTitle_IsInvalid(const QString& title, bool strict);
 // " INVALID FILE TITLE !": what the user is told of a refused title.
 common::ReportMessage invalidTitleMessage(const QString& title);
 
+// Whether a picture's file name can stand in the images array of _jas.js and
+// come back at the next open: no control character and none of the characters
+// the reader refuses (FileTitle_IsInvalid, not strict), which covers the
+// quote, the backslash and the angle brackets that would break the script.
+bool FileName_PageCanCarry(const QString& name);
+// " NAME NOT USABLE !": a picture refused where it would enter the list, with
+// the way to correct its name.
+common::ReportMessage unusableNameMessage(const QString& name);
+
 struct ParsedEntry {
     QString name;
     QString legend;

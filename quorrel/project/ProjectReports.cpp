@@ -19,4 +19,12 @@ WriteResult copyReplacing(const QString& from, const QString& to) {
     return {to, {}};
 }
 
+common::ReportMessage failedWritesMessage(const FailedWrites& failed) {
+    QString text = QStringLiteral("These files could not be written:\n\n");
+    for (const WriteResult& w : failed.writes)
+        text += QStringLiteral("   ") + w.path + QStringLiteral("\n      ") + w.error + u'\n';
+    text += QStringLiteral("\nNothing else was changed. Your edits are kept in the program.");
+    return {common::MsgIcon::Error, QStringLiteral(" FILE NOT WRITTEN !"), text};
+}
+
 } // namespace quorrel

@@ -44,6 +44,9 @@ struct FailedWrites {
     }
 };
 
+// " FILE NOT WRITTEN !": what the user is told of failed writes, each file with its reason.
+common::ReportMessage failedWritesMessage(const FailedWrites& failed);
+
 enum class RepairVerdict {
     Ok,       // nothing needed mending
     Repaired, // lines, style files or the whole page were replaced
@@ -90,7 +93,7 @@ enum class SaveVerdict {
     Saved,
     Empty,       // no entry to save: nothing written
     WriteFailed, // a file could not be written; `failed` says which and why
-    Fatal,       // a block is missing: nothing written and the program ends
+    Refused,     // a block is missing or the list is empty: nothing written, the edits stay in memory
 };
 
 struct SaveReport {

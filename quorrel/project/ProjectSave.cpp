@@ -98,39 +98,60 @@ WriteResult writeScript(QuorrelState& s) {
 }
 
 bool JavaScript_Write(QuorrelState& s) {
-    return writeScript(s).ok();
+    const WriteResult w = writeScript(s);
+    if (!w.ok()) {
+        FailedWrites failed;
+        failed.add(w);
+        common::showReport(s.services().dialogs(), common::Report{{failedWritesMessage(failed)}});
+    }
+    return w.ok();
 }
 
-SaveReport saveProject(QuorrelState& s, const Interaction& interaction) {
+SaveReport saveProject(QuorrelState& s) {
     SaveReport r;
     SlideShowProject& ss = s.ss;
     const int n = s.values.NumberOfColumns;
     ss.CSStext = readStyleFile(s, n, r.report);
-    if (ss.jsLeftBlock.isEmpty() || ss.jsLegendBlock.isEmpty() || ss.RightBlock.isEmpty() ||
-        ss.PHPtext.isEmpty() || ss.CSStext.isEmpty() || n == 0 || s.javaFiles.isEmpty()) {
+    // every check that fails is named; the save then writes nothing and the edits stay in memory
+    const struct {
+        bool failed;
+        const char* what;
+    } checks[] = {
+        {ss.jsLeftBlock.isEmpty(), "the left block of the script (js_left.txt) is empty"},
+        {ss.jsLegendBlock.isEmpty(), "the legend block of the script is empty"},
+        {ss.RightBlock.isEmpty(), "the right block of the script (js_right.txt) is empty"},
+        {ss.PHPtext.isEmpty(), "the page _jas.php is empty"},
+        {ss.CSStext.isEmpty(), "the style file of the column count is missing or empty"},
+        {n == 0, "the number of columns is 0"},
+        {s.javaFiles.isEmpty(), "no picture is included in the Java File list"},
+    };
+    QString failedChecks;
+    for (const auto& c : checks)
+        if (c.failed)
+            failedChecks += QStringLiteral(" - ") + QString::fromLatin1(c.what) + u'\n';
+    if (!failedChecks.isEmpty()) {
         r.report.messages.append(
-            {common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
-             QStringLiteral(
-                 "FATAL ERROR: One or more of the slideshow data files:\n\n"
-                 "1. ss.jsLeftBlock = %1\n2. ss.jsLegendBlock = %2\n3. ss.RightBlock = %3\n"
-                 "4. ss.PHPtext php file = %4\n5. ss.CSStext css file = %5\n6. Java File List = %6 files\n"
-                 "are missing or empty\n\n"
-                 "The slideshow cannot be saved when system files are missing or no files are included in "
-                 "the Java File list.\n\n"
-                 "To prevent further damage the program will be shut down. Before you try to save the "
-                 "slideshow again please check the content of the _jas.js, _jas.php and the jas_N-col.css "
-                 "files with theDebug tools found under the Debug menu.")
-                 .arg(ss.jsLeftBlock.size())
-                 .arg(ss.jsLegendBlock.size())
-                 .arg(ss.RightBlock.size())
-                 .arg(ss.PHPtext.size())
-                 .arg(ss.CSStext.size())
-                 .arg(s.javaFiles.count()),
-             common::MsgButtons::OkCancel});
-        s.ProgramEnding = true;
-        r.verdict = SaveVerdict::Fatal;
-        interaction.reach(r.report);
-        Q_EMIT s.endProgramNowRequested();
+            {common::MsgIcon::Error, QStringLiteral(" SLIDESHOW NOT SAVED !"),
+             QStringLiteral("The slideshow was not saved:\n\n") + failedChecks +
+                 QStringLiteral(
+                     "\nOne or more of the slideshow data files:\n\n"
+                     "1. ss.jsLeftBlock = %1\n2. ss.jsLegendBlock = %2\n3. ss.RightBlock = %3\n"
+                     "4. ss.PHPtext php file = %4\n5. ss.CSStext css file = %5\n6. Java File List = %6 "
+                     "files\n"
+                     "are missing or empty\n\n"
+                     "The slideshow cannot be saved when system files are missing or no files are included "
+                     "in "
+                     "the Java File list. No file was written and your edits are kept in the program.\n\n"
+                     "Before you try to save the slideshow again please check the content of the _jas.js, "
+                     "_jas.php and the jas_N-col.css files with the Debug tools found under the Debug menu.")
+                     .arg(ss.jsLeftBlock.size())
+                     .arg(ss.jsLegendBlock.size())
+                     .arg(ss.RightBlock.size())
+                     .arg(ss.PHPtext.size())
+                     .arg(ss.CSStext.size())
+                     .arg(s.javaFiles.count())});
+        s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
+        r.verdict = SaveVerdict::Refused;
         return r;
     }
 
@@ -160,6 +181,7 @@ SaveReport saveProject(QuorrelState& s, const Interaction& interaction) {
     ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.php")),
                                   ss.Path + QStringLiteral("index.php")));
     if (!ok) {
+        r.report.messages.append(failedWritesMessage(r.failed));
         s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));
         r.verdict = SaveVerdict::WriteFailed;
         return r;
@@ -170,9 +192,8 @@ SaveReport saveProject(QuorrelState& s, const Interaction& interaction) {
 }
 
 bool SlideShowProject_Save(QuorrelState& s) {
-    ReportBoxes boxes(s.services().dialogs());
-    const SaveReport r = saveProject(s, {{}, boxes.callback()});
-    boxes.show(r.report);
+    const SaveReport r = saveProject(s);
+    common::showReport(s.services().dialogs(), r.report);
     return r.saved();
 }
 

@@ -14,11 +14,12 @@ QString JavaScript_BuildLegendBlock(QuorrelState& state);
 // Writes _jas.js from the templates and the current list; the reason when it fails.
 WriteResult writeScript(QuorrelState& state);
 // Writes _jas.js, _jas.php, the style file of N, index.htm and index.php,
-// stopping at the first failed write (named in `failed`). Refuses (and asks
-// the program to end, after interaction.before) when a block is missing.
-SaveReport saveProject(QuorrelState& state, const Interaction& interaction = {});
+// stopping at the first failed write (named in `failed` and in a message).
+// Refuses, naming the checks that failed, when a block is missing or the list
+// is empty; the edits then stay in memory.
+SaveReport saveProject(QuorrelState& state);
 
-// The same as a yes or no, showing the save's messages as boxes.
+// The same as a yes or no, showing the messages (a failed write with its reason) as boxes.
 bool JavaScript_Write(QuorrelState& state);
 bool SlideShowProject_Save(QuorrelState& state);
 // The file date as the entries show it: short date, a space, the long time

@@ -119,8 +119,6 @@ Q_SIGNALS:
     void layoutEditorShowRequested();
     // the repair found a slideshow it cannot mend: close the program
     void closeProgramRequested();
-    // the save check found missing files: end the program at once, without questions
-    void endProgramNowRequested();
     // list operations: close the image viewer and every thumbnail window
     void pictureWindowsCloseRequested();
     // list operations: empty the main legend box (and paint it grey)

@@ -86,7 +86,6 @@ void MainWindow::wire() {
         // after the messages of the repair: close as the user would
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
-    connect(&m_state, &QuorrelState::endProgramNowRequested, this, &MainWindow::endProgramNow);
 
     // a folder change resets what was loaded from the last one
     connect(nav, &NavigationController::picturesCloseRequested, edit,
@@ -199,15 +198,6 @@ PictureWindows* MainWindow::pictures() const {
 }
 LegendEditorWindow* MainWindow::legendEditor() const {
     return m_editing->legendEditor();
-}
-
-void MainWindow::endProgramNow() {
-    // nothing more is written or asked: the files on disk stay as they are
-    m_closing = true;
-    TmpFolder_Remove();
-    closeOtherWindows();
-    hide();
-    QCoreApplication::exit(1);
 }
 
 void MainWindow::closeOtherWindows() {

@@ -45,7 +45,6 @@ private:
     void onModeChanged(Mode mode);
     void applyModeTable(Mode mode);
     void closeOtherWindows();
-    void endProgramNow();
 
     QuorrelState& m_state;
     bool m_closing = false;

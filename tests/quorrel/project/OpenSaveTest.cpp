@@ -171,15 +171,14 @@ TEST_F(ProjectTest, MissingStyleFileIsReportedAndTheSaveRefused) {
     EXPECT_TRUE(state.ss.CSStext.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder + "_layout/jas_1-col.css")); // nothing written in its place
 
-    // the save check finds it missing: the program ends and nothing is touched
+    // the save check finds it missing: the save refuses, the program goes on and nothing is touched
     const QByteArray js = bytes(folder + "_jas.js"), php = bytes(folder + "_jas.php");
-    QSignalSpy ending(&state, &QuorrelState::endProgramNowRequested);
     dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok,
                     "Unable to locate the: \n\n" + folder + "_layout/jas_1-col.css");
-    dialogs->expect(" FATAL ERROR !", MsgAnswer::Cancel);
+    dialogs->expect(" SLIDESHOW NOT SAVED !", MsgAnswer::Cancel);
     EXPECT_FALSE(SlideShowProject_Save(state));
     dialogs.verify();
-    EXPECT_EQ(ending.size(), 1);
+    EXPECT_FALSE(state.ProgramEnding);
     EXPECT_EQ(bytes(folder + "_jas.js"), js);
     EXPECT_EQ(bytes(folder + "_jas.php"), php);
     EXPECT_FALSE(QFileInfo::exists(folder + "index.htm"));
@@ -190,18 +189,16 @@ TEST_F(ProjectTest, FatalSaveCheckNamesTheMissingParts) {
     ASSERT_TRUE(openHealthy(folder));
     const QByteArray js = bytes(folder + "_jas.js");
     state.ss.PHPtext.clear();
-    QSignalSpy ending(&state, &QuorrelState::endProgramNowRequested);
-    dialogs->expect(" FATAL ERROR !", MsgAnswer::Ok);
+    dialogs->expect(" SLIDESHOW NOT SAVED !", MsgAnswer::Ok);
     EXPECT_FALSE(SlideShowProject_Save(state));
     ASSERT_EQ(dialogs->shown().size(), 1);
     const QString text = dialogs->shown().first().text;
     dialogs.verify();
-    EXPECT_TRUE(
-        text.startsWith("FATAL ERROR: One or more of the slideshow data files:\n\n1. ss.jsLeftBlock = "));
+    EXPECT_TRUE(text.startsWith("The slideshow was not saved:\n\n - the page _jas.php is empty\n\n"
+                                "One or more of the slideshow data files:\n\n1. ss.jsLeftBlock = "));
     EXPECT_TRUE(text.contains("\n4. ss.PHPtext php file = 0\n"));
     EXPECT_TRUE(QRegularExpression("\n5. ss.CSStext css file = [1-9][0-9]*\n").match(text).hasMatch());
     EXPECT_TRUE(text.contains("\n6. Java File List = 1 files\nare missing or empty\n\n"));
-    EXPECT_EQ(ending.size(), 1);
     EXPECT_EQ(bytes(folder + "_jas.js"), js);
 }
 

@@ -98,7 +98,9 @@ TEST_F(ProjectTest, SaveReportNamesTheFileThatCouldNotBeWritten) {
         const SaveReport saved = saveProject(state);
         EXPECT_EQ(saved.verdict, SaveVerdict::WriteFailed);
         EXPECT_FALSE(saved.saved());
-        EXPECT_TRUE(saved.report.messages.isEmpty()); // no box: the status line tells
+        ASSERT_EQ(saved.report.messages.size(), 1); // the user learns which file and why
+        EXPECT_EQ(saved.report.messages.first().title, " FILE NOT WRITTEN !");
+        EXPECT_TRUE(saved.report.messages.first().text.contains(folder + target + "\n"));
         ASSERT_EQ(saved.failed.writes.size(), 1);
         EXPECT_EQ(saved.failed.writes.first().path, folder + target);
         EXPECT_FALSE(saved.failed.writes.first().error.isEmpty());
@@ -110,39 +112,40 @@ TEST_F(ProjectTest, SaveReportNamesTheFileThatCouldNotBeWritten) {
     }
 }
 
-TEST_F(ProjectTest, SaveWrapperStaysSilentOnAFailedWrite) {
+TEST_F(ProjectTest, AFailedWriteOfTheScriptIsShownWithItsReason) {
     const QString folder = makeSlideshow("Silent", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
     ASSERT_TRUE(openHealthy(folder));
     const QByteArray php = bytes(folder + "_jas.php");
     blockWithDirectory(folder + "_jas.js");
+    dialogs->expect(" FILE NOT WRITTEN !", MsgAnswer::Ok);
     EXPECT_FALSE(SlideShowProject_Save(state));
-    EXPECT_TRUE(dialogs->shown().isEmpty());
+    dialogs.verify();
     EXPECT_EQ(bytes(folder + "_jas.php"), php); // nothing after the failed write
-    // the script writer alone says the same
+    // the script writer alone (every list operation) says the same
     const WriteResult script = writeScript(state);
     EXPECT_FALSE(script.ok());
     EXPECT_EQ(script.path, folder + "_jas.js");
+    dialogs->expect(" FILE NOT WRITTEN !", MsgAnswer::Ok);
     EXPECT_FALSE(JavaScript_Write(state));
+    const QString text = dialogs->shown().last().text;
+    dialogs.verify();
+    EXPECT_TRUE(text.contains(folder + "_jas.js\n      " + script.error));
 }
 
-TEST_F(ProjectTest, SaveReportOfAMissingBlockIsFatalAndEndsAfterItsMessage) {
+TEST_F(ProjectTest, SaveRefusesAMissingBlockAndKeepsTheEdits) {
     const QString folder = makeSlideshow("FatalReport", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
     ASSERT_TRUE(openHealthy(folder));
     state.ss.RightBlock.clear();
-    QStringList events;
-    QObject::connect(&state, &QuorrelState::endProgramNowRequested, [&] { events << "ending"; });
-    Interaction steps;
-    steps.before = [&](const common::Report& soFar) {
-        events << QString("shown %1").arg(soFar.messages.size());
-    };
-    const SaveReport saved = saveProject(state, steps);
-    EXPECT_EQ(saved.verdict, SaveVerdict::Fatal);
-    EXPECT_TRUE(state.ProgramEnding);
+    state.javaRecords[0].Legend = "Edited.";
+    const SaveReport saved = saveProject(state);
+    EXPECT_EQ(saved.verdict, SaveVerdict::Refused);
+    EXPECT_FALSE(state.ProgramEnding);
+    EXPECT_EQ(state.javaRecords[0].Legend, "Edited.");
     ASSERT_EQ(saved.report.messages.size(), 1);
-    EXPECT_EQ(saved.report.messages.first().buttons, common::MsgButtons::OkCancel);
-    EXPECT_TRUE(saved.report.messages.first().text.contains("\n3. ss.RightBlock = 0\n"));
-    EXPECT_EQ(events,
-              (QStringList{"shown 1", "ending"})); // the window shows the message before the program ends
+    const QString text = saved.report.messages.first().text;
+    EXPECT_TRUE(text.startsWith("The slideshow was not saved:\n\n - the right block of the script "
+                                "(js_right.txt) is empty\n\n"));
+    EXPECT_TRUE(text.contains("\n3. ss.RightBlock = 0\n"));
 }
 
 TEST_F(ProjectTest, StyleFileWritesReportTheirReason) {

@@ -4,10 +4,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace common {
+namespace {
 
-TextFileRead readTextFile(const QString& path) {
+TextFileRead readWith(const QString& path, QString (*decode)(const QByteArray&)) {
     TextFileRead result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -19,9 +21,35 @@ TextFileRead readTextFile(const QString& path) {
         result.error = file.errorString();
         return result;
     }
-    result.text = decodeWindows1252(bytes);
+    result.text = decode(bytes);
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+QString decodeDetectingUtf8(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    bool multiByte = false;
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80) {
+            multiByte = true;
+            break;
+        }
+    if (!multiByte)
+        return decodeWindows1252(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? decodeWindows1252(bytes) : text;
+}
+
+TextFileRead readTextFileDetectingUtf8(const QString& path) {
+    return readWith(path, &decodeDetectingUtf8);
+}
+
+TextFileRead readTextFile(const QString& path) {
+    return readWith(path, &decodeWindows1252);
 }
 
 QStringList splitLines(const QString& text) {

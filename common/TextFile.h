@@ -14,6 +14,12 @@ struct TextFileRead {
 };
 
 TextFileRead readTextFile(const QString& path);
+// The same for files that may have been saved by another editor as UTF-8: a
+// file with a UTF-8 byte-order mark, or one that is valid UTF-8 and holds
+// multi-byte sequences, is read as UTF-8; any other as Windows-1252.
+TextFileRead readTextFileDetectingUtf8(const QString& path);
+// The decision of readTextFileDetectingUtf8 on bytes already read.
+QString decodeDetectingUtf8(const QByteArray& bytes);
 
 // Lines split at CR LF, LF or CR; a final line end does not add an empty line.
 QStringList splitLines(const QString& text);

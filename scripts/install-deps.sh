@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   libgtest-dev libbenchmark-dev
 )
 TEST_PACKAGES=(
-  xvfb xauth fonts-dejavu-core fonts-liberation imagemagick php-cli chromium libjpeg-turbo-progs
+  xvfb xauth nodejs fonts-dejavu-core fonts-liberation imagemagick php-cli chromium libjpeg-turbo-progs
 )
 # the CI checks: scripts/check-format.sh (git, clang-format 14) and scripts/check-templates.sh
 CHECK_PACKAGES=(

@@ -39,6 +39,19 @@ OpenReport& openFailed(OpenReport& r) {
 
 } // namespace
 
+common::ReportMessage unreadEntriesMessage(const QStringList& lines) {
+    constexpr int kShown = 10;
+    QString text =
+        QStringLiteral("%1 line(s) of the images array in _jas.js could not be read:\n\n").arg(lines.size());
+    for (int i = 0; i < lines.size() && i < kShown; ++i)
+        text += QStringLiteral("   ") + lines.at(i).left(120) + u'\n';
+    if (lines.size() > kShown)
+        text += QStringLiteral("   ... and %1 more\n").arg(lines.size() - kShown);
+    text += QStringLiteral("\nThe slideshow will not be saved over them, so that no legend is lost. Correct "
+                           "_jas.js by hand (one entry per line) and import the slideshow again.");
+    return {common::MsgIcon::Warning, QStringLiteral(" ENTRIES NOT READ !"), text};
+}
+
 bool readScriptTemplates(QuorrelState& s, common::Report& report) {
     const struct {
         const char* file;
@@ -71,20 +84,26 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     ProjectValues& v = s.values;
     ss.Path = folder.endsWith(u'/') ? folder : folder + u'/';
     ss.jsFile = ss.Path + QStringLiteral("_jas.js");
+    ss.unreadEntries.clear();
 
-    const common::TextFileRead js = common::readTextFile(ss.jsFile);
+    // files saved by another editor may be UTF-8; the program writes Windows-1252
+    const common::TextFileRead js = common::readTextFileDetectingUtf8(ss.jsFile);
     if (!js.ok)
         return openFailed(r);
     ss.jsText = trimmedLines(js.text);
     v.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
-    r.failed.add(copyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old")));
+    if (!interaction.readOnly)
+        r.failed.add(copyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old")));
     s.services().letEventsRun();
 
     const qsizetype open = ss.jsText.indexOf(QStringLiteral("images : ["), 0, Qt::CaseInsensitive);
     if (open < 0)
         return openFailed(r);
-    // the right block's second line starts with a tab: that is how its "]," differs from an entry's
-    const qsizetype end = ss.jsText.indexOf(QStringLiteral("],\r\n\t"), open, Qt::CaseInsensitive);
+    // the array ends at the bracket that closes it, however its entries are indented; a
+    // file whose brackets do not close falls back on the right block's "]," before a tab
+    qsizetype end = JavaScript_ArrayEnd(ss.jsText, open + 10);
+    if (end < 0)
+        end = ss.jsText.indexOf(QStringLiteral("],\r\n\t"), open, Qt::CaseInsensitive);
     if (end < 0)
         return openFailed(r);
     ss.jsLegendBlock = ss.jsText.mid(open + 10, end - open - 10);
@@ -112,7 +131,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
 
     ss.PHPfile = ss.Path + QStringLiteral("_jas.php");
     ss.LayoutPath = ss.Path + QStringLiteral("_layout/");
-    const common::TextFileRead php = common::readTextFile(ss.PHPfile);
+    const common::TextFileRead php = common::readTextFileDetectingUtf8(ss.PHPfile);
     ss.PHPtext = php.ok ? cleanBlock(Text_ConvertEntities(trimmedLines(php.text), false)) : QString();
     s.services().letEventsRun();
 
@@ -124,7 +143,8 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
 
     v.RepairPending = true;
     v.SyncLayoutEditor = true;
-    r.failed.add(copyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old")));
+    if (!interaction.readOnly)
+        r.failed.add(copyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old")));
     ss.CSStext = readStyleFile(s, v.NumberOfColumns, r.report);
 
     // the read adds its messages to the open's, so that `before` sees them all in order
@@ -140,6 +160,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     r.report.append(read.report);
     r.failed.writes += read.failed.writes;
     r.repair = read.verdict;
+    r.styleFilesOutdated = read.styleFilesOutdated;
     if (s.ProgramEnding)
         r.verdict = OpenVerdict::Fatal;
     return r;
@@ -147,7 +168,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
 
 bool SlideShowProject_Open(QuorrelState& s, const QString& folder) {
     ReportBoxes boxes(s.services().dialogs());
-    const OpenReport r = openProject(s, folder, {[&s] { return Protection_Ask(s); }, boxes.callback()});
+    const OpenReport r = openProject(s, folder, {boxes.callback()});
     boxes.show(r.report);
     return r.opened();
 }
@@ -169,6 +190,8 @@ FillReport fillJavaList(QuorrelState& s) {
         else if (!refused.isEmpty()) {
             r.refused << refused;
             r.report.messages << invalidTitleMessage(refused);
+        } else if (!trimSpaces(line).isEmpty()) {
+            r.unread << line;
         }
         s.services().letEventsRun();
     }
@@ -190,6 +213,9 @@ FillReport fillJavaList(QuorrelState& s) {
         names << s.imageFiles.at(*file);
     }
     s.javaFiles.setTexts(names);
+    s.ss.unreadEntries = r.unread;
+    if (!r.unread.isEmpty())
+        r.report.messages << unreadEntriesMessage(r.unread);
     if (s.imageFiles.isEmpty())
         return r;
 

@@ -54,7 +54,8 @@ enum class RepairVerdict {
 };
 
 struct RepairReport {
-    QString page; // the page text after the repair
+    QString page;                    // the page text after the repair
+    bool styleFilesOutdated = false; // the style files differ from the templates (replaced when allowed)
     common::Report report;
     FailedWrites failed;
     RepairVerdict verdict = RepairVerdict::Ok;
@@ -62,6 +63,7 @@ struct RepairReport {
 
 // Reading the page and the style file into the project values (after a repair when one is pending).
 struct ReadReport {
+    bool styleFilesOutdated = false;
     common::Report report;
     FailedWrites failed;
     RepairVerdict verdict = RepairVerdict::Ok;
@@ -79,6 +81,7 @@ struct OpenReport {
     FailedWrites failed; // backups and style file
     OpenVerdict verdict = OpenVerdict::Opened;
     RepairVerdict repair = RepairVerdict::Ok;
+    bool styleFilesOutdated = false;
     bool opened() const { return verdict == OpenVerdict::Opened; }
 };
 
@@ -86,6 +89,7 @@ struct OpenReport {
 struct FillReport {
     common::Report report; // one message per refused title
     QStringList refused;   // the refused titles, in order
+    QStringList unread;    // lines of the images array that are no entry the reader knows
     bool filled = false;   // false when the folder shows no files
 };
 
@@ -114,12 +118,15 @@ struct ImportReport {
 
 // What the logic needs from whoever runs it between two of its steps.
 struct Interaction {
-    // Whether to protect a page that carries the login include; without one the answer is no.
-    std::function<bool()> protect;
     // Called with the report so far before a question is asked or a window is
     // asked for (layout editor, end of the program), so that a window can show
     // those messages first and keep the order of the boxes.
     std::function<void(const common::Report& soFar)> before;
+    // Nothing is written: no backups, no style file, no repaired copies. The
+    // report still says what an open would have told and done.
+    bool readOnly = false;
+    // Whether the repair may replace style files that differ from the templates.
+    bool replaceStyleFiles = true;
 
     void reach(const common::Report& soFar) const {
         if (before)

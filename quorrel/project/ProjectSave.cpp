@@ -42,6 +42,11 @@ QString finishedScript(QuorrelState& s) {
     return Text_ConvertEntities(text, true);
 }
 
+QString unreadEntriesKept(const QuorrelState& s) {
+    return QStringLiteral("%1 line(s) of its images array could not be read; it is not written over them")
+        .arg(s.ss.unreadEntries.size());
+}
+
 } // namespace
 
 QString fileInfoDate(const QDateTime& when) {
@@ -79,7 +84,8 @@ QString JavaScript_BuildLegendBlock(QuorrelState& s) {
         }
         if (name.isEmpty() || !file.isFile())
             continue;
-        block += QStringLiteral("[\"") + name + QStringLiteral("\",\"") + JavaScript_GetLegend(s, name) +
+        block += QStringLiteral("[\"") + name + QStringLiteral("\",\"") +
+                 legendForScript(JavaScript_GetLegend(s, name)) +
                  QStringLiteral("<br><font style='font-size:") + size +
                  QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() + QStringLiteral("</b><i>, ") +
                  fileInfoDate(file.lastModified()) + QStringLiteral("</i></font>\", \"\"") +
@@ -89,6 +95,8 @@ QString JavaScript_BuildLegendBlock(QuorrelState& s) {
 }
 
 WriteResult writeScript(QuorrelState& s) {
+    if (!s.ss.unreadEntries.isEmpty())
+        return WriteResult::failed(s.ss.jsFile, unreadEntriesKept(s));
     QString error;
     if (!readTemplateLines(s.services(), QStringLiteral("js_left.txt"), &s.ss.jsLeftBlock, &error) ||
         !readTemplateLines(s.services(), QStringLiteral("js_right.txt"), &s.ss.RightBlock, &error))
@@ -129,6 +137,8 @@ SaveReport saveProject(QuorrelState& s) {
     for (const auto& c : checks)
         if (c.failed)
             failedChecks += QStringLiteral(" - ") + QString::fromLatin1(c.what) + u'\n';
+    if (!ss.unreadEntries.isEmpty())
+        failedChecks += QStringLiteral(" - _jas.js: ") + unreadEntriesKept(s) + u'\n';
     if (!failedChecks.isEmpty()) {
         r.report.messages.append(
             {common::MsgIcon::Error, QStringLiteral(" SLIDESHOW NOT SAVED !"),

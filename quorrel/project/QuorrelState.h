@@ -36,6 +36,8 @@ struct SlideShowProject {
     QString PHPfile;
     QString PHPtext;
     QString CSStext;
+    // lines of the images array the open could not read: nothing is written over them
+    QStringList unreadEntries;
 };
 
 // One record per entry of the image file list, at the same index.

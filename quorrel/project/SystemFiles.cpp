@@ -69,19 +69,28 @@ bool styleFilesDiffer(const QuorrelState& s) {
     return differ;
 }
 
+// Each style file that is there is kept as <name>_old before the template
+// replaces it; a file whose copy failed is not replaced.
 void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
     QDir().mkpath(s.ss.LayoutPath);
-    for (int n = 1; n <= 7; ++n)
-        failed.add(
-            copyReplacing(templatePath(s.services(), styleFileName(n)), styleFilePath(s.ss.LayoutPath, n)));
+    for (int n = 1; n <= 7; ++n) {
+        const QString target = styleFilePath(s.ss.LayoutPath, n);
+        if (QFileInfo(target).isFile()) {
+            const WriteResult kept = copyReplacing(target, target + QStringLiteral("_old"));
+            failed.add(kept);
+            if (!kept)
+                continue;
+        }
+        failed.add(copyReplacing(templatePath(s.services(), styleFileName(n)), target));
+    }
 }
 
 RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report, FailedWrites& failed,
-                         const Interaction& interaction);
+                         bool& styleFilesOutdated, const Interaction& interaction);
 void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction);
 
 RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report, FailedWrites& failed,
-                         const Interaction& interaction) {
+                         bool& styleFilesOutdated, const Interaction& interaction) {
     using common::MsgIcon;
     const QString input = page;
     bool mended = false;
@@ -101,16 +110,24 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
                    "auto-corrected."));
 
     // 3. style files
-    if (styleFilesDiffer(s)) {
-        copyStyleTemplates(s, failed);
-        s.ss.CSStext = readStyleFile(s, s.values.NumberOfColumns, report);
+    styleFilesOutdated = styleFilesDiffer(s);
+    if (styleFilesOutdated && interaction.replaceStyleFiles) {
+        if (!interaction.readOnly) {
+            copyStyleTemplates(s, failed);
+            s.ss.CSStext = readStyleFile(s, s.values.NumberOfColumns, report);
+        }
         Q_EMIT s.listColorRequested(colors::RepairedRed);
         s.values.SystemFilesRepaired = true;
         report.add(MsgIcon::Information, QStringLiteral(" CSS FILES CORRECTED !"),
                    QStringLiteral("One or more of the css files are missing or corrupt.\n\n"
-                                  " - Updating all seven css files...\n\n"
+                                  " - Updating all seven css files...\n"
+                                  " - Keeping each replaced file as jas_N-col.css_old\n\n"
                                   "After updating the current, corrupt css files some editing of the "
                                   "slideshow layout may be necessary."));
+    } else if (styleFilesOutdated) {
+        report.add(MsgIcon::Information, QStringLiteral(" CSS FILES KEPT !"),
+                   QStringLiteral("One or more of the css files are missing or differ from the "
+                                  "program's.\n\nThey were kept as they are."));
     }
     s.services().letEventsRun();
 
@@ -196,6 +213,7 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
                        QStringLiteral("The system files are invalid and cannot be repaired. Using default "
                                       "system files instead.\n\n"
                                       " - Replacing the original _jas.php file with a default _jas.php\n"
+                                      " - Keeping the original _jas.php file as _jas.php_old\n"
                                       " - Keeping the original _jas.js file..."));
             const common::TextFileRead t =
                 common::readTextFile(templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
@@ -206,7 +224,8 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
                            QStringLiteral("The default page cannot be read:     \n\n") +
                                templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
             }
-            DebugViewer_CleanUp();
+            if (!interaction.readOnly)
+                DebugViewer_CleanUp();
         }
     } else {
         report.add(
@@ -244,7 +263,7 @@ void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
 
     s.ss.PHPtext = cleanBlock(s.ss.PHPtext);
     if (v.RepairPending) {
-        r.verdict = repairInto(s, s.ss.PHPtext, r.report, r.failed, interaction);
+        r.verdict = repairInto(s, s.ss.PHPtext, r.report, r.failed, r.styleFilesOutdated, interaction);
         if (s.ProgramEnding) {
             v.ReadingSystemFiles = false;
             return;
@@ -253,11 +272,9 @@ void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
     const QString numbered = Page_NumberLines(s.ss.PHPtext);
     auto line = [&](int n) { return withoutLineBreak(Page_GetLine(numbered, n, true, false)); };
 
-    v.Protected = !line(1).contains(QStringLiteral("login.txt"));
-    r.failed.add(toggleProtection(s, [&] {
-        interaction.reach(r.report);
-        return interaction.protect && interaction.protect();
-    }));
+    // reading never changes the protection: the page says what it is
+    v.Protected = line(1).contains(QStringLiteral("login.txt"));
+    v.txtReplace[7] = protectionText(v.Protected);
 
     v.txtReplace[0] = u' ' + between(line(6), QStringLiteral("<title>"), QStringLiteral("</title>"));
     const QString css = between(line(9), QStringLiteral("_layout/"), QStringLiteral("\")"));
@@ -277,7 +294,8 @@ void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
     QString tabless = s.ss.CSStext;
     tabless.replace(u'\t', u' ');
     CssFile_ReadValues(cleanBlock(tabless), v);
-    r.failed.add(writeStyleFile(s, v.NumberOfColumns, s.ss.CSStext));
+    if (!interaction.readOnly)
+        r.failed.add(writeStyleFile(s, v.NumberOfColumns, s.ss.CSStext));
 
     if (v.SyncLayoutEditor) {
         v.CancelGradientImageJpg = v.BackgroundGradientImageJpg;
@@ -302,13 +320,13 @@ void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
 RepairReport repairSystemFiles(QuorrelState& s, const QString& page, const Interaction& interaction) {
     RepairReport r;
     r.page = page;
-    r.verdict = repairInto(s, r.page, r.report, r.failed, interaction);
+    r.verdict = repairInto(s, r.page, r.report, r.failed, r.styleFilesOutdated, interaction);
     return r;
 }
 
 QString SystemFiles_Repair(QuorrelState& s, const QString& page) {
     ReportBoxes boxes(s.services().dialogs());
-    const RepairReport r = repairSystemFiles(s, page, {{}, boxes.callback()});
+    const RepairReport r = repairSystemFiles(s, page, {boxes.callback()});
     boxes.show(r.report);
     return r.page;
 }
@@ -321,7 +339,7 @@ ReadReport readSystemFiles(QuorrelState& s, const Interaction& interaction) {
 
 void SystemFiles_Read(QuorrelState& s) {
     ReportBoxes boxes(s.services().dialogs());
-    const ReadReport r = readSystemFiles(s, {[&s] { return Protection_Ask(s); }, boxes.callback()});
+    const ReadReport r = readSystemFiles(s, {boxes.callback()});
     boxes.show(r.report);
 }
 
@@ -397,7 +415,7 @@ void CssFiles_ImportDefaults(QuorrelState& s) {
     if (!CssFiles_AskImport(s))
         return;
     ReportBoxes boxes(s.services().dialogs());
-    const ImportReport r = importDefaultStyleFiles(s, {{}, boxes.callback()});
+    const ImportReport r = importDefaultStyleFiles(s, {boxes.callback()});
     boxes.show(r.report);
 }
 

@@ -11,8 +11,8 @@ class QuorrelState;
 // ends the program (closeProgramRequested, after interaction.before).
 RepairReport repairSystemFiles(QuorrelState& state, const QString& page, const Interaction& interaction = {});
 // Reads the page and the style file of N into the project values and the
-// layout editor's boxes; runs the repair once after an open. Asks
-// interaction.protect on a page that carries the login include.
+// layout editor's boxes; runs the repair once after an open. The protection
+// is read from the page and never changed here.
 ReadReport readSystemFiles(QuorrelState& state, const Interaction& interaction = {});
 // Writes the layout values into the page text and the style file of N.
 UpdateReport updateSystemFiles(QuorrelState& state);

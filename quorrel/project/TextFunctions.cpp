@@ -194,6 +194,58 @@ common::ReportMessage unusableNameMessage(const QString& name) {
                                "File Names\" or \"Change File Name\", or rename the file in the folder.")};
 }
 
+QString legendForScript(const QString& legend) {
+    QString out;
+    out.reserve(legend.size() + 8);
+    for (const QChar c : legend) {
+        if (c == u'\\')
+            out += QLatin1String("\\\\");
+        else if (c == u'"') // the box never lets one in; a string of the script must not end early
+            out += u'\'';
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar(0x2028) || c == QChar(0x2029))
+            out += u' ';
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString legendFromScript(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        // a pair is one backslash; a lone one (files of older versions) stays itself
+        if (text.at(i) == u'\\' && i + 1 < text.size() && text.at(i + 1) == u'\\')
+            ++i;
+    }
+    return out;
+}
+
+qsizetype JavaScript_ArrayEnd(const QString& text, qsizetype from) {
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inString) {
+            // the entries never hold a double quote: a backslash before one is a lone
+            // backslash of an older file at the end of its string, not an escape
+            if (c == u'\\' && i + 1 < text.size() && text.at(i + 1) == u'\\')
+                ++i;
+            else if (c == u'"')
+                inString = false;
+            continue;
+        }
+        if (c == u'"')
+            inString = true;
+        else if (c == u'[')
+            ++depth;
+        else if (c == u']' && depth-- == 0)
+            return i;
+    }
+    return -1;
+}
+
 std::optional<ParsedEntry> Entry_Parse(const QString& input, QString* refusedTitle) {
     QString line = input;
     line.replace(QStringLiteral("\",\""), QStringLiteral("/-/"));
@@ -225,6 +277,7 @@ std::optional<ParsedEntry> Entry_Parse(const QString& input, QString* refusedTit
         legend = legendText.left(info);
     else // an entry without the file information ends at the array's closing bracket
         legend = legendText.left(legendText.lastIndexOf(u']'));
+    legend = legendFromScript(legend);
 
     if (legend.isEmpty() ||
         legend.contains(QStringLiteral("This image is NOT included"), Qt::CaseInsensitive))

@@ -43,6 +43,17 @@ bool FileName_PageCanCarry(const QString& name);
 // the way to correct its name.
 common::ReportMessage unusableNameMessage(const QString& name);
 
+// A legend as a string of the script: a backslash doubled, anything that would
+// end the string or the line (a double quote, control characters) made harmless.
+QString legendForScript(const QString& legend);
+// And back: a doubled backslash is one; a lone one stays itself.
+QString legendFromScript(const QString& text);
+
+// The position of the "]" that closes an array whose "[" ends just before
+// `from`, counting the brackets of the entries and skipping their strings; -1
+// when the array is not closed.
+qsizetype JavaScript_ArrayEnd(const QString& text, qsizetype from);
+
 struct ParsedEntry {
     QString name;
     QString legend;

@@ -227,32 +227,26 @@ TEST_F(ProjectTest, SecondOpenBacksUpTheFilesAsTheyAreThen) {
     EXPECT_EQ(bytes(folder + "_jas.php_old"), bytes(folder + "_jas.php"));
 }
 
-TEST_F(ProjectTest, ProtectedPageAsksAndKeepsOneInclude) {
-    for (const MsgAnswer answer : {MsgAnswer::Ok, MsgAnswer::Cancel}) {
-        SCOPED_TRACE(common::answerName(answer).toStdString());
+TEST_F(ProjectTest, AnOpenReadsTheProtectionAndNeverWritesThePage) {
+    // the page on disk stays byte for byte what it was, protected or not, and no question is asked
+    for (const bool isProtected : {true, false}) {
+        SCOPED_TRACE(isProtected);
         Page page;
-        page.protectedPage = true;
-        const QString folder = makeSlideshow("Locked", {"a.jpg"}, {entryLine("a.jpg", "x", true)}, page);
-        showFolder(folder);
-        dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
-        dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
-        dialogs->expect(" ACTIVATE PASSWORD PROTECTION !", answer);
-        ASSERT_TRUE(SlideShowProject_Open(state, folder));
-        dialogs.verify();
-        const bool protect = answer == MsgAnswer::Ok;
-        EXPECT_EQ(state.values.Protected, protect);
-        EXPECT_EQ(state.values.txtReplace[7], protectionText(protect));
-        const QString onDisk = QString::fromLatin1(bytes(folder + "_jas.php"));
-        EXPECT_EQ(onDisk.count("login.txt"), protect ? 1 : 0);
-        EXPECT_EQ(onDisk.startsWith(kProtectionMarker + "<!DOCTYPE html>"), protect);
+        page.protectedPage = isProtected;
+        const QString folder =
+            makeSlideshow(isProtected ? "Locked" : "Open", {"a.jpg"}, {entryLine("a.jpg", "x", true)}, page);
+        const QByteArray before = bytes(folder + "_jas.php");
+        ASSERT_TRUE(openHealthy(folder));
+        EXPECT_EQ(state.values.Protected, isProtected);
+        EXPECT_EQ(state.values.txtReplace[7], protectionText(isProtected));
+        EXPECT_EQ(bytes(folder + "_jas.php"), before);
+        // and a save keeps the one include the page had
+        ASSERT_TRUE(SlideShowProject_Save(state));
+        const QString saved = QString::fromLatin1(bytes(folder + "_jas.php"));
+        EXPECT_EQ(saved.count("login.txt"), isProtected ? 1 : 0);
+        EXPECT_EQ(saved.startsWith(kProtectionMarker + "<!DOCTYPE html>"), isProtected);
+        state.clearJavaData();
     }
-}
-
-TEST_F(ProjectTest, UnprotectedPageOpensWithoutAQuestion) {
-    const QString folder = makeSlideshow("Open", {"a.jpg"}, {entryLine("a.jpg", "x", true)});
-    ASSERT_TRUE(openHealthy(folder));
-    EXPECT_FALSE(state.values.Protected);
-    EXPECT_EQ(state.values.txtReplace[7], protectionText(false));
 }
 
 TEST_F(ProjectTest, GetLegendAndFileDates) {

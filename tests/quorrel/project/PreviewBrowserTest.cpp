@@ -57,8 +57,6 @@ protected:
         showFolder(folder);
         dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
         dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
-        if (isProtected)
-            dialogs->expect(" ACTIVATE PASSWORD PROTECTION !", MsgAnswer::Ok);
         EXPECT_TRUE(SlideShowProject_Open(state, folder) && JavaScript_FillList(state));
         // as the Preview button does: layout into the files, save, test run
         state.values.NumberOfColumns = 3;

@@ -94,7 +94,6 @@ TEST_F(ProjectTest, TestRunWritesTheCopyAndOpensTheAddress) {
     showFolder(folder);
     dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
     dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
-    dialogs->expect(" ACTIVATE PASSWORD PROTECTION !", MsgAnswer::Ok);
     ASSERT_TRUE(SlideShowProject_Open(state, folder) && JavaScript_FillList(state));
     state.ApacheDocumentRoot = folders.home() + "/_WEB_DESIGN/";
     QTcpServer running; // a server that answers, so no php is needed here

@@ -160,6 +160,7 @@ TEST_F(RepairTest, UnrepairablePagesAreReplacedByTheDefault) {
                 common::MsgIcon::Warning, kDefault,
                 "The system files are invalid and cannot be repaired. Using default system files instead.\n\n"
                 " - Replacing the original _jas.php file with a default _jas.php\n"
+                " - Keeping the original _jas.php file as _jas.php_old\n"
                 " - Keeping the original _jas.js file..."}));
     }
 }
@@ -169,14 +170,28 @@ TEST_F(RepairTest, StyleFilesThatDifferAreResetToTheTemplates) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("/* twenty more bytes */\r\n");
     f.close();
+    const QByteArray customised = bytes(folder + "_layout/jas_4-col.css");
     QFile::remove(folder + "_layout/jas_6-col.css"); // missing counts as its neighbour: no difference alone
+
+    // read-only (a check from outside): the same finding, nothing written
+    const RepairReport dry = repairSystemFiles(state, page.join("\r\n"), {{}, true});
+    EXPECT_TRUE(dry.styleFilesOutdated);
+    EXPECT_EQ(bytes(folder + "_layout/jas_4-col.css"), customised);
+    EXPECT_FALSE(QFileInfo::exists(folder + "_layout/jas_4-col.css_old"));
+    state.values.RepairPending = true;
+
     dialogs->expect(kAnalysing, MsgAnswer::Ok);
     dialogs->expect(" CSS FILES CORRECTED !", MsgAnswer::Ok);
     dialogs->expect(kOk, MsgAnswer::Ok);
     repair(page);
+    EXPECT_TRUE(dialogs->shown().at(1).text.contains(" - Keeping each replaced file as jas_N-col.css_old\n"));
     for (int n = 1; n <= 7; ++n)
         EXPECT_EQ(bytes(folder + QString("_layout/jas_%1-col.css").arg(n)),
                   bytes(templatePath(state.services(), QString("jas_%1-col.css").arg(n))));
+    // each replaced file is kept beside it; the missing one had nothing to keep
+    EXPECT_EQ(bytes(folder + "_layout/jas_4-col.css_old"), customised);
+    EXPECT_TRUE(QFileInfo::exists(folder + "_layout/jas_1-col.css_old"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "_layout/jas_6-col.css_old"));
     EXPECT_FALSE(state.ss.CSStext.isEmpty());
     EXPECT_TRUE(state.values.SystemFilesRepaired);
 }
@@ -202,9 +217,9 @@ TEST_F(RepairTest, BrokenScriptReportIsFatalAndHandedOverBeforeTheEnd) {
     state.ss.jsLeftBlock.clear();
     QStringList events;
     QObject::connect(&state, &QuorrelState::closeProgramRequested, [&] { events << "closing"; });
-    const RepairReport r = repairSystemFiles(
-        state, page.join("\r\n"),
-        {{}, [&](const common::Report& soFar) { events << QString("shown %1").arg(soFar.messages.size()); }});
+    const RepairReport r = repairSystemFiles(state, page.join("\r\n"), {[&](const common::Report& soFar) {
+                                                 events << QString("shown %1").arg(soFar.messages.size());
+                                             }});
     EXPECT_EQ(r.verdict, RepairVerdict::Fatal);
     EXPECT_EQ(events, (QStringList{"shown 3", "closing"}));
     ASSERT_EQ(r.report.messages.size(), 3);

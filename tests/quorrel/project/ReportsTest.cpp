@@ -63,30 +63,6 @@ TEST_F(ProjectTest, OpenReportWithoutADataFileFails) {
               (common::ReportMessage{MsgIcon::Error, " ERROR!", "Error in Function SlideShowProject_Open "}));
 }
 
-TEST_F(ProjectTest, ProtectionIsAskedAfterTheMessagesBeforeIt) {
-    Page page;
-    page.protectedPage = true;
-    const QString folder = makeSlideshow("Asked", {"a.jpg"}, {entryLine("a.jpg", "x", true)}, page);
-    showFolder(folder);
-    QStringList events;
-    Interaction steps;
-    steps.before = [&](const common::Report& soFar) {
-        events << QString("shown %1").arg(soFar.messages.size());
-    };
-    steps.protect = [&] {
-        events << "asked";
-        return true;
-    };
-    const OpenReport open = openProject(state, folder, steps);
-    EXPECT_TRUE(open.opened());
-    // both analysis messages are handed over before the question
-    ASSERT_GE(events.size(), 2);
-    EXPECT_EQ(events.at(0), "shown 2");
-    EXPECT_EQ(events.at(1), "asked");
-    EXPECT_TRUE(state.values.Protected);
-    EXPECT_EQ(QString::fromLatin1(bytes(folder + "_jas.php")).count("login.txt"), 1);
-}
-
 TEST_F(ProjectTest, SaveReportNamesTheFileThatCouldNotBeWritten) {
     // each target in turn is a directory; the save stops there and says why
     for (const char* target : {"_jas.js", "_jas.php", "index.htm", "index.php"}) {

@@ -3,8 +3,14 @@
 #include "common/Windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace common {
 namespace {
@@ -113,8 +119,60 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
+QByteArray textFileBytes(const QString& text) {
+    return encodeWindows1252(toCrLf(text));
+}
+
 bool writeTextFile(const QString& path, const QString& text, QString* error) {
-    return writeFileAtomically(path, encodeWindows1252(toCrLf(text)), error);
+    return writeFileAtomically(path, textFileBytes(text), error);
+}
+
+std::optional<FileFailure> writeFilesTogether(const QList<PendingFile>& files) {
+    struct Staged {
+        QString temp;
+        QString target;
+    };
+    QList<Staged> staged;
+    const auto discard = [&staged] {
+        for (const Staged& s : staged)
+            QFile::remove(s.temp);
+    };
+    for (const PendingFile& f : files) {
+        const QFileInfo target(f.path);
+        if (target.exists() && !target.isFile()) {
+            discard();
+            return FileFailure{f.path, QStringLiteral("it is not a file")};
+        }
+        QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                            QStringLiteral(".XXXXXX"));
+        temp.setAutoRemove(false);
+        if (!temp.open()) {
+            discard();
+            return FileFailure{f.path, temp.errorString()};
+        }
+        staged.append({temp.fileName(), f.path});
+        // the new file keeps the old one's permissions; a new one gets the usual ones
+        temp.setPermissions(target.exists() ? QFile::permissions(f.path)
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (temp.write(f.bytes) != f.bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
+            const QString error = temp.errorString();
+            temp.close();
+            discard();
+            return FileFailure{f.path, error.isEmpty() ? QStringLiteral("cannot write it") : error};
+        }
+        temp.close();
+    }
+    for (qsizetype i = 0; i < staged.size(); ++i) {
+        if (std::rename(QFile::encodeName(staged[i].temp).constData(),
+                        QFile::encodeName(staged[i].target).constData()) != 0) {
+            const QString error = QString::fromLocal8Bit(std::strerror(errno));
+            for (qsizetype j = i; j < staged.size(); ++j)
+                QFile::remove(staged[j].temp);
+            return FileFailure{staged[i].target, error};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace common

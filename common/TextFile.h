@@ -1,6 +1,8 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace common {
 
@@ -35,5 +37,23 @@ bool writeTextFile(const QString& path, const QString& text, QString* error = nu
 
 // Writes raw bytes atomically.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The bytes writeTextFile puts on disk for the text.
+QByteArray textFileBytes(const QString& text);
+
+// Files that belong together (a slideshow's script, page and style file) are
+// written as one: each is first written whole beside its target, and only when
+// every one is on disk do they replace their targets. A failure before that
+// point changes no target. Empty when all were written, else the file that
+// failed and why.
+struct PendingFile {
+    QString path;
+    QByteArray bytes;
+};
+struct FileFailure {
+    QString path;
+    QString error;
+};
+std::optional<FileFailure> writeFilesTogether(const QList<PendingFile>& files);
 
 } // namespace common

@@ -115,7 +115,7 @@ bool JavaScript_Write(QuorrelState& s) {
     return w.ok();
 }
 
-SaveReport saveProject(QuorrelState& s) {
+SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& alongside) {
     SaveReport r;
     SlideShowProject& ss = s.ss;
     const int n = s.values.NumberOfColumns;
@@ -177,19 +177,35 @@ SaveReport saveProject(QuorrelState& s) {
         return r;
     }
 
-    // the first failed write stops the save: what is written stays whole, the rest keeps its old text
-    const auto step = [&r](const WriteResult& w) {
-        r.failed.add(w);
-        return w.ok();
-    };
-    bool ok = step(writeText(ss.jsFile, finishedScript(s) + kCrLf));
-    ok = ok && step(writeText(ss.PHPfile, Text_ConvertEntities(ss.PHPtext, true) + kCrLf));
-    ok = ok && step(writeText(styleFilePath(ss.LayoutPath, n), ss.CSStext + kCrLf));
+    // the files are written as one: a failure leaves every one of them as it was
+    QList<common::PendingFile> files = alongside;
+    files.append({ss.jsFile, common::textFileBytes(finishedScript(s) + kCrLf)});
+    files.append({ss.PHPfile, common::textFileBytes(Text_ConvertEntities(ss.PHPtext, true) + kCrLf)});
+    const QString styleFile = styleFilePath(ss.LayoutPath, n);
+    if (QFileInfo::exists(
+            styleFile)) // a read-only style file is made writable, as the old attribute reset did
+        QFile::setPermissions(styleFile, QFile::permissions(styleFile) | QFileDevice::WriteOwner);
+    files.append({styleFile, common::textFileBytes(ss.CSStext + kCrLf)});
+    bool ok = true;
+    for (const char* page : {"index.htm", "index.php"}) {
+        const QString from = templatePath(s.services(), QString::fromLatin1(page));
+        QFile source(from);
+        if (!source.open(QIODevice::ReadOnly)) {
+            r.failed.add(
+                WriteResult::failed(ss.Path + QString::fromLatin1(page),
+                                    QStringLiteral("cannot read %1: %2").arg(from, source.errorString())));
+            ok = false;
+            break;
+        }
+        files.append({ss.Path + QString::fromLatin1(page), source.readAll()});
+    }
     s.services().letEventsRun();
-    ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.htm")),
-                                  ss.Path + QStringLiteral("index.htm")));
-    ok = ok && step(copyReplacing(templatePath(s.services(), QStringLiteral("index.php")),
-                                  ss.Path + QStringLiteral("index.php")));
+    if (ok) {
+        if (const auto failure = common::writeFilesTogether(files)) {
+            r.failed.add(WriteResult::failed(failure->path, failure->error));
+            ok = false;
+        }
+    }
     if (!ok) {
         r.report.messages.append(failedWritesMessage(r.failed));
         s.InfoLine.setText(QStringLiteral(" Error! The slideshow project was not saved..."));

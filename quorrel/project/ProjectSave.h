@@ -1,4 +1,5 @@
 #pragma once
+#include "common/TextFile.h"
 #include "quorrel/project/ProjectReports.h"
 
 #include <QDateTime>
@@ -13,11 +14,13 @@ QString JavaScript_GetLegend(const QuorrelState& state, const QString& name);
 QString JavaScript_BuildLegendBlock(QuorrelState& state);
 // Writes _jas.js from the templates and the current list; the reason when it fails.
 WriteResult writeScript(QuorrelState& state);
-// Writes _jas.js, _jas.php, the style file of N, index.htm and index.php,
-// stopping at the first failed write (named in `failed` and in a message).
+// Writes _jas.js, _jas.php, the style file of N, index.htm and index.php as
+// one: when any of them cannot be written, none changes (the file and the
+// reason are named in `failed` and in a message).
 // Refuses, naming the checks that failed, when a block is missing or the list
 // is empty; the edits then stay in memory.
-SaveReport saveProject(QuorrelState& state);
+// `alongside` are more files written as one with them (backups, replaced style files).
+SaveReport saveProject(QuorrelState& state, const QList<common::PendingFile>& alongside = {});
 
 // The same as a yes or no, showing the messages (a failed write with its reason) as boxes.
 bool JavaScript_Write(QuorrelState& state);

@@ -47,3 +47,49 @@ TEST(TextFile, MissingFileIsAnErrorNotAnEmptyText) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
 }
+
+TEST(TextFile, FilesWrittenTogetherChangeAllOrNone) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.txt")), b = dir.filePath(QStringLiteral("b.txt"));
+    ASSERT_TRUE(writeFileAtomically(a, "old a"));
+    QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+
+    // the last target cannot be replaced (it is a folder): neither file changes, nothing is left behind
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("c.txt")));
+    const auto failed =
+        writeFilesTogether({{a, "new a"}, {b, "new b"}, {dir.filePath(QStringLiteral("c.txt")), "new c"}});
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_EQ(failed->path, dir.filePath(QStringLiteral("c.txt")));
+    EXPECT_FALSE(failed->error.isEmpty());
+    EXPECT_EQ(readTextFile(a).text, QStringLiteral("old a"));
+    EXPECT_FALSE(QFile::exists(b));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.txt")});
+
+    // all writable: all replaced, the old file's permissions kept
+    EXPECT_FALSE(writeFilesTogether({{a, "new a"}, {b, "new b"}}).has_value());
+    EXPECT_EQ(readTextFile(a).text, QStringLiteral("new a"));
+    EXPECT_EQ(readTextFile(b).text, QStringLiteral("new b"));
+    EXPECT_TRUE(QFile::permissions(a) & QFileDevice::ReadOther);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.txt", "b.txt"}));
+}
+
+TEST(TextFile, Utf8IsTakenOnlyWhenTheBytesSaySo) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "Caf\xC3\xA9",
+         QStringLiteral("Caf\u00E9")},
+        {"valid multi-byte", "Caf\xC3\xA9", QStringLiteral("Caf\u00E9")},
+        {"windows-1252", "Caf\xE9", QStringLiteral("Caf\u00E9")},
+        {"windows-1252 that is almost utf-8", "\xC3\xA9\xE9", QStringLiteral("\u00C3\u00A9\u00E9")},
+        {"ascii", "plain", QStringLiteral("plain")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decodeDetectingUtf8(c.bytes), c.text);
+    }
+}

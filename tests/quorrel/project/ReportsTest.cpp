@@ -70,8 +70,15 @@ TEST_F(ProjectTest, SaveReportNamesTheFileThatCouldNotBeWritten) {
         const QString folder = makeSlideshow(QString("Blocked_") + QString(target).remove('.').remove('_'),
                                              {"a.jpg"}, {entryLine("a.jpg", "x", true)});
         ASSERT_TRUE(openHealthy(folder));
+        const QByteArray js = bytes(folder + "_jas.js"), php = bytes(folder + "_jas.php");
         blockWithDirectory(folder + target);
         const SaveReport saved = saveProject(state);
+        // the files are written as one: none of them changed
+        if (QString(target) != "_jas.js")
+            EXPECT_EQ(bytes(folder + "_jas.js"), js);
+        if (QString(target) != "_jas.php")
+            EXPECT_EQ(bytes(folder + "_jas.php"), php);
+        EXPECT_FALSE(QFileInfo::exists(folder + "index.htm") && QString(target) != "index.htm");
         EXPECT_EQ(saved.verdict, SaveVerdict::WriteFailed);
         EXPECT_FALSE(saved.saved());
         ASSERT_EQ(saved.report.messages.size(), 1); // the user learns which file and why

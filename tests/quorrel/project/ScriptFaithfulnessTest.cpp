@@ -67,8 +67,8 @@ TEST_F(ProjectTest, LegendsWithBackslashesAndOddCharactersRoundTripAndTheScriptP
 
 TEST_F(ProjectTest, ALoneBackslashOfAnOlderFileReadsAsItself) {
     // older versions wrote the legend raw
-    const QString folder =
-        makeSlideshow("OldBackslash", {"a.jpg"}, {entryLine("a.jpg", R"(C:\users\ann and a pair \\ here)", true)});
+    const QString folder = makeSlideshow("OldBackslash", {"a.jpg"},
+                                         {entryLine("a.jpg", R"(C:\users\ann and a pair \\ here)", true)});
     ASSERT_TRUE(openHealthy(folder));
     EXPECT_EQ(state.javaRecords[0].Legend, R"(C:\users\ann and a pair \ here.)");
     ASSERT_TRUE(SlideShowProject_Save(state));
@@ -124,9 +124,9 @@ TEST_F(ProjectTest, EntriesIndentedWithTabsAreAllRead) {
 
 TEST_F(ProjectTest, LinesTheReaderCannotTakeAreReportedAndNeverWrittenOver) {
     // an entry broken over two lines by hand: neither half is an entry the reader knows
-    const QString folder = makeSlideshow(
-        "Unread", {"a.jpg", "b.jpg"},
-        {entryLine("a.jpg", "Kept"), "[\"b.jpg\",", "\"A legend on its own line.\", \"\"]"});
+    const QString folder =
+        makeSlideshow("Unread", {"a.jpg", "b.jpg"},
+                      {entryLine("a.jpg", "Kept"), "[\"b.jpg\",", "\"A legend on its own line.\", \"\"]"});
     const QByteArray before = bytes(folder + "_jas.js");
     showFolder(folder);
     dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
@@ -135,7 +135,8 @@ TEST_F(ProjectTest, LinesTheReaderCannotTakeAreReportedAndNeverWrittenOver) {
     ASSERT_TRUE(SlideShowProject_Open(state, folder) && JavaScript_FillList(state));
     const QString told = dialogs->shown().last().text;
     dialogs.verify();
-    EXPECT_TRUE(told.startsWith("2 line(s) of the images array in _jas.js could not be read:\n\n   [\"b.jpg\",\n"));
+    EXPECT_TRUE(
+        told.startsWith("2 line(s) of the images array in _jas.js could not be read:\n\n   [\"b.jpg\",\n"));
     EXPECT_EQ(state.javaFiles.texts(), QStringList{"a.jpg"});
     EXPECT_EQ(state.ss.unreadEntries.size(), 2);
 

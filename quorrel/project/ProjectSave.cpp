@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
+#include "common/Windows1252.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/StyleFile.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace quorrel {
 namespace {
@@ -115,11 +117,21 @@ bool JavaScript_Write(QuorrelState& s) {
     return w.ok();
 }
 
-SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& alongside) {
+SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given) {
     SaveReport r;
     SlideShowProject& ss = s.ss;
     const int n = s.values.NumberOfColumns;
-    ss.CSStext = readStyleFile(s, n, r.report);
+    // the style file of N is read afresh: from the files written alongside when it is one of them
+    QList<common::PendingFile> alongside = given;
+    const QString styleFile = styleFilePath(ss.LayoutPath, n);
+    const auto replaced = std::find_if(alongside.begin(), alongside.end(),
+                                       [&](const common::PendingFile& f) { return f.path == styleFile; });
+    if (replaced != alongside.end()) {
+        ss.CSStext = common::crLfLines(common::decodeWindows1252(replaced->bytes));
+        alongside.erase(replaced);
+    } else {
+        ss.CSStext = readStyleFile(s, n, r.report);
+    }
     // every check that fails is named; the save then writes nothing and the edits stay in memory
     const struct {
         bool failed;
@@ -181,9 +193,8 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& alongs
     QList<common::PendingFile> files = alongside;
     files.append({ss.jsFile, common::textFileBytes(finishedScript(s) + kCrLf)});
     files.append({ss.PHPfile, common::textFileBytes(Text_ConvertEntities(ss.PHPtext, true) + kCrLf)});
-    const QString styleFile = styleFilePath(ss.LayoutPath, n);
-    if (QFileInfo::exists(
-            styleFile)) // a read-only style file is made writable, as the old attribute reset did
+    // a read-only style file is made writable, as the old attribute reset did
+    if (QFileInfo::exists(styleFile))
         QFile::setPermissions(styleFile, QFile::permissions(styleFile) | QFileDevice::WriteOwner);
     files.append({styleFile, common::textFileBytes(ss.CSStext + kCrLf)});
     bool ok = true;

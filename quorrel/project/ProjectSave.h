@@ -19,7 +19,9 @@ WriteResult writeScript(QuorrelState& state);
 // reason are named in `failed` and in a message).
 // Refuses, naming the checks that failed, when a block is missing or the list
 // is empty; the edits then stay in memory.
-// `alongside` are more files written as one with them (backups, replaced style files).
+// `alongside` are more files written as one with them (backups, replaced
+// style files); when the style file of N is one of them, the save takes its
+// text from there instead of from the disk.
 SaveReport saveProject(QuorrelState& state, const QList<common::PendingFile>& alongside = {});
 
 // The same as a yes or no, showing the messages (a failed write with its reason) as boxes.

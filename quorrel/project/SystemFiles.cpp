@@ -115,6 +115,11 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
         if (!interaction.readOnly) {
             copyStyleTemplates(s, failed);
             s.ss.CSStext = readStyleFile(s, s.values.NumberOfColumns, report);
+        } else {
+            // what the copy would have given: the template of N
+            const common::TextFileRead t =
+                common::readTextFile(templatePath(s.services(), styleFileName(s.values.NumberOfColumns)));
+            s.ss.CSStext = t.ok ? common::crLfLines(t.text) : QString();
         }
         Q_EMIT s.listColorRequested(colors::RepairedRed);
         s.values.SystemFilesRepaired = true;
@@ -297,7 +302,8 @@ void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
     if (!interaction.readOnly)
         r.failed.add(writeStyleFile(s, v.NumberOfColumns, s.ss.CSStext));
 
-    if (v.SyncLayoutEditor) {
+    // read-only: no layout editor to fill, and the user's settings stay as they are
+    if (v.SyncLayoutEditor && !interaction.readOnly) {
         v.CancelGradientImageJpg = v.BackgroundGradientImageJpg;
         v.CancelGradientJpg = v.BackgroundGradientJpg;
         Gradient_IndexFromFile(v.BackgroundGradientImageJpg, v);

@@ -1,0 +1,26 @@
+#pragma once
+#include "common/Dialogs.h"
+#include "common/Report.h"
+
+namespace quorrel::cli {
+
+// The dialogs of a program without windows: every message is kept for the
+// report, and every question gets the answer that changes nothing the user
+// did not ask for (Cancel, No, Abort; no input, no file, no folder).
+class HeadlessDialogs : public common::Dialogs {
+public:
+    common::MsgAnswer message(common::MsgIcon icon, common::MsgButtons buttons, const QString& title,
+                              const QString& text, std::optional<common::MsgAnswer> defaultAnswer) override;
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText) override;
+    QStringList openFiles(const common::FileDialogRequest& request) override;
+    QString saveFile(const common::FileDialogRequest& request) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+
+    // what the boxes would have said, in order
+    const common::Report& told() const { return m_told; }
+
+private:
+    common::Report m_told;
+};
+
+} // namespace quorrel::cli

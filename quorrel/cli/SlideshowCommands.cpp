@@ -1,0 +1,277 @@
+#include "quorrel/cli/SlideshowCommands.h"
+
+#include "common/Report.h"
+#include "common/TextFile.h"
+#include "quorrel/project/ProjectOpen.h"
+#include "quorrel/project/ProjectSave.h"
+#include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/StyleFile.h"
+#include "quorrel/project/Templates.h"
+#include "quorrel/project/TextFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+
+namespace quorrel::cli {
+namespace {
+
+const QString kProgram = QStringLiteral("quorrel-slideshow");
+
+Outcome failure(int code, const QString& why) {
+    return {code, {}, kProgram + QStringLiteral(": ") + why + u'\n'};
+}
+
+// A slideshow read without a window: nothing is written and nothing is asked.
+struct Loaded {
+    std::unique_ptr<QuorrelState> state;
+    QString folder; // ending in "/"
+    OpenReport open;
+    FillReport fill;
+    std::optional<Outcome> error; // set when no slideshow could be read
+
+    common::Report told() const {
+        common::Report all = open.report;
+        all.append(fill.report);
+        return all;
+    }
+};
+
+Loaded load(common::Services& services, const QString& given, bool replaceStyleFiles) {
+    Loaded l;
+    const QFileInfo where(given);
+    if (!where.exists()) {
+        l.error = failure(Unreadable, QStringLiteral("no such folder: %1").arg(given));
+        return l;
+    }
+    if (!where.isDir()) {
+        l.error = failure(Unreadable, QStringLiteral("not a folder: %1").arg(given));
+        return l;
+    }
+    l.folder = QDir::cleanPath(where.absoluteFilePath()) + u'/';
+    if (!QFileInfo(l.folder + QStringLiteral("_jas.js")).isFile()) {
+        l.error = failure(Unreadable, QStringLiteral("%1 holds no slideshow (no _jas.js)").arg(given));
+        return l;
+    }
+    l.state = std::make_unique<QuorrelState>(services);
+    QuorrelState& s = *l.state;
+    s.FileListFolder = l.folder;
+    s.refreshFileList();
+    Interaction quiet;
+    quiet.readOnly = true;
+    quiet.replaceStyleFiles = replaceStyleFiles;
+    l.open = openProject(s, l.folder, quiet);
+    if (l.open.verdict != OpenVerdict::Opened) {
+        QString why = QStringLiteral("cannot read the slideshow in %1").arg(given);
+        for (const common::ReportMessage& m : l.open.report.messages)
+            if (m.icon == common::MsgIcon::Error)
+                why += QStringLiteral("\n  ") + m.title.trimmed() + QStringLiteral(": ") + m.text;
+        l.error = failure(Unreadable, why);
+        return l;
+    }
+    l.fill = fillJavaList(s);
+    return l;
+}
+
+struct ArrayEntry {
+    QString name;
+    QString legend;
+    bool included = false; // its picture is in the folder and it is its first entry
+};
+
+// The entries of the images array in order, as the list is filled from them.
+QList<ArrayEntry> arrayEntries(const QuorrelState& s) {
+    QHash<QString, bool> inFolder;
+    for (const QString& name : s.imageFiles.texts())
+        inFolder.insert(name.toLower(), true);
+    QHash<QString, bool> seen;
+    QList<ArrayEntry> out;
+    for (const QString& line : common::splitLines(s.ss.jsLegendBlock)) {
+        const auto parsed = Entry_Parse(line);
+        if (!parsed)
+            continue;
+        const QString key = parsed->name.toLower();
+        out.append({parsed->name, parsed->legend, inFolder.contains(key) && !seen.contains(key)});
+        seen.insert(key, true);
+    }
+    return out;
+}
+
+QStringList unusedPictures(const QuorrelState& s) {
+    QStringList out;
+    for (const JavaFileRecord& r : s.javaRecords)
+        if (!r.Included)
+            out << r.Name;
+    return out;
+}
+
+QString oneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ');
+    return text.simplified();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+Outcome showSlideshow(common::Services& services, const QString& folder) {
+    const Loaded l = load(services, folder, true);
+    if (l.error)
+        return *l.error;
+    const QuorrelState& s = *l.state;
+    QJsonArray entries;
+    for (const ArrayEntry& e : arrayEntries(s))
+        entries.append(QJsonObject{{"name", e.name}, {"legend", e.legend}, {"included", e.included}});
+    QJsonArray messages;
+    for (const common::ReportMessage& m : l.told().messages)
+        messages.append(QJsonObject{{"title", m.title}, {"text", m.text}});
+    const QJsonObject show{
+        {"title", s.values.txtReplace[0].trimmed()},
+        {"columns", s.values.NumberOfColumns},
+        {"interval", s.values.DisplayInterval.trimmed().toInt()},
+        {"protected", s.values.Protected},
+        {"entries", entries},
+        {"unused", QJsonArray::fromStringList(unusedPictures(s))},
+        {"messages", messages},
+    };
+    return {Clean, QString::fromUtf8(QJsonDocument(show).toJson(QJsonDocument::Indented)), {}};
+}
+
+Outcome checkSlideshow(common::Services& services, const QString& folder) {
+    const Loaded l = load(services, folder, true);
+    if (l.error)
+        return *l.error;
+    const QuorrelState& s = *l.state;
+    QStringList problems;
+    for (const ArrayEntry& e : arrayEntries(s))
+        if (!e.included)
+            problems << QStringLiteral("missing picture: %1").arg(e.name);
+    for (const QString& name : l.fill.refused)
+        problems << QStringLiteral("refused name in _jas.js: %1").arg(name);
+    for (const QString& name : s.imageFiles.texts())
+        if (!FileName_PageCanCarry(name))
+            problems << QStringLiteral("picture the page cannot carry: %1").arg(name);
+    for (const QString& line : l.fill.unread)
+        problems << QStringLiteral("line of _jas.js not read: %1").arg(line.trimmed());
+    if (l.open.styleFilesOutdated)
+        problems << QStringLiteral("style files differ from the templates: a repair would replace them "
+                                   "(save --repair)");
+    for (const common::ReportMessage& m : l.open.report.messages) {
+        const QString title = m.title.trimmed();
+        if (title == QLatin1String("PHP FILE CORRECTED !") || title == QLatin1String("USING DEFAULT SYSTEM FILES !") ||
+            title == QLatin1String("FATAL ERROR !"))
+            problems << QStringLiteral("page or style file: %1").arg(oneLine(m.text));
+    }
+    Outcome o;
+    for (const QString& p : problems)
+        o.out += p + u'\n';
+    o.out += problems.isEmpty() ? QStringLiteral("%1: no problems\n").arg(folder)
+                                : QStringLiteral("%1: %2 problem(s)\n").arg(folder).arg(problems.size());
+    o.exitCode = problems.isEmpty() ? Clean : Problems;
+    return o;
+}
+
+Outcome saveSlideshow(common::Services& services, const QString& folder, bool repair) {
+    const Loaded l = load(services, folder, repair);
+    if (l.error)
+        return *l.error;
+    QuorrelState& s = *l.state;
+    const SlideShowProject& ss = s.ss;
+
+    // what the program's open writes, written here with the save, as one
+    QList<common::PendingFile> alongside;
+    alongside.append({ss.Path + QStringLiteral("_jas.js_old"), fileBytes(ss.jsFile)});
+    if (QFileInfo(ss.PHPfile).isFile())
+        alongside.append({ss.Path + QStringLiteral("_jas.php_old"), fileBytes(ss.PHPfile)});
+    const bool replaceStyles = repair && l.open.styleFilesOutdated;
+    if (replaceStyles) {
+        QDir().mkpath(ss.LayoutPath);
+        for (int n = 1; n <= 7; ++n) {
+            const QString target = styleFilePath(ss.LayoutPath, n);
+            if (QFileInfo(target).isFile())
+                alongside.append({target + QStringLiteral("_old"), fileBytes(target)});
+            QFile source(templatePath(services, styleFileName(n)));
+            if (!source.open(QIODevice::ReadOnly))
+                return failure(Problems, QStringLiteral("cannot save %1: cannot read the template %2: %3")
+                                             .arg(folder, source.fileName(), source.errorString()));
+            alongside.append({target, source.readAll()});
+        }
+    }
+    const SaveReport saved = saveProject(s, alongside);
+    if (!saved.saved()) {
+        QString why = QStringLiteral("cannot save %1; no file was changed").arg(folder);
+        if (saved.verdict == SaveVerdict::WriteFailed)
+            for (const QString& line : saved.failed.explain())
+                why += QStringLiteral("\n  ") + line;
+        else
+            for (const common::ReportMessage& m : saved.report.messages)
+                why += QStringLiteral("\n  ") + m.title.trimmed() + QStringLiteral(": ") + m.text;
+        return failure(Problems, why);
+    }
+    Outcome o;
+    o.out = QStringLiteral("%1: saved, %2 picture(s) in the slideshow\n").arg(folder).arg(s.javaFiles.count());
+    if (replaceStyles)
+        o.out += QStringLiteral("%1: style files replaced by the templates; the old ones are kept as "
+                                "jas_N-col.css_old\n")
+                     .arg(folder);
+    else if (l.open.styleFilesOutdated)
+        o.out += QStringLiteral("%1: style files differ from the templates; kept (--repair replaces them)\n")
+                     .arg(folder);
+    return o;
+}
+
+QString usage() {
+    return QStringLiteral(
+        "Usage: quorrel-slideshow COMMAND FOLDER\n"
+        "\n"
+        "Reads and rebuilds Quorrel slideshows without windows.\n"
+        "\n"
+        "Commands:\n"
+        "  show FOLDER             print the slideshow as JSON\n"
+        "  check FOLDER            report problems, change nothing\n"
+        "                          (exit 0: clean, 1: problems, 2: not readable)\n"
+        "  save FOLDER [--repair]  rebuild the legend block and save, as Save does;\n"
+        "                          --repair also replaces outdated style files,\n"
+        "                          keeping the old ones as jas_N-col.css_old\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help              show this help\n"
+        "  --version               show the version\n");
+}
+
+Outcome run(common::Services& services, const QStringList& arguments) {
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
+        return {Clean, usage(), {}};
+    if (arguments.contains(QStringLiteral("--version")))
+        return {Clean, kProgram + u' ' + QStringLiteral(QUORREL_VERSION) + u'\n', {}};
+    QStringList rest = arguments;
+    bool repair = false;
+    if (rest.removeAll(QStringLiteral("--repair")) > 0)
+        repair = true;
+    for (const QString& a : rest)
+        if (a.startsWith(QStringLiteral("--")))
+            return {Unreadable, {}, kProgram + QStringLiteral(": unknown option %1\n\n").arg(a) + usage()};
+    if (rest.size() != 2)
+        return {Unreadable, {}, usage()};
+    const QString command = rest.at(0), folder = rest.at(1);
+    if (repair && command != QLatin1String("save"))
+        return {Unreadable, {}, kProgram + QStringLiteral(": --repair goes with save only\n")};
+    if (command == QLatin1String("show"))
+        return showSlideshow(services, folder);
+    if (command == QLatin1String("check"))
+        return checkSlideshow(services, folder);
+    if (command == QLatin1String("save"))
+        return saveSlideshow(services, folder, repair);
+    return {Unreadable, {}, kProgram + QStringLiteral(": unknown command %1\n\n").arg(command) + usage()};
+}
+
+} // namespace quorrel::cli

@@ -1,0 +1,20 @@
+#include "quorrel/cli/HeadlessDialogs.h"
+#include "quorrel/cli/SlideshowCommands.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORREL_VERSION));
+
+    quorrel::cli::HeadlessDialogs dialogs;
+    common::Services services(&dialogs);
+    const quorrel::cli::Outcome o = quorrel::cli::run(services, app.arguments().mid(1));
+    const QByteArray out = o.out.toUtf8(), err = o.err.toUtf8();
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
+    std::fflush(stdout);
+    return o.exitCode;
+}

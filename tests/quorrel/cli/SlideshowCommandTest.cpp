@@ -1,0 +1,197 @@
+// quorrel-slideshow run as a process: its exit statuses, its JSON, and the
+// files of the slideshow before and after.
+#include "tests/support/SlideshowMaker.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using testing_support::entryLine;
+using testing_support::UserFolders;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class SlideshowCommandTest : public ::testing::Test {
+protected:
+    Result run(const QStringList& arguments) {
+        QProcess p;
+        p.start(testing_support::binFolder() + "/quorrel-slideshow", arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString make(const QString& title, const QStringList& images, const QStringList& entries) {
+        return testing_support::makeSlideshow(folders.root() + "/site/" + title, images, entries);
+    }
+    // every file below the folder with its bytes
+    static QMap<QString, QByteArray> snapshot(const QString& folder) {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(QDir(folder).relativeFilePath(path), UserFolders::readAll(path));
+        }
+        return files;
+    }
+    static void append(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(bytes);
+    }
+    UserFolders folders;
+};
+
+} // namespace
+
+TEST_F(SlideshowCommandTest, ShowPrintsTheSlideshowAsJsonAndChangesNothing) {
+    const QString folder = make("Lake", {"a.jpg", "b.jpg", "spare.jpg"},
+                                {entryLine("b.jpg", "Second<br>line"), entryLine("gone.jpg", "Missing"),
+                                 entryLine("a.jpg", "First", true)});
+    const auto before = snapshot(folder);
+    const Result r = run({"show", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+
+    QJsonParseError error;
+    const QJsonObject show = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    EXPECT_EQ(show["title"].toString(), "Summer");
+    EXPECT_EQ(show["columns"].toInt(), 1);
+    EXPECT_EQ(show["interval"].toInt(), 2000);
+    EXPECT_FALSE(show["protected"].toBool());
+    const QJsonArray entries = show["entries"].toArray();
+    ASSERT_EQ(entries.size(), 3);
+    const struct {
+        const char* name;
+        const char* legend;
+        bool included;
+    } expected[] = {{"b.jpg", "Second<BR>line.", true}, {"gone.jpg", "Missing.", false}, {"a.jpg", "First.", true}};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject e = entries[i].toObject();
+        EXPECT_EQ(e["name"].toString(), expected[i].name);
+        EXPECT_EQ(e["legend"].toString(), expected[i].legend);
+        EXPECT_EQ(e["included"].toBool(), expected[i].included);
+    }
+    EXPECT_EQ(show["unused"].toArray(), QJsonArray{"spare.jpg"});
+    const QJsonArray messages = show["messages"].toArray();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages[0].toObject()["title"].toString(), " ANALYSING SYSTEM FILES ! ");
+}
+
+TEST_F(SlideshowCommandTest, CheckNamesEachProblemAndChangesNothing) {
+    const QString clean = make("Clean", {"a.jpg"}, {entryLine("a.jpg", "Fine", true)});
+    Result r = run({"check", clean});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(": no problems\n"));
+
+    const QString folder =
+        make("Troubled", {"a.jpg", "b(1).jpg"},
+             {entryLine("a.jpg", "Fine"), entryLine("lost.jpg", "Gone"), entryLine("x,y.jpg", "Refused"),
+              "[\"half.jpg\",", "\"an entry broken by hand\"]"});
+    append(folder + "_layout/jas_3-col.css", "/* a customised style file, well over ten bytes */\r\n");
+    const auto before = snapshot(folder);
+    r = run({"check", folder});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+    for (const char* problem :
+         {"missing picture: lost.jpg\n", "refused name in _jas.js: x,y.jpg\n", "picture the page cannot carry: b(1).jpg\n",
+          "line of _jas.js not read: [\"half.jpg\",\n", "style files differ from the templates"})
+        EXPECT_TRUE(r.out.contains(problem)) << problem << "\n" << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(": 6 problem(s)\n")) << r.out.toStdString();
+}
+
+TEST_F(SlideshowCommandTest, SaveRebuildsTheScriptAndReplacesStyleFilesOnlyWhenAsked) {
+    // an entry of an older version: no file information, a lone backslash
+    const QString folder = make("Old", {"a.jpg", "b.jpg"},
+                                {"[\"a.jpg\",\"C:\\\\photos\\\\a\"],", entryLine("b.jpg", "Second", true)});
+    append(folder + "_layout/jas_1-col.css", "/* mine, and more than ten bytes */\r\n");
+    const QByteArray js = UserFolders::readAll(folder + "_jas.js");
+    const QByteArray mine = UserFolders::readAll(folder + "_layout/jas_1-col.css");
+    const QByteArray three = UserFolders::readAll(folder + "_layout/jas_3-col.css");
+
+    Result r = run({"save", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("saved, 2 picture(s)"));
+    EXPECT_TRUE(r.out.contains("style files differ from the templates; kept"));
+    EXPECT_EQ(UserFolders::readAll(folder + "_jas.js_old"), js);
+    const QByteArray saved = UserFolders::readAll(folder + "_jas.js");
+    EXPECT_TRUE(saved.contains("[\"a.jpg\",\"C:\\\\photos\\\\a.<br><font style='font-size:10px'><i>FileInfo: "));
+    EXPECT_TRUE(QFile::exists(folder + "index.htm"));
+    EXPECT_TRUE(UserFolders::readAll(folder + "_layout/jas_1-col.css").contains("/* mine, and more than ten bytes */"));
+    EXPECT_FALSE(QFile::exists(folder + "_layout/jas_1-col.css_old"));
+
+    // a second save gives the same script
+    r = run({"save", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(UserFolders::readAll(folder + "_jas.js"), saved);
+
+    r = run({"save", folder, "--repair"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("style files replaced by the templates"));
+    EXPECT_EQ(UserFolders::readAll(folder + "_layout/jas_3-col.css_old"), three);
+    EXPECT_EQ(UserFolders::readAll(folder + "_layout/jas_3-col.css"),
+              UserFolders::readAll(testing_support::binFolder() + "/css/jas_3-col.css"));
+    EXPECT_TRUE(UserFolders::readAll(folder + "_layout/jas_1-col.css_old").startsWith(mine.left(40)));
+    EXPECT_EQ(run({"check", folder}).exitCode, 0);
+}
+
+TEST_F(SlideshowCommandTest, ASaveThatCannotWriteChangesNoFile) {
+    const QString folder = make("Blocked", {"a.jpg"}, {"[\"a.jpg\",\"Old style\"]"});
+    ASSERT_TRUE(QDir().mkpath(folder + "index.php")); // the last file the save writes
+    const auto before = snapshot(folder);
+    const Result r = run({"save", folder, "--repair"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("no file was changed")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(folder + "index.php")) << r.err.toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+
+    // lines the reader cannot take are never written over either
+    const QString unread = make("Unread", {"a.jpg"}, {entryLine("a.jpg", "x"), "[\"b.jpg\","});
+    const auto kept = snapshot(unread);
+    const Result u = run({"save", unread});
+    EXPECT_EQ(u.exitCode, 1);
+    EXPECT_TRUE(u.err.contains("could not be read")) << u.err.toStdString();
+    EXPECT_EQ(snapshot(unread), kept);
+}
+
+TEST_F(SlideshowCommandTest, CommandLineErrors) {
+    const QString empty = folders.root() + "/empty";
+    QDir().mkpath(empty);
+    const QString broken = folders.root() + "/broken/";
+    testing_support::writeFile(broken + "_jas.js", "no array here");
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* says; // on standard output for 0, on standard error otherwise
+    } cases[] = {
+        {{"--help"}, 0, "Usage: quorrel-slideshow COMMAND FOLDER"},
+        {{"--version"}, 0, "quorrel-slideshow 0."},
+        {{}, 2, "Usage:"},
+        {{"show", folders.root() + "/nowhere"}, 2, "no such folder: "},
+        {{"check", empty}, 2, "holds no slideshow (no _jas.js)"},
+        {{"show", broken}, 2, "cannot read the slideshow in "},
+        {{"check", broken}, 2, "cannot read the slideshow in "},
+        {{"publish", empty}, 2, "unknown command publish"},
+        {{"show", empty, "--fast"}, 2, "unknown option --fast"},
+        {{"check", empty, "--repair"}, 2, "--repair goes with save only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.says)) << r.out.toStdString() << r.err.toStdString();
+    }
+}

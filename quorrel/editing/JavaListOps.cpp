@@ -88,7 +88,8 @@ void JavaScript_AddFile(QuorrelState& s, const QString& title, const QString& vi
 
 void JavaScript_InvertList(QuorrelState& s) {
     closeViews(s, true);
-    JavaScript_Write(s);
+    if (!JavaScript_Write(s))
+        return; // the list stays as the file last had it
     QStringList reversed = nonEmpty(s.javaFiles.texts());
     std::reverse(reversed.begin(), reversed.end());
     s.invertScratch.clear();
@@ -109,7 +110,8 @@ void JavaScript_SortList(QuorrelState& s) {
             return;
     }
     closeViews(s, true);
-    JavaScript_Write(s);
+    if (!JavaScript_Write(s))
+        return; // the list stays as the file last had it
     if (!s.SortOffered) {
         if (!s.javaFilesBeforeSort.isEmpty()) {
             s.javaFiles.setTexts(nonEmpty(s.javaFilesBeforeSort.texts()));

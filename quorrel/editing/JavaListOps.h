@@ -6,7 +6,8 @@ class QuorrelState;
 
 // Operations on the Java file list (the slideshow's pictures in order).
 // Each keeps the records table, the legend block and _jas.js in step as the
-// slideshow's files expect.
+// slideshow's files expect. A failed write of _jas.js is shown with its reason
+// (JavaScript_Write) and ends the operation there.
 
 // Empty title: removes every selected entry; else that one file.
 void JavaScript_RemoveFile(QuorrelState& state, const QString& title);

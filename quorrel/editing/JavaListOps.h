@@ -1,5 +1,7 @@
 #pragma once
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace quorrel {
 class QuorrelState;
@@ -24,6 +26,12 @@ void DeselectAllFilesInListBox(QuorrelState& state, int list);
 bool JavaScript_ResetToImageList(QuorrelState& state);
 // The reset itself: every image file enters the list with the legend "legend.".
 void JavaScript_ResetProper(QuorrelState& state);
+
+// The names among `names` that _jas.js cannot carry (FileName_PageCanCarry),
+// after telling the user: one " NAME NOT USABLE !" box per name, or a single
+// box listing them when there are more than a few. Every place where pictures
+// enter the list refuses these.
+QSet<QString> JavaScript_RefuseUnusableNames(QuorrelState& state, const QStringList& names);
 
 // The status text of the selection count of the Java file list.
 QString selectedCountText(int count);

@@ -3,6 +3,7 @@
 #include "quorrel/editing/ui/ImageWindow.h"
 #include "quorrel/editing/ui/LegendEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/project/TextFunctions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,4 +46,33 @@ TEST_F(EditingTest, LegendEditorStaysOpenWhenTheScriptIsNotWritten) {
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(
         testing_support::UserFolders::readAll(folder + "_jas.js").contains("[\"a.jpg\",\"Morning mist"));
+}
+
+// Shift-click on an enlarged picture that is not in the slideshow adds it,
+// unless its name is one the page cannot carry.
+TEST_F(EditingTest, ShiftClickRefusesANameThePageCannotCarry) {
+    load({"a.jpg"}, {"a.jpg", "b.jpg", "q\"uote.jpg"});
+    dialogs.services().setScreenArea(QRect(0, 0, 1920, 1080));
+    PictureWindows pictures(state, nullptr);
+    const struct {
+        QString name;
+        bool refused;
+    } rows[] = {{"q\"uote.jpg", true}, {"b.jpg", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name.toStdString());
+        selectFiles({int(state.imageFiles.texts().indexOf(r.name))});
+        pictures.showThumbnails(ImageWindow::Source::ImageList, false, false);
+        state.ThumbnailsShown = true;
+        ASSERT_EQ(pictures.windows().size(), 1);
+        ImageWindow* picture = pictures.windows().first();
+        QTest::mouseClick(picture->picture(), Qt::LeftButton);
+        ASSERT_EQ(picture->mode(), ImageWindow::Mode::Enlarged);
+        if (r.refused)
+            dialogs->expect(" NAME NOT USABLE !", MsgAnswer::Ok, unusableNameMessage(r.name).text);
+        picture->pictureReleased(Qt::ShiftModifier);
+        dialogs.verify();
+        EXPECT_EQ(state.javaFiles.texts().contains(r.name), !r.refused);
+        pictures.closeAll();
+    }
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"a.jpg", "b.jpg"}));
 }

@@ -2,6 +2,8 @@
 
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/Legends.h"
+#include "quorrel/project/ProjectSave.h"
+#include "quorrel/project/TextFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,4 +192,30 @@ TEST_F(EditingTest, AFailedWriteOfTheScriptIsShownOnce) {
         EXPECT_EQ(state.javaFiles.texts(), r.listAfter);
         QDir(folder + "_jas.js").removeRecursively();
     }
+}
+
+// A reset takes every picture but those whose names the page cannot carry, and
+// adding one such picture is refused; the list and _jas.js stay readable.
+TEST_F(EditingTest, ResetAndAddRefuseNamesThePageCannotCarry) {
+    const QStringList bad{"q\"uote.jpg", "back\\slash.jpg", QString("ctl\x1b.jpg"), "lt<.jpg", "gt>.jpg"};
+    load({"a.jpg"}, QStringList{"a.jpg", "b.jpg"} + bad);
+
+    dialogs->expect(" NAME NOT USABLE !", MsgAnswer::Ok, unusableNameMessage("lt<.jpg").text);
+    JavaScript_AddFile(state, "lt<.jpg");
+    dialogs.verify();
+    EXPECT_EQ(state.javaFiles.texts(), QStringList{"a.jpg"});
+    EXPECT_EQ(namesOnDisk(), QStringList{"a.jpg"});
+
+    dialogs->expect(" NAME NOT USABLE !", MsgAnswer::Ok); // one box for the five
+    JavaScript_ResetProper(state);
+    dialogs.verify();
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"a.jpg", "b.jpg"}));
+    for (const QString& name : bad) {
+        const int i = int(state.imageFiles.texts().indexOf(name));
+        ASSERT_GE(i, 0) << name.toStdString();
+        EXPECT_EQ(state.javaRecords[size_t(i)].Name, name);
+        EXPECT_FALSE(state.javaRecords[size_t(i)].Included) << name.toStdString();
+    }
+    ASSERT_TRUE(JavaScript_Write(state));
+    EXPECT_EQ(namesOnDisk(), (QStringList{"a.jpg", "b.jpg"}));
 }

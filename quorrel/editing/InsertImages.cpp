@@ -1,5 +1,6 @@
 #include "quorrel/editing/InsertImages.h"
 
+#include "quorrel/editing/JavaListOps.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
@@ -62,6 +63,14 @@ QString insertQuestion(int count, const InsertOptions& o) {
 
 int InsertImages(QuorrelState& s, const InsertOptions& o, int insertPoint) {
     QList<int> files = s.imageFiles.selectedIndexes();
+    // names the page cannot carry stay out, and highlighted, after one telling
+    QStringList names;
+    names.reserve(files.size());
+    for (int f : files)
+        names << s.imageFiles.at(f);
+    const QSet<QString> refused = JavaScript_RefuseUnusableNames(s, names);
+    if (!refused.isEmpty())
+        files.removeIf([&](int f) { return refused.contains(s.imageFiles.at(f)); });
     const bool ascending = o.order == InsertOrder::Ascending;
     // the walk that gives the wanted order: inserting at a fixed place reverses it
     const bool lastToFirst = o.type == InsertType::Behind ? !ascending : ascending;

@@ -28,7 +28,8 @@ QString insertQuestion(int count, const InsertOptions& options);
 // Inserts the highlighted image files as one block at the chosen place and
 // order, selects the block and rebuilds the legend block. `insertPoint` is
 // the Java entry the block goes before (middle only). Returns how many were
-// inserted; stops at a file without a record.
+// inserted; stops at a file without a record. A file whose name the page
+// cannot carry is refused with a message and stays highlighted.
 int InsertImages(QuorrelState& state, const InsertOptions& options, int insertPoint);
 
 } // namespace quorrel

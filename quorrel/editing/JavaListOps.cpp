@@ -5,6 +5,7 @@
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/TextFunctions.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -34,7 +35,47 @@ void setSortOffered(QuorrelState& s, bool offered) {
     Q_EMIT s.sortStateChanged(offered);
 }
 
+// More refused names than this are told in one box, which lists at most kListed of them.
+constexpr qsizetype kSeparateBoxes = 3;
+constexpr qsizetype kListed = 30;
+
+common::ReportMessage unusableNamesMessage(const QStringList& names) {
+    QString list;
+    for (qsizetype i = 0; i < std::min(names.size(), kListed); ++i) {
+        QString shown = names[i];
+        for (QChar& c : shown)
+            if (c.category() == QChar::Other_Control)
+                c = QChar(0xfffd);
+        list += QStringLiteral("   ") + shown + u'\n';
+    }
+    if (names.size() > kListed)
+        list += QStringLiteral("   ... and %1 more\n").arg(names.size() - kListed);
+    return {common::MsgIcon::Error, QStringLiteral(" NAME NOT USABLE !"),
+            QStringLiteral("These ") + QString::number(names.size()) +
+                QStringLiteral(" file names contain a character the slideshow page cannot carry "
+                               "(one of  { } ( ) < > / \\ | ? # % & * ,  a double quote or a control "
+                               "character), so their pictures are not put in the list:\n\n") +
+                list +
+                QStringLiteral("\nCorrect the names first: unload the slideshow and use \"Correct Illegal "
+                               "File Names\" or \"Change File Name\", or rename the files in the folder.")};
+}
+
 } // namespace
+
+QSet<QString> JavaScript_RefuseUnusableNames(QuorrelState& s, const QStringList& names) {
+    QStringList refused;
+    for (const QString& name : names)
+        if (!FileName_PageCanCarry(name))
+            refused << name;
+    common::Report report;
+    if (refused.size() > kSeparateBoxes)
+        report.messages << unusableNamesMessage(refused);
+    else
+        for (const QString& name : refused)
+            report.messages << unusableNameMessage(name);
+    common::showReport(s.services().dialogs(), report);
+    return QSet<QString>(refused.begin(), refused.end());
+}
 
 QString selectedCountText(int count) {
     return QStringLiteral(" %1 JavaScript files selected...").arg(count);
@@ -66,6 +107,8 @@ void JavaScript_AddFile(QuorrelState& s, const QString& title, const QString& vi
     const int record = FileList_IndexOf(s, name);
     if (record < 0 || size_t(record) >= s.javaRecords.size())
         return; // a name not in the folder adds nothing
+    if (!JavaScript_RefuseUnusableNames(s, {name}).isEmpty())
+        return;
     JavaFileRecord& r = s.javaRecords[size_t(record)];
     r.Name = name;
     if (r.Legend == kNotIncluded)
@@ -88,7 +131,8 @@ void JavaScript_AddFile(QuorrelState& s, const QString& title, const QString& vi
 
 void JavaScript_InvertList(QuorrelState& s) {
     closeViews(s, true);
-    JavaScript_Write(s);
+    if (!JavaScript_Write(s))
+        return; // the list stays as the file last had it
     QStringList reversed = nonEmpty(s.javaFiles.texts());
     std::reverse(reversed.begin(), reversed.end());
     s.invertScratch.clear();
@@ -109,7 +153,8 @@ void JavaScript_SortList(QuorrelState& s) {
             return;
     }
     closeViews(s, true);
-    JavaScript_Write(s);
+    if (!JavaScript_Write(s))
+        return; // the list stays as the file last had it
     if (!s.SortOffered) {
         if (!s.javaFilesBeforeSort.isEmpty()) {
             s.javaFiles.setTexts(nonEmpty(s.javaFilesBeforeSort.texts()));
@@ -202,9 +247,15 @@ bool JavaScript_ResetToImageList(QuorrelState& s) {
 
 void JavaScript_ResetProper(QuorrelState& s) {
     s.clearJavaData();
+    const QSet<QString> refused = JavaScript_RefuseUnusableNames(s, s.imageFiles.texts());
     std::vector<JavaFileRecord> records(size_t(s.imageFiles.count()));
     QStringList names;
     for (int i = 0; i < s.imageFiles.count(); ++i) {
+        if (refused.contains(s.imageFiles.at(i))) {
+            // its record stays, as every file has one, but the picture stays out of the list
+            records[size_t(i)] = JavaFileRecord{s.imageFiles.at(i), false, kNotIncluded};
+            continue;
+        }
         QString name = FileName_LowerExtension(s.imageFiles.at(i));
         if (!QFileInfo::exists(s.ss.Path + name))
             name = s.imageFiles.at(i); // "a.Jpg" keeps its name where names are case-sensitive

@@ -1,12 +1,15 @@
 #pragma once
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace quorrel {
 class QuorrelState;
 
 // Operations on the Java file list (the slideshow's pictures in order).
 // Each keeps the records table, the legend block and _jas.js in step as the
-// slideshow's files expect.
+// slideshow's files expect. A failed write of _jas.js is shown with its reason
+// (JavaScript_Write) and ends the operation there.
 
 // Empty title: removes every selected entry; else that one file.
 void JavaScript_RemoveFile(QuorrelState& state, const QString& title);
@@ -23,6 +26,12 @@ void DeselectAllFilesInListBox(QuorrelState& state, int list);
 bool JavaScript_ResetToImageList(QuorrelState& state);
 // The reset itself: every image file enters the list with the legend "legend.".
 void JavaScript_ResetProper(QuorrelState& state);
+
+// The names among `names` that _jas.js cannot carry (FileName_PageCanCarry),
+// after telling the user: one " NAME NOT USABLE !" box per name, or a single
+// box listing them when there are more than a few. Every place where pictures
+// enter the list refuses these.
+QSet<QString> JavaScript_RefuseUnusableNames(QuorrelState& state, const QStringList& names);
 
 // The status text of the selection count of the Java file list.
 QString selectedCountText(int count);

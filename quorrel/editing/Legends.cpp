@@ -174,10 +174,12 @@ bool LegendMenu_Apply(QuorrelState& s, LegendMenuItem item, const QString& rawTe
     s.SlideshowModified = true;
     if (item == LegendMenuItem::RemoveAll)
         return true;
+    // the legends are changed in memory either way; success is told only once they are in _jas.js
+    if (!JavaScript_Write(s))
+        return false;
     s.services().dialogs().inform(
         MsgIcon::Information, QStringLiteral(" SUCCESS!"),
         QStringLiteral("The selected string successfully inserted / removed.     "));
-    JavaScript_Write(s);
     return true;
 }
 

@@ -44,7 +44,8 @@ inline const QString kLinkTemplate = QStringLiteral("<a class=a1 target=_blank h
 
 // The Legend menu of the main window on the selected Java entries.
 enum class LegendMenuItem { InsertFront = 0, InsertBehind = 1, Replace = 3, RemoveString = 5, RemoveAll = 7 };
-// Applies the item with its rules and messages; false when refused.
+// Applies the item with its rules and messages; false when refused or when
+// _jas.js could not be written (the legends are then changed in memory only).
 bool LegendMenu_Apply(QuorrelState& state, LegendMenuItem item, const QString& textString, bool editorOpen);
 
 } // namespace quorrel

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 namespace quorrel {
 namespace {
@@ -118,8 +119,14 @@ bool ImageInfo::ReadImageInfo(const QString& path) {
             m_height = qint32(r.le16(20));
             m_depth = quint8(r.le16(24));
         } else {
-            m_width = std::abs(qint32(r.le32(18)));
-            m_height = std::abs(qint32(r.le32(22))); // negative: stored top-down
+            // signed sizes, a negative height meaning stored top-down; the magnitude is
+            // taken in 64 bits, as that of -2^31 has no 32-bit value (no such picture exists)
+            const qint64 width = std::abs(qint64(qint32(r.le32(18))));
+            const qint64 height = std::abs(qint64(qint32(r.le32(22))));
+            if (width > std::numeric_limits<qint32>::max() || height > std::numeric_limits<qint32>::max())
+                return fail(QStringLiteral("impossible size: %1 by %2 pixels").arg(width).arg(height));
+            m_width = qint32(width);
+            m_height = qint32(height);
             m_depth = quint8(r.le16(28));
         }
         return true;

@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -163,6 +165,45 @@ TEST(GlyphonWindow, StandAloneCancelAndExit) {
     EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonExit), "True");
     EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonImport), "False");
     EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonIsRunning), "False");
+}
+
+// "Encode Text File" onto an existing file: when the encoder or the write fails,
+// the old file stays as it was and nothing else is left in its folder.
+TEST(GlyphonSaveJpeg, AFailedEncodeKeepsTheOldFile) {
+    testing_support::UserFolders folders;
+    testing_support::DialogScript dialogs;
+    cImage tooWide, fine;
+    ASSERT_TRUE(tooWide.Create(70000, 1, 24)); // wider than a JPEG frame header can say
+    ASSERT_TRUE(fine.Create(16, 8, 24));
+    const struct {
+        const char* name;
+        const cImage* picture;
+        QString file;
+        const char* error;
+    } rows[] = {
+        {"the encoder fails", &tooWide, "separator_01.jpg", "No picture has been sampled"},
+        // a name so long that no temporary name beside it fits the file system's limit
+        {"the write fails", &fine, QString(246, 'n') + ".jpg", "Cannot write "},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir dir(folders.home() + "/out-XXXXXX");
+        const QString target = dir.filePath(r.file);
+        testing_support::writeFile(target, "the old picture");
+        SaveJpegDialog dialog(dialogs.services());
+        dialog.SaveImage(r.picture, target);
+        dialog.show();
+        dialogs->expect(" ERROR", MsgAnswer::Ok);
+        QTest::mouseClick(dialog.finish(1), Qt::LeftButton);
+        ASSERT_EQ(dialogs->shown().size(), 1);
+        EXPECT_TRUE(dialogs->shown().first().text.contains(r.error))
+            << dialogs->shown().first().text.toStdString();
+        dialogs.verify();
+        EXPECT_FALSE(dialog.written());
+        EXPECT_EQ(testing_support::UserFolders::readAll(target), "the old picture");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{r.file});
+    }
 }
 
 TEST(GlyphonProgram, RecognisesARunningQuorrel) {

@@ -248,7 +248,7 @@ void ImageWindow::pictureReleased(Qt::KeyboardModifiers modifiers) {
     } else if (m_mode == Mode::Enlarged && shift) {
         if (!m_included) {
             const int record = JavaRecords_IndexOf(m_state, m_name);
-            if (record >= 0) {
+            if (record >= 0 && JavaScript_RefuseUnusableNames(m_state, {m_name}).isEmpty()) {
                 JavaFileRecord& r = m_state.javaRecords[size_t(record)];
                 if (r.Legend == kNotIncluded)
                     r.Legend = QStringLiteral("legend.");

@@ -226,11 +226,12 @@ void LegendEditorWindow::updateAndClose() {
                                             QStringLiteral("The edited text is NOT saved!"));
         return;
     }
-    JavaScript_Write(m_state);
+    m_state.SlideshowModified = true;
+    if (!JavaScript_Write(m_state))
+        return; // the editor stays open with its legends, and closing still warns that the script is old
     m_scriptUpdated = true;
     if (m_picture)
         m_picture->close();
-    m_state.SlideshowModified = true;
     close();
 }
 

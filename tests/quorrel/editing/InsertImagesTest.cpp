@@ -1,9 +1,11 @@
 #include "tests/quorrel/editing/EditingFixture.h"
 
 #include "quorrel/editing/InsertImages.h"
+#include "quorrel/project/TextFunctions.h"
 #include "quorrel/settings/QuorrelSettings.h"
 
 using namespace quorrel;
+using common::MsgAnswer;
 
 TEST_F(EditingTest, TheSixInsertWalks) {
     const struct {
@@ -101,4 +103,60 @@ TEST(InsertOptions, StoredAndReadBack) {
     EXPECT_EQ(InsertOptions_Load().order, InsertOrder::Descending);
     quorrel::saveSetting(quorrel::Setting::AddToJavaScriptInsertType, "9");
     EXPECT_EQ(InsertOptions_Load().type, InsertType::Front);
+}
+
+namespace {
+// Names Linux allows and the page cannot carry, and one that it can.
+const struct {
+    const char* name;
+    QString file;
+    bool refused;
+} kNames[] = {
+    {"double quote", "say \"cheese\".jpg", true},
+    {"backslash", "c\\d.jpg", true},
+    {"control character", "bell\x07.jpg", true},
+    {"less than", "a<b.jpg", true},
+    {"greater than", "x>y.jpg", true},
+    {"good name", "summer day-1.jpg", false},
+};
+QStringList allNames() {
+    QStringList names{"e.jpg"};
+    for (const auto& n : kNames)
+        names << n.file;
+    return names;
+}
+} // namespace
+
+TEST_F(EditingTest, InsertRefusesNamesThePageCannotCarry) {
+    load({"e.jpg"}, allNames());
+    for (const auto& n : kNames) {
+        SCOPED_TRACE(n.name);
+        state.javaFiles.setTexts({"e.jpg"});
+        const int file = int(state.imageFiles.texts().indexOf(n.file));
+        ASSERT_GE(file, 0);
+        selectFiles({file});
+        if (n.refused)
+            dialogs->expect(" NAME NOT USABLE !", MsgAnswer::Ok, unusableNameMessage(n.file).text);
+        EXPECT_EQ(InsertImages(state, {InsertType::Behind, InsertOrder::Ascending}, 0), n.refused ? 0 : 1);
+        dialogs.verify();
+        EXPECT_EQ(state.javaFiles.texts(), n.refused ? QStringList{"e.jpg"} : (QStringList{"e.jpg", n.file}));
+        EXPECT_EQ(state.imageFiles.isSelected(file), n.refused); // a refused file stays highlighted
+    }
+
+    // many at once: one box names them all, the good ones go in
+    state.javaFiles.setTexts({"e.jpg"});
+    state.imageFiles.setAllSelected(true);
+    state.imageFiles.setSelected(int(state.imageFiles.texts().indexOf("e.jpg")), false);
+    dialogs->expect(" NAME NOT USABLE !", MsgAnswer::Ok);
+    EXPECT_EQ(InsertImages(state, {InsertType::Behind, InsertOrder::Ascending}, 0), 1);
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    const QString text = dialogs->shown().first().text;
+    dialogs.verify();
+    EXPECT_TRUE(text.startsWith("These 5 file names contain a character the slideshow page cannot carry"));
+    EXPECT_TRUE(text.contains("Correct Illegal File Names"));
+    for (const auto& n : kNames)
+        EXPECT_EQ(text.contains("   " + QString(n.file).replace(QChar(7), QChar(0xfffd)) + "\n"), n.refused)
+            << n.name;
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"e.jpg", "summer day-1.jpg"}));
+    EXPECT_EQ(state.imageFiles.selectedCount(), 5);
 }

@@ -1,8 +1,14 @@
 #include "tests/quorrel/editing/EditingFixture.h"
 
 #include "quorrel/editing/JavaListOps.h"
+#include "quorrel/editing/Legends.h"
+#include "quorrel/project/ProjectSave.h"
+#include "quorrel/project/TextFunctions.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <functional>
 
 using namespace quorrel;
 using common::MsgAnswer;
@@ -137,4 +143,79 @@ TEST_F(EditingTest, ResetToTheImageList) {
     EXPECT_EQ(state.javaFiles.count(), 6);
     for (const JavaFileRecord& r : state.javaRecords)
         EXPECT_EQ(r.Legend, "legend.");
+}
+
+// With _jas.js that cannot be written (a folder stands in its place), each
+// operation that rewrites it says so once, with the file, and claims nothing more.
+TEST_F(EditingTest, AFailedWriteOfTheScriptIsShownOnce) {
+    const struct {
+        const char* name;
+        const char* question; // asked before the write, answered OK
+        std::function<void(QuorrelState&)> operation;
+        QStringList listAfter; // the list in memory after the failure
+    } rows[] = {
+        {"remove the selected entries",
+         nullptr,
+         [](QuorrelState& s) {
+             s.javaFiles.setSelected(0, true);
+             JavaScript_RemoveFile(s, QString());
+         },
+         {"b.jpg", "c.jpg"}},
+        {"add one picture",
+         nullptr,
+         [](QuorrelState& s) { JavaScript_AddFile(s, "d.jpg"); },
+         {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}},
+        // invert and sort write before they change the list: they stop there
+        {"invert", nullptr, [](QuorrelState& s) { JavaScript_InvertList(s); }, {"a.jpg", "b.jpg", "c.jpg"}},
+        {"sort", " WARNING !", [](QuorrelState& s) { JavaScript_SortList(s); }, {"a.jpg", "b.jpg", "c.jpg"}},
+        {"a legend menu item claims no success",
+         nullptr,
+         [](QuorrelState& s) {
+             s.javaFiles.setSelected(1, true);
+             EXPECT_FALSE(LegendMenu_Apply(s, LegendMenuItem::InsertBehind, "2026", false));
+         },
+         {"a.jpg", "b.jpg", "c.jpg"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        load({"a.jpg", "b.jpg", "c.jpg"});
+        ASSERT_TRUE(QFile::remove(folder + "_jas.js"));
+        ASSERT_TRUE(QDir().mkdir(folder + "_jas.js"));
+        if (r.question)
+            dialogs->expect(r.question, MsgAnswer::Ok);
+        dialogs->expect(" FILE NOT WRITTEN !", MsgAnswer::Ok); // once: a second box fails the test
+        r.operation(state);
+        const auto& shown = dialogs->shown();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.last().text.contains(folder + "_jas.js")) << shown.last().text.toStdString();
+        dialogs.verify();
+        EXPECT_EQ(state.javaFiles.texts(), r.listAfter);
+        QDir(folder + "_jas.js").removeRecursively();
+    }
+}
+
+// A reset takes every picture but those whose names the page cannot carry, and
+// adding one such picture is refused; the list and _jas.js stay readable.
+TEST_F(EditingTest, ResetAndAddRefuseNamesThePageCannotCarry) {
+    const QStringList bad{"q\"uote.jpg", "back\\slash.jpg", QString("ctl\x1b.jpg"), "lt<.jpg", "gt>.jpg"};
+    load({"a.jpg"}, QStringList{"a.jpg", "b.jpg"} + bad);
+
+    dialogs->expect(" NAME NOT USABLE !", MsgAnswer::Ok, unusableNameMessage("lt<.jpg").text);
+    JavaScript_AddFile(state, "lt<.jpg");
+    dialogs.verify();
+    EXPECT_EQ(state.javaFiles.texts(), QStringList{"a.jpg"});
+    EXPECT_EQ(namesOnDisk(), QStringList{"a.jpg"});
+
+    dialogs->expect(" NAME NOT USABLE !", MsgAnswer::Ok); // one box for the five
+    JavaScript_ResetProper(state);
+    dialogs.verify();
+    EXPECT_EQ(state.javaFiles.texts(), (QStringList{"a.jpg", "b.jpg"}));
+    for (const QString& name : bad) {
+        const int i = int(state.imageFiles.texts().indexOf(name));
+        ASSERT_GE(i, 0) << name.toStdString();
+        EXPECT_EQ(state.javaRecords[size_t(i)].Name, name);
+        EXPECT_FALSE(state.javaRecords[size_t(i)].Included) << name.toStdString();
+    }
+    ASSERT_TRUE(JavaScript_Write(state));
+    EXPECT_EQ(namesOnDisk(), (QStringList{"a.jpg", "b.jpg"}));
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace quorrel;
 
@@ -89,6 +90,10 @@ TEST(ImageInfo, HeadersOfTheFourKinds) {
         {"bmp bottom-up", bmp(640, 480, 24), {true, 4, 640, 480, 24}},
         {"bmp top-down", bmp(640, -100, 32), {true, 4, 640, 100, 32}},
         {"bmp wide", bmp(70000, 2, 8), {true, 4, 70000, 2, 8}},
+        // 2^31 rows has no 32-bit height: a damaged header, not an overflow
+        {"bmp top-down of -2^31 rows", bmp(640, std::numeric_limits<qint32>::min(), 24), {false, 0, 0, 0, 0}},
+        {"bmp of -2^31 columns", bmp(std::numeric_limits<qint32>::min(), 10, 24), {false, 0, 0, 0, 0}},
+        {"bmp top-down of 2^31 - 1 rows", bmp(1, -2147483647, 24), {true, 4, 1, 2147483647, 24}},
         {"jpeg baseline", jpeg(segment(0xE0, "JFIF\0"), 0xC0, 1024, 768, 3), {true, 2, 1024, 768, 24}},
         {"jpeg progressive after an exif thumbnail",
          jpeg(exifThumbnail, 0xC2, 4000, 3000, 3),

@@ -83,13 +83,14 @@ void SaveJpegDialog::encode() {
         cJpeg jpeg;
         jpeg.SetSamplingFrequencies(entry.at(0).digitValue(), entry.at(2).digitValue(), 1, 1, 1, 1);
         jpeg.setQuality(m_quality->value());
-        if (m_image && !m_image->isNull()) {
-            jpeg.SampleImage(m_image->rgb(), m_image->Width(), m_image->Height());
-            // the old file stays until the new one is whole
-            QString error;
-            if (!common::writeFileAtomically(m_file, jpeg.encode(), &error))
-                throw JpegError(("Cannot write " + m_file + ": " + error).toStdString());
-        }
+        // nothing written is never reported as written
+        if (!m_image || m_image->isNull())
+            throw JpegError(("There is no picture to write to " + m_file).toStdString());
+        jpeg.SampleImage(m_image->rgb(), m_image->Width(), m_image->Height());
+        // the old file stays until the new one is whole
+        QString error;
+        if (!common::writeFileAtomically(m_file, jpeg.encode(), &error))
+            throw JpegError(("Cannot write " + m_file + ": " + error).toStdString());
     } catch (const JpegError& e) {
         m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR"),
                                     QString::fromLocal8Bit(e.what()));

@@ -172,7 +172,7 @@ TEST(GlyphonWindow, StandAloneCancelAndExit) {
 TEST(GlyphonSaveJpeg, AFailedEncodeKeepsTheOldFile) {
     testing_support::UserFolders folders;
     testing_support::DialogScript dialogs;
-    cImage tooWide, fine;
+    cImage tooWide, fine, none;
     ASSERT_TRUE(tooWide.Create(70000, 1, 24)); // wider than a JPEG frame header can say
     ASSERT_TRUE(fine.Create(16, 8, 24));
     const struct {
@@ -184,6 +184,7 @@ TEST(GlyphonSaveJpeg, AFailedEncodeKeepsTheOldFile) {
         {"the encoder fails", &tooWide, "separator_01.jpg", "No picture has been sampled"},
         // a name so long that no temporary name beside it fits the file system's limit
         {"the write fails", &fine, QString(246, 'n') + ".jpg", "Cannot write "},
+        {"no picture was rendered", &none, "separator_02.jpg", "There is no picture to write"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -203,6 +203,13 @@ LegendEditorWindow* MainWindow::legendEditor() const {
     return m_editing->legendEditor();
 }
 
+void MainWindow::comeForward() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::closeOtherWindows() {
     for (int i = int(m_windows.size()) - 1; i >= 0; --i)
         if (QWidget* w = m_windows.at(i))

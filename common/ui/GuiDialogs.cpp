@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
@@ -95,10 +95,10 @@ protected:
 MsgAnswer showBox(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
                   std::optional<MsgAnswer> defaultAnswer, bool dismissable) {
     std::unique_ptr<QMessageBox> box =
-        dismissable ? std::make_unique<DismissableBox>(toIcon(icon), title, text, QMessageBox::NoButton,
-                                                       parentWindow())
-                    : std::make_unique<QMessageBox>(toIcon(icon), title, text, QMessageBox::NoButton,
-                                                    parentWindow());
+        dismissable
+            ? std::make_unique<DismissableBox>(toIcon(icon), title, text, QMessageBox::NoButton,
+                                               parentWindow())
+            : std::make_unique<QMessageBox>(toIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
     box->setTextFormat(Qt::PlainText);
     const QList<MsgAnswer> answers = answersOf(buttons);
     QList<QPair<QAbstractButton*, MsgAnswer>> pressed;

@@ -23,7 +23,8 @@ LayoutPreviewLook layoutPreviewLook(const ProjectValues& v, bool timeKnown) {
     look.columns = layout::columns().at(std::clamp(v.NumberOfColumns, 1, 7) - 1).preview;
     look.subtitleColour =
         entryFor(layout::subtitleColours(), v.TitleColorHexValue, QStringLiteral("#0000D2"), 1).preview;
-    look.legendColour = entryFor(layout::legendColours(), v.LegendColorHexValue, QStringLiteral("0"), 1).preview;
+    look.legendColour =
+        entryFor(layout::legendColours(), v.LegendColorHexValue, QStringLiteral("0"), 1).preview;
     look.legendPointSize =
         entryFor(layout::legendFontSizes(), v.LegendFontSizeValue, QStringLiteral("12px"), 3).preview.toInt();
     look.legendWidthTwips =

@@ -9,15 +9,15 @@ struct ProjectValues;
 // its labels as the layout editor shows them when it opens on those values.
 // The main window's copy of the preview follows it.
 struct LayoutPreviewLook {
-    QString picture;        // the gradient's preview file, in the template folder
-    QString columns;        // one "|" per thumbnail column
-    QString legendColour;   // "#RRGGBB"
+    QString picture;      // the gradient's preview file, in the template folder
+    QString columns;      // one "|" per thumbnail column
+    QString legendColour; // "#RRGGBB"
     int legendPointSize = 0;
     int legendWidthTwips = 0;
-    QString subtitleColour; // "#RRGGBB"
+    QString subtitleColour;              // "#RRGGBB"
     std::optional<int> subtitleTopTwips; // none for a height the list does not know
-    QString autoColour;     // "#RRGGBB"
-    QString time;           // " 2 sec", or "?" while no display time is known
+    QString autoColour;                  // "#RRGGBB"
+    QString time;                        // " 2 sec", or "?" while no display time is known
 };
 
 LayoutPreviewLook layoutPreviewLook(const ProjectValues& values, bool timeKnown);

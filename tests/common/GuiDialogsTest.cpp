@@ -1,5 +1,5 @@
-#include "common/ScriptedDialogs.h"
 #include "common/ui/GuiDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>

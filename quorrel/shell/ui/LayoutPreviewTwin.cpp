@@ -57,7 +57,8 @@ LayoutPreviewTwin::LayoutPreviewTwin(QWidget* parent) : QWidget(parent) {
     // unpainted strips along the bottom and the right edge: the largest width and height
     m_widthStrip = part(this, QStringLiteral("lblWidth_dummy"), QString(), QRect(0, height - 8, width, 8));
     m_heightStrip = part(this, QStringLiteral("lblHeight_dummy"), QString(), QRect(width - 8, 0, 8, height));
-    for (QLabel* l : {m_picture, m_legend, m_columns, m_auto, m_time, m_subtitle, m_widthStrip, m_heightStrip})
+    for (QLabel* l :
+         {m_picture, m_legend, m_columns, m_auto, m_time, m_subtitle, m_widthStrip, m_heightStrip})
         l->installEventFilter(this);
 }
 
@@ -84,8 +85,8 @@ bool LayoutPreviewTwin::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         using L = LayoutEditorWindow;
         const QList<QPair<QObject*, L::List>> parts = {
-            {m_picture, L::Gradient}, {m_legend, L::LegendWidth},   {m_columns, L::Columns},
-            {m_auto, L::AutoStop},    {m_time, L::Time},            {m_subtitle, L::SubtitleColour},
+            {m_picture, L::Gradient}, {m_legend, L::LegendWidth}, {m_columns, L::Columns},
+            {m_auto, L::AutoStop},    {m_time, L::Time},          {m_subtitle, L::SubtitleColour},
             {m_widthStrip, L::Width}, {m_heightStrip, L::Height}};
         for (const auto& [p, list] : parts)
             if (watched == p) {

@@ -24,12 +24,12 @@ bool ProjectController::confirmReimport() {
     // each step loses work: only its own button goes on, Esc and Cancel leave everything as it is
     const MsgAnswer first =
         dialogs.ask(MsgIcon::Warning, MsgButtons::YesNoCancel, QStringLiteral(" WARNING !"),
-                        QStringLiteral("If you import the legends from the JavaScript at this point,     \n"
-                                       "all the changes you have made to the legends so far will be     \n"
-                                       "irreversibly lost!     \n\n"
-                                       "Yes:\tImport original JavaScript data.     \n\n"
-                                       "No:\tErase current JavaScript data.     \n\n"
-                                       "Cancel:\tExit without importing original JavaScript data.     "));
+                    QStringLiteral("If you import the legends from the JavaScript at this point,     \n"
+                                   "all the changes you have made to the legends so far will be     \n"
+                                   "irreversibly lost!     \n\n"
+                                   "Yes:\tImport original JavaScript data.     \n\n"
+                                   "No:\tErase current JavaScript data.     \n\n"
+                                   "Cancel:\tExit without importing original JavaScript data.     "));
     if (first == MsgAnswer::Yes)
         return true;
     if (first != MsgAnswer::No)
@@ -44,9 +44,9 @@ bool ProjectController::confirmReimport() {
         return false;
     const MsgAnswer third =
         dialogs.ask(MsgIcon::Error, MsgButtons::YesNo, QStringLiteral(" WARNING !"),
-                        QStringLiteral("Are you really sure you know what you are doing?     \n\n"
-                                       "Yes:\tDelete ALL JavaScript data now.     \n\n"
-                                       "No:\tExit operation without deleting JavaScript data.     "));
+                    QStringLiteral("Are you really sure you know what you are doing?     \n\n"
+                                   "Yes:\tDelete ALL JavaScript data now.     \n\n"
+                                   "No:\tExit operation without deleting JavaScript data.     "));
     if (third != MsgAnswer::Yes)
         return false;
     m_state.clearJavaData();

@@ -69,7 +69,7 @@ MsgAnswer ScriptedDialogs::ask(MsgIcon icon, MsgButtons buttons, const QString& 
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&) {
-    m_shown.append(Shown{MsgIcon::None, MsgButtons::OkCancel, title, prompt, true});
+    m_shown.append(Shown{MsgIcon::None, MsgButtons::OkCancel, title, prompt});
     auto step = take(Kind::Input, title);
     if (!step)
         return std::nullopt;

@@ -19,8 +19,26 @@ QString answerName(MsgAnswer a) {
         return QStringLiteral("Abort");
     case MsgAnswer::Ignore:
         return QStringLiteral("Ignore");
+    case MsgAnswer::Dismissed:
+        return QStringLiteral("Dismissed");
     }
     return {};
+}
+
+MsgAnswer escapeButtonOf(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return MsgAnswer::Ok;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Cancel;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
+    }
+    return MsgAnswer::Cancel;
 }
 
 } // namespace common

@@ -7,7 +7,22 @@ namespace common {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+enum class MsgAnswer {
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Retry,
+    Abort,
+    Ignore,
+    // Esc or the box's close button, in a question put with ask(): no button was pressed
+    Dismissed,
+};
+
+// The button that Esc and the close button stand for in a box shown with
+// message(): Cancel where the box has one, No in a Yes/No box, Abort in an
+// Abort/Retry/Ignore box, OK in an OK box.
+MsgAnswer escapeButtonOf(MsgButtons buttons);
 
 struct FileDialogRequest {
     QString title;
@@ -26,8 +41,14 @@ public:
     virtual ~Dialogs() = default;
 
     // The first button of `buttons` is the default unless `defaultAnswer` is given.
+    // Esc and the close button answer escapeButtonOf(buttons).
     virtual MsgAnswer message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
                               std::optional<MsgAnswer> defaultAnswer = std::nullopt) = 0;
+    // A question where one of the buttons loses work (discards edits, erases
+    // data) and none of them may stand for Esc: Esc and the close button answer
+    // Dismissed, which the caller takes as "leave everything as it is".
+    virtual MsgAnswer ask(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                          std::optional<MsgAnswer> defaultAnswer = std::nullopt) = 0;
     // nullopt when cancelled
     virtual std::optional<QString> input(const QString& title, const QString& prompt,
                                          const QString& defaultText = QString()) = 0;

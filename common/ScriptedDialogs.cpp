@@ -2,22 +2,6 @@
 
 namespace common {
 namespace {
-MsgAnswer fallbackAnswer(MsgButtons b) {
-    switch (b) {
-    case MsgButtons::Ok:
-        return MsgAnswer::Ok;
-    case MsgButtons::OkCancel:
-    case MsgButtons::YesNoCancel:
-    case MsgButtons::RetryCancel:
-        return MsgAnswer::Cancel;
-    case MsgButtons::YesNo:
-        return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore:
-        return MsgAnswer::Abort;
-    }
-    return MsgAnswer::Cancel;
-}
-
 const char* kindName(int k) {
     static const char* names[] = {"message", "input box", "open dialog", "save dialog", "folder dialog"};
     return names[k];
@@ -60,17 +44,28 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QStr
     return s;
 }
 
-MsgAnswer ScriptedDialogs::message(MsgIcon icon, MsgButtons buttons, const QString& title,
-                                   const QString& text, std::optional<MsgAnswer>) {
-    m_shown.append(Shown{icon, buttons, title, text});
+MsgAnswer ScriptedDialogs::answer(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                                  bool dismissable) {
+    m_shown.append(Shown{icon, buttons, title, text, dismissable});
+    const MsgAnswer escaped = dismissable ? MsgAnswer::Dismissed : escapeButtonOf(buttons);
     auto step = take(Kind::Message, QStringLiteral("[%1] %2").arg(title, text));
     if (!step)
-        return fallbackAnswer(buttons);
+        return escaped;
     if (step->title != title || (step->text && *step->text != text)) {
         m_failures << QStringLiteral("message [%1] %2 does not match the expected [%3] %4")
                           .arg(title, text, step->title, step->text.value_or(QStringLiteral("*")));
     }
-    return step->answer;
+    return step->answer == MsgAnswer::Dismissed ? escaped : step->answer;
+}
+
+MsgAnswer ScriptedDialogs::message(MsgIcon icon, MsgButtons buttons, const QString& title,
+                                   const QString& text, std::optional<MsgAnswer>) {
+    return answer(icon, buttons, title, text, false);
+}
+
+MsgAnswer ScriptedDialogs::ask(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                               std::optional<MsgAnswer>) {
+    return answer(icon, buttons, title, text, true);
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&) {

@@ -8,7 +8,9 @@ namespace common {
 
 // Dialogs for tests: answers from a script given in advance and records every
 // message shown. A message the script did not expect is recorded as a failure
-// and answered with the box's last button (Cancel or No where there is one).
+// and answered as Esc would answer it. The answer Dismissed in a script stands
+// for Esc or the close button: a box shown with message() then answers its
+// escape button, a question put with ask() answers Dismissed.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -16,6 +18,7 @@ public:
         MsgButtons buttons;
         QString title;
         QString text;
+        bool dismissable = false; // put with ask()
     };
 
     // Expect a message with this title (and, when given, exactly this text).
@@ -28,6 +31,8 @@ public:
 
     MsgAnswer message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
                       std::optional<MsgAnswer> defaultAnswer = std::nullopt) override;
+    MsgAnswer ask(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                  std::optional<MsgAnswer> defaultAnswer = std::nullopt) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& defaultText = QString()) override;
     QStringList openFiles(const FileDialogRequest& request) override;
@@ -52,6 +57,8 @@ private:
         QStringList files;
     };
     std::optional<Step> take(Kind kind, const QString& what);
+    MsgAnswer answer(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                     bool dismissable);
 
     std::deque<Step> m_script;
     QList<Shown> m_shown;

@@ -1,9 +1,14 @@
 #include "common/ui/GuiDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
+#include <memory>
 
 namespace common {
 namespace {
@@ -28,8 +33,10 @@ QMessageBox::StandardButton toStandard(MsgAnswer a) {
         return QMessageBox::Abort;
     case MsgAnswer::Ignore:
         return QMessageBox::Ignore;
+    case MsgAnswer::Dismissed:
+        break;
     }
-    return QMessageBox::Ok;
+    return QMessageBox::NoButton;
 }
 
 QList<MsgAnswer> answersOf(MsgButtons b) {
@@ -66,24 +73,57 @@ QMessageBox::Icon toIcon(MsgIcon i) {
     return QMessageBox::NoIcon;
 }
 
+// A box that Esc and the close button leave without pressing any of its buttons.
+class DismissableBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    // QMessageBox would press its escape button; a plain dialog just closes
+    void closeEvent(QCloseEvent* event) override { QDialog::closeEvent(event); }
+};
+
+// Shows the box and returns the button pressed. Esc and the close button press
+// the box's escape button, or, when `dismissable`, none (Dismissed).
+MsgAnswer showBox(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                  std::optional<MsgAnswer> defaultAnswer, bool dismissable) {
+    std::unique_ptr<QMessageBox> box =
+        dismissable
+            ? std::make_unique<DismissableBox>(toIcon(icon), title, text, QMessageBox::NoButton,
+                                               parentWindow())
+            : std::make_unique<QMessageBox>(toIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
+    box->setTextFormat(Qt::PlainText);
+    const QList<MsgAnswer> answers = answersOf(buttons);
+    QList<QPair<QAbstractButton*, MsgAnswer>> pressed;
+    for (MsgAnswer a : answers)
+        pressed.emplaceBack(box->addButton(toStandard(a)), a);
+    box->setDefaultButton(toStandard(defaultAnswer.value_or(answers.first())));
+    if (!dismissable)
+        box->setEscapeButton(box->button(toStandard(escapeButtonOf(buttons))));
+    box->exec();
+    for (const auto& [button, answer] : pressed)
+        if (box->clickedButton() == button)
+            return answer;
+    return dismissable ? MsgAnswer::Dismissed : escapeButtonOf(buttons);
+}
+
 } // namespace
 
 MsgAnswer GuiDialogs::message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
                               std::optional<MsgAnswer> defaultAnswer) {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
-    box.setTextFormat(Qt::PlainText);
-    const QList<MsgAnswer> answers = answersOf(buttons);
-    for (MsgAnswer a : answers)
-        box.addButton(toStandard(a));
-    box.setDefaultButton(toStandard(defaultAnswer.value_or(answers.first())));
-    const int pressed = box.exec();
-    for (MsgAnswer a : answers)
-        if (pressed == toStandard(a))
-            return a;
-    // closed by the window's close box: the escape answer
-    return answers.contains(MsgAnswer::Cancel) ? MsgAnswer::Cancel
-           : answers.contains(MsgAnswer::No)   ? MsgAnswer::No
-                                               : answers.last();
+    return showBox(icon, buttons, title, text, defaultAnswer, false);
+}
+
+MsgAnswer GuiDialogs::ask(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
+                          std::optional<MsgAnswer> defaultAnswer) {
+    return showBox(icon, buttons, title, text, defaultAnswer, true);
 }
 
 std::optional<QString> GuiDialogs::input(const QString& title, const QString& prompt,

@@ -18,9 +18,9 @@ int main(int argc, char* argv[]) {
     common::Services services(&dialogs);
     services.setYield([] { QCoreApplication::processEvents(); });
 
-    // one Glyphon at a time
+    // one Glyphon at a time; the running one is left undisturbed
     common::SingleInstance instance(QStringLiteral("glyphon"));
-    if (!instance.claim()) {
+    if (instance.tryClaim() == common::SingleInstance::Claim::HeldByAnother) {
         services.dialogs().inform(common::MsgIcon::Warning, QStringLiteral(" ERROR"),
                                   QStringLiteral("The \"Text to JPG Encoder\" is already running!"));
         return 0;

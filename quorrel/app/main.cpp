@@ -30,14 +30,32 @@ int main(int argc, char* argv[]) {
         [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
     services.setEditorOpener(quorrel::openInTextEditor);
 
-    // Glyphon tells from this name that a slideshow may wait for its separator
+    // One Quorrel per user: a second start brings the running one forward and
+    // ends. Glyphon tells from the same name that a slideshow may wait for its separator.
     common::SingleInstance presence(QStringLiteral("quorrel"));
-    presence.claim();
+    switch (presence.tryClaim(common::SingleInstance::WhenHeld::CallForward)) {
+    case common::SingleInstance::Claim::Taken:
+        break;
+    case common::SingleInstance::Claim::HeldByAnother:
+        std::fprintf(stderr, "Quorrel is running already: its window is brought forward.\n");
+        return 0;
+    case common::SingleInstance::Claim::Failed:
+        // better a Quorrel that Glyphon cannot see than none
+        std::fprintf(stderr, "Quorrel cannot announce itself to Glyphon: %s\n",
+                     qPrintable(presence.errorString()));
+        break;
+    }
 
     quorrel::QuorrelState state(services);
     std::unique_ptr<quorrel::MainWindow> mainWindow;
 
-    auto* splash = new quorrel::SplashWindow;
+    QPointer<quorrel::SplashWindow> splash = new quorrel::SplashWindow;
+    QObject::connect(&presence, &common::SingleInstance::comeForwardRequested, [&] {
+        if (mainWindow)
+            mainWindow->comeForward();
+        else if (splash)
+            splash->raise();
+    });
     QObject::connect(splash, &quorrel::SplashWindow::finished, [&] {
         mainWindow = std::make_unique<quorrel::MainWindow>(state);
         mainWindow->show();

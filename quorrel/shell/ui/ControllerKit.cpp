@@ -73,9 +73,13 @@ void sayJavaScriptNotLoaded(QuorrelState& state) {
                                       QStringLiteral("JavaScript is not loaded!"));
 }
 
-bool requireLoadedProject(QuorrelState& state) {
+bool projectLoaded(const QuorrelState& state) {
     const ProjectState st = state.projectState();
-    if (!state.ss.jsFile.isEmpty() && (st == ProjectState::Loaded || st == ProjectState::Exported))
+    return !state.ss.jsFile.isEmpty() && (st == ProjectState::Loaded || st == ProjectState::Exported);
+}
+
+bool requireLoadedProject(QuorrelState& state) {
+    if (projectLoaded(state))
         return true;
     sayJavaScriptNotLoaded(state);
     return false;
@@ -84,6 +88,14 @@ bool requireLoadedProject(QuorrelState& state) {
 bool saveLoadedProject(QuorrelState& state) {
     if (!requireLoadedProject(state))
         return false;
+    return SlideShowProject_Save(state);
+}
+
+bool saveIfLoaded(QuorrelState& state) {
+    if (!projectLoaded(state)) {
+        sayJavaScriptNotLoaded(state); // nothing was saved, and nothing is lost
+        return true;
+    }
     return SlideShowProject_Save(state);
 }
 

@@ -31,10 +31,15 @@ private:
 
 // " JavaScript not loaded": the box of every action that needs a slideshow.
 void sayJavaScriptNotLoaded(QuorrelState& state);
+// A slideshow is loaded (or just exported) from its folder.
+bool projectLoaded(const QuorrelState& state);
 // Says so when no slideshow is loaded.
 bool requireLoadedProject(QuorrelState& state);
 // Saves a loaded slideshow; false when there is none or the save failed.
 bool saveLoadedProject(QuorrelState& state);
+// Saves before the slideshow is left: false when the save failed (it has shown
+// why); true when it was saved, or when none is loaded (which it says).
+bool saveIfLoaded(QuorrelState& state);
 // The preview's temporary pages in the slideshow folder.
 void deletePreviewFiles(const QuorrelState& state);
 

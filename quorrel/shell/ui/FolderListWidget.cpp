@@ -75,14 +75,31 @@ void FolderListWidget::openRow(int r) {
         setPath(p);
 }
 
+bool FolderListWidget::mayLeave() {
+    return !m_leaveCheck || m_leaveCheck();
+}
+
 void FolderListWidget::mousePressEvent(QMouseEvent* event) {
-    Q_EMIT mousePressed();
+    m_staying = !mayLeave();
+    if (m_staying) {
+        event->accept();
+        return;
+    }
     QListWidget::mousePressEvent(event);
+}
+
+void FolderListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_staying) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
 }
 
 void FolderListWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        openRow(currentRow());
+        if (mayLeave())
+            openRow(currentRow());
         return;
     }
     QListWidget::keyPressEvent(event);

@@ -2,6 +2,7 @@
 
 #include "common/ui/Twips.h"
 #include "quorrel/project/DebugViewer.h"
+#include "quorrel/project/Gradients.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ScratchFolder.h"
 #include "quorrel/shell/ShellSettings.h"
@@ -144,6 +145,7 @@ void MainWindow::loadWindow() {
     setWindowTitle(caption());
     m_state.FormLoading = true;
     Settings_Read(m_state);
+    LayoutSettings_Load(m_state.values);
     m_state.FileInfoFontSize = settingInt(Setting::FileInfoFontSize);
     m_state.UndoPending = false;
     m_navigation->start();
@@ -158,6 +160,7 @@ void MainWindow::loadWindow() {
     m_state.SlideshowModified = false;
     m_state.FormLoading = false;
     m_editing->paintProjectState();
+    m_editing->layoutSettingsLoaded();
 }
 
 void MainWindow::onModeChanged(Mode mode) {
@@ -198,6 +201,13 @@ PictureWindows* MainWindow::pictures() const {
 }
 LegendEditorWindow* MainWindow::legendEditor() const {
     return m_editing->legendEditor();
+}
+
+void MainWindow::comeForward() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::closeOtherWindows() {

@@ -35,6 +35,9 @@ public:
 
     static QString caption();
 
+    // another start of Quorrel asked for this window: shown, on top, active
+    void comeForward();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -70,7 +70,7 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
     connect(modeButton, &QPushButton::clicked, this, &NavigationController::toggleMode);
     connect(driveBox, &QComboBox::currentIndexChanged, this, &NavigationController::onDriveIndexChanged);
     connect(folderList, &FolderListWidget::pathChanged, this, &NavigationController::onFolderChanged);
-    connect(folderList, &FolderListWidget::mousePressed, this, &NavigationController::onFolderListPressed);
+    folderList->setLeaveCheck([this] { return mayLeaveFolder(); });
     connect(folderList, &QListWidget::itemClicked, this, [this] { showFolderCounts(); });
 }
 
@@ -285,19 +285,23 @@ void NavigationController::showFavicon(const QString& iconPath) {
     faviconNote->setStyleSheet(QStringLiteral("color: %1;").arg(common::palette::css(colors::GreenDarkG)));
 }
 
-void NavigationController::onFolderListPressed() {
+bool NavigationController::mayLeaveFolder() {
     if (!m_state.ImageModeOn || !m_state.SlideshowModified)
-        return;
-    const auto answer = m_state.services().dialogs().message(
+        return true;
+    const auto answer = m_state.services().dialogs().ask(
         common::MsgIcon::Information, common::MsgButtons::YesNo, QStringLiteral(" WARNING !"),
         QStringLiteral("The modifications to this slideshow have not been saved!     \n\nDo you want to save "
                        "them now?"));
-    if (answer == common::MsgAnswer::Yes) {
-        if (kit::saveLoadedProject(m_state))
-            Settings_SavePaths(m_state);
-    } else {
-        m_state.SlideshowModified = false;
+    if (answer == common::MsgAnswer::No) {
+        m_state.SlideshowModified = false; // the changes go with the folder
+        return true;
     }
+    if (answer == common::MsgAnswer::Yes && kit::saveIfLoaded(m_state)) {
+        Settings_SavePaths(m_state);
+        return true;
+    }
+    // Esc, or a save that failed and said why: the folder and the edits stay
+    return false;
 }
 
 void NavigationController::showFolderCounts() {

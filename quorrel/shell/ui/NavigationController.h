@@ -50,7 +50,7 @@ private:
     void toggleMode();
     void onDriveIndexChanged(int index);
     void onFolderChanged(const QString& folder);
-    void onFolderListPressed();
+    bool mayLeaveFolder();
     void showFolderCounts();
     void refreshFileList();
     void resetProjectView();

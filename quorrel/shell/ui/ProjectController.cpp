@@ -21,19 +21,20 @@ bool ProjectController::confirmReimport() {
     if (st != ProjectState::Loaded && st != ProjectState::Exported)
         return true;
     common::Dialogs& dialogs = m_state.services().dialogs();
+    // each step loses work: only its own button goes on, Esc and Cancel leave everything as it is
     const MsgAnswer first =
-        dialogs.message(MsgIcon::Warning, MsgButtons::YesNoCancel, QStringLiteral(" WARNING !"),
-                        QStringLiteral("If you import the legends from the JavaScript at this point,     \n"
-                                       "all the changes you have made to the legends so far will be     \n"
-                                       "irreversibly lost!     \n\n"
-                                       "Yes:\tImport original JavaScript data.     \n\n"
-                                       "No:\tErase current JavaScript data.     \n\n"
-                                       "Cancel:\tExit without importing original JavaScript data.     "));
+        dialogs.ask(MsgIcon::Warning, MsgButtons::YesNoCancel, QStringLiteral(" WARNING !"),
+                    QStringLiteral("If you import the legends from the JavaScript at this point,     \n"
+                                   "all the changes you have made to the legends so far will be     \n"
+                                   "irreversibly lost!     \n\n"
+                                   "Yes:\tImport original JavaScript data.     \n\n"
+                                   "No:\tErase current JavaScript data.     \n\n"
+                                   "Cancel:\tExit without importing original JavaScript data.     "));
     if (first == MsgAnswer::Yes)
         return true;
-    if (first == MsgAnswer::Cancel)
+    if (first != MsgAnswer::No)
         return false;
-    const MsgAnswer second = dialogs.message(
+    const MsgAnswer second = dialogs.ask(
         MsgIcon::Error, MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
         QStringLiteral("SERIOUS WARNING !!!\n\n"
                        "If you save the slideshow now, ALL LEGENDS WILL BE IRREVERSIBLY LOST!     \n\n"
@@ -42,10 +43,10 @@ bool ProjectController::confirmReimport() {
     if (second != MsgAnswer::Ok)
         return false;
     const MsgAnswer third =
-        dialogs.message(MsgIcon::Error, MsgButtons::YesNo, QStringLiteral(" WARNING !"),
-                        QStringLiteral("Are you really sure you know what you are doing?     \n\n"
-                                       "Yes:\tDelete ALL JavaScript data now.     \n\n"
-                                       "No:\tExit operation without deleting JavaScript data.     "));
+        dialogs.ask(MsgIcon::Error, MsgButtons::YesNo, QStringLiteral(" WARNING !"),
+                    QStringLiteral("Are you really sure you know what you are doing?     \n\n"
+                                   "Yes:\tDelete ALL JavaScript data now.     \n\n"
+                                   "No:\tExit operation without deleting JavaScript data.     "));
     if (third != MsgAnswer::Yes)
         return false;
     m_state.clearJavaData();
@@ -88,21 +89,24 @@ bool ProjectController::mayClose() {
         saveSetting(Setting::OpenPathBatch, m_state.OpenPathBatch);
         saveSetting(Setting::SavePathBatch, m_state.SavePathBatch);
     } else if (m_state.SlideshowModified) {
-        const MsgAnswer a = m_state.services().dialogs().message(
+        const MsgAnswer a = m_state.services().dialogs().ask(
             MsgIcon::Information, MsgButtons::YesNo, QStringLiteral(" CHANGES NOT SAVED !"),
             QStringLiteral("The modifications to this slideshow have not been saved!     \n\n"
                            "Do you want to save them now?"));
+        if (a == MsgAnswer::Dismissed)
+            return false; // Esc keeps the program and the edits
         if (a == MsgAnswer::Yes) {
-            kit::saveLoadedProject(m_state);
+            if (!kit::saveIfLoaded(m_state))
+                return false; // the save said why; the edits stay in the program
             Settings_SavePaths(m_state);
         }
     }
     if (m_state.UndoPending) {
-        const MsgAnswer a = m_state.services().dialogs().message(
+        const MsgAnswer a = m_state.services().dialogs().ask(
             MsgIcon::Warning, MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
             QStringLiteral("If you close the program now, you will NOT be able to use      \n"
                            "the undo function to cancel the changes later."));
-        if (a == MsgAnswer::Cancel)
+        if (a != MsgAnswer::Ok)
             return false;
     }
     return true;

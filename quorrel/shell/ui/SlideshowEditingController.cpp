@@ -18,10 +18,14 @@
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/SystemFiles.h"
 #include "quorrel/project/Templates.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/CompanionPrograms.h"
+#include "quorrel/shell/LayoutPreview.h"
 #include "quorrel/shell/ShellSettings.h"
+#include "quorrel/shell/ui/LayoutPreviewTwin.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -65,6 +69,11 @@ SlideshowEditingController::SlideshowEditingController(QuorrelState& state, QWid
         javaListButtons[2]->setText(offered ? QStringLiteral("Sort List") : QStringLiteral("Undo Sort"));
         javaListButtons[2]->setToolTip(offered ? QStringLiteral(" Sort image files alphabetically ")
                                                : QStringLiteral(" Undo last sorting process "));
+    });
+    connect(&m_state, &QuorrelState::layoutEditorSyncRequested, this, [this] {
+        // an import has read the page's gradient and colours
+        m_subtitleTopChosen.reset();
+        showLayoutValues();
     });
     connect(&m_state, &QuorrelState::layoutEditorShowRequested, this, [this] {
         // a repaired slideshow shows its layout once it is loaded
@@ -192,20 +201,18 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
         connect(thumbnailButtons[i], &QPushButton::clicked, this, [this, i] { thumbnailButton(i); });
     }
 
+    // the favicon, the picture's date and Label2 beside the copy of the layout preview
     auto* iconRow = new QHBoxLayout;
-    layoutPreview = kit::label(QString(), QStringLiteral("ImgGradient_main"));
-    layoutPreview->setFixedSize(48, 32);
-    layoutPreview->setFrameStyle(QFrame::Box | QFrame::Plain);
-    layoutPreview->setToolTip(QStringLiteral(" Click to open Layout Editor "));
-    layoutPreview->setScaledContents(true);
-    layoutPreview->installEventFilter(this);
     pictureDateLabel = kit::label(QString(), QStringLiteral("lblImgDateTime"));
     iconRow->addWidget(faviconBox);
     iconRow->addStretch(1);
     iconRow->addWidget(pictureDateLabel);
-    iconRow->addWidget(layoutPreview);
-    grid->addLayout(iconRow, 7, 0, 1, 3);
-    grid->addWidget(kit::label(QString(), QStringLiteral("Label2")), 8, 0, 1, 3);
+    grid->addLayout(iconRow, 7, 0, 1, 2);
+    grid->addWidget(kit::label(QString(), QStringLiteral("Label2")), 8, 0, 1, 2);
+    layoutPreview = new LayoutPreviewTwin;
+    connect(layoutPreview, &LayoutPreviewTwin::partClicked, this,
+            [this](LayoutEditorWindow::List list) { layoutPreviewClicked(list); });
+    grid->addWidget(layoutPreview, 7, 2, 2, 1, Qt::AlignRight | Qt::AlignBottom);
 }
 
 void SlideshowEditingController::buildBottomRow() {
@@ -426,15 +433,6 @@ void SlideshowEditingController::setLegendBox(const QString& text, QRgb colour) 
 }
 
 bool SlideshowEditingController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == layoutPreview && event->type() == QEvent::MouseButtonRelease) {
-        if (m_state.projectState() == ProjectState::Loaded)
-            showLayoutEditor();
-        else
-            m_state.services().dialogs().inform(
-                common::MsgIcon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
-                QStringLiteral("Please complete loading a slideshow before opening the Layout Editor..."));
-        return true;
-    }
     if (watched == legendBox || watched == legendBox->viewport()) {
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -602,14 +600,50 @@ void SlideshowEditingController::showLayoutEditor() {
             open->raise();
             return;
         }
+    // the editor shows the time and the stored values as it opens; the main window's copy follows it
+    m_displayTimeKnown = true;
+    m_subtitleTopChosen.reset();
     auto* editor = new LayoutEditorWindow(m_state, *m_server, *m_pictures, m_window);
-    connect(editor, &LayoutEditorWindow::previewChanged, this, [this](const QString& file) {
-        layoutPreview->setPixmap(QPixmap(templatePath(m_state.services(), file)));
+    connect(editor, &LayoutEditorWindow::previewChanged, this, &SlideshowEditingController::showLayoutValues);
+    // a height chosen there places the subtitle by the choice table (after the editor's own handler)
+    connect(editor->list(LayoutEditorWindow::Height), &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= layout::imageHeights().size())
+            return;
+        m_subtitleTopChosen = layout::imageHeights().at(index).preview.toInt();
+        layoutPreview->setSubtitleTop(*m_subtitleTopChosen);
     });
     connect(editor, &LayoutEditorWindow::preferencesRequested, this,
             &SlideshowEditingController::preferencesRequested);
+    showLayoutValues();
     Q_EMIT windowOpened(editor);
     editor->show();
+}
+
+void SlideshowEditingController::layoutSettingsLoaded() {
+    // a display time counts as known once one was stored
+    m_displayTimeKnown = !setting(Setting::DisplayTimePerSlideIndex, QString()).isEmpty();
+    m_subtitleTopChosen.reset();
+    showLayoutValues();
+}
+
+void SlideshowEditingController::showLayoutValues() {
+    const LayoutPreviewLook look = layoutPreviewLook(m_state.values, m_displayTimeKnown);
+    layoutPreview->showLook(look, templatePath(m_state.services(), look.picture));
+    if (m_subtitleTopChosen)
+        layoutPreview->setSubtitleTop(*m_subtitleTopChosen);
+}
+
+void SlideshowEditingController::layoutPreviewClicked(int list) {
+    if (m_state.projectState() != ProjectState::Loaded) {
+        m_state.services().dialogs().inform(
+            common::MsgIcon::Information, QStringLiteral(" SLIDESHOW NOT LOADED"),
+            QStringLiteral("Please complete loading a slideshow before opening the Layout Editor..."));
+        return;
+    }
+    showLayoutEditor();
+    for (LayoutEditorWindow* open : m_window->findChildren<LayoutEditorWindow*>())
+        if (open->isVisible())
+            open->focusList(LayoutEditorWindow::List(list));
 }
 
 LegendEditorWindow* SlideshowEditingController::legendEditor() const {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -20,6 +21,7 @@ class SelectableListView;
 }
 
 namespace quorrel {
+class LayoutPreviewTwin;
 class LegendEditorWindow;
 class LocalServer;
 class PictureWindows;
@@ -57,6 +59,8 @@ public:
 
     void showLegendEditor();
     void showLayoutEditor();
+    // the layout values were read at start-up: the main window's preview shows them
+    void layoutSettingsLoaded();
     void legendMenuClicked(int item);
     void previewIfLoaded();
 
@@ -87,6 +91,8 @@ private:
     bool javaListLoadedOrSay();
     void setLegendBox(const QString& text, QRgb colour);
     void showThumbnailsOf(bool javaList, bool horizontal, bool all);
+    void showLayoutValues();
+    void layoutPreviewClicked(int list);
 
     QuorrelState& m_state;
     QWidget* m_window;
@@ -108,7 +114,9 @@ private:
     std::array<QPushButton*, 3> imageFileButtons{};
     std::array<QPushButton*, 6> javaActionButtons{};
     std::array<QPushButton*, 3> thumbnailButtons{};
-    QLabel* layoutPreview = nullptr;
+    LayoutPreviewTwin* layoutPreview = nullptr;
+    bool m_displayTimeKnown = false;
+    std::optional<int> m_subtitleTopChosen; // set by a height chosen in the open editor
     QLabel* pictureDateLabel = nullptr;
 
     QWidget* m_bottomRow = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
 #include "common/TextFile.h"
+#include "common/ui/Twips.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
@@ -196,4 +197,103 @@ TEST_F(LayoutEditorTest, ItsPreferencesEntryOpensThePreferences) {
     // the editor stays open beside them
     EXPECT_TRUE(e->isVisible());
     e->exitWithoutSaving();
+}
+
+namespace {
+// the main window's preview is drawn at half the editor's size
+int halfOfTwips(int twips) {
+    return int(common::tw(twips) * 0.5 + 0.5);
+}
+QImage templatePicture(const QString& name) {
+    return QImage(testing_support::binFolder() + "/css/" + name);
+}
+} // namespace
+
+TEST_F(LayoutEditorTest, MainPreviewShowsTheStoredLayoutThenThePageOfAnImport) {
+    using quorrel::Setting;
+    // what the layout editor stored in an earlier run
+    quorrel::saveSetting(Setting::DisplayTimePerSlideIndex, "4");
+    quorrel::saveSetting(Setting::MaximumImageWidth, "900px");
+    quorrel::saveSetting(Setting::LegendWidthValue, "900px");
+    quorrel::saveSetting(Setting::SelectedGradientIndex, "7");
+    quorrel::saveSetting(Setting::BackgroundGradientImageJpg, "gradient_fall.jpg");
+    quorrel::saveSetting(Setting::BackgroundGradientJpg, "background_gradient_fall.jpg");
+    quorrel::saveSetting(Setting::NumberOfColumns, "3");
+    quorrel::saveSetting(Setting::LegendColorHexValue, "#960000");
+    // a slideshow whose page names another gradient
+    folder = testing_support::makeSlideshow(docRoot() + "/site/slideshow/Blue", {"a.jpg"},
+                                            {entryLine("a.jpg", "One", true)});
+    common::TextFileRead page = common::readTextFile(folder + "_jas.php");
+    page.text.replace("<!--Img=gradient.jpg-->", "<!--Img=gradient_blue.jpg-->");
+    ASSERT_TRUE(common::writeTextFile(folder + "_jas.php", page.text));
+    quorrel::saveSetting(Setting::OpenPathImg, folder.chopped(1));
+    start();
+
+    EXPECT_EQ(state->values.DisplayTimePerSlideIndex, 4);
+    EXPECT_EQ(state->values.MaximumImageWidth, "900px");
+    EXPECT_EQ(state->values.SelectedGradientIndex, 7);
+    EXPECT_EQ(state->values.BackgroundGradientImageJpg, "gradient_fall.jpg");
+    EXPECT_EQ(child<QLabel>("lblTimePerSlide_main")->text(), " 5 sec");
+    EXPECT_EQ(child<QLabel>("lblNumColumns_main")->text(), "|||");
+    auto* legend = child<QLabel>("lblLegend_main");
+    EXPECT_EQ(legend->width(), halfOfTwips(1000));
+    EXPECT_TRUE(legend->styleSheet().contains("#960000"));
+    EXPECT_EQ(child<QLabel>("ImgGradient_main")->pixmap().toImage(), templatePicture("gradient_fall.jpg"));
+
+    importSlideshow();
+    EXPECT_EQ(child<QLabel>("ImgGradient_main")->pixmap().toImage(), templatePicture("gradient_blue.jpg"));
+}
+
+TEST_F(LayoutEditorTest, MainPreviewFollowsTheEditorAndComesBackInTheNextRun) {
+    start();
+    // nothing stored yet: the time is not known
+    EXPECT_EQ(child<QLabel>("lblTimePerSlide_main")->text(), "?");
+    EXPECT_EQ(child<QLabel>("ImgGradient_main")->pixmap().toImage(), templatePicture("gradient.jpg"));
+    win.reset();
+    state.reset();
+
+    openSlideshow();
+    LayoutEditorWindow* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(child<QLabel>("lblTimePerSlide_main")->text(), " 2 sec");
+    choose(e, LayoutEditorWindow::Time, 2);
+    choose(e, LayoutEditorWindow::LegendColour, 3);
+    choose(e, LayoutEditorWindow::Height, 4);
+    choose(e, LayoutEditorWindow::Width, 5);
+    choose(e, LayoutEditorWindow::Gradient, 1);
+    EXPECT_EQ(child<QLabel>("lblTimePerSlide_main")->text(), " 3 sec");
+    EXPECT_TRUE(child<QLabel>("lblLegend_main")->styleSheet().contains("#0D5C10"));
+    EXPECT_EQ(child<QLabel>("lblSubTitle_main")->y(), halfOfTwips(1000)); // the place a choice gives
+    EXPECT_EQ(child<QLabel>("lblLegend_main")->width(), halfOfTwips(1000));
+    EXPECT_EQ(child<QLabel>("ImgGradient_main")->pixmap().toImage(), templatePicture("gradient_blue.jpg"));
+    QTest::mouseClick(e->saveButton(), Qt::LeftButton);
+    win.reset();
+    state.reset();
+
+    start();
+    EXPECT_EQ(child<QLabel>("lblTimePerSlide_main")->text(), " 3 sec");
+    EXPECT_TRUE(child<QLabel>("lblLegend_main")->styleSheet().contains("#0D5C10"));
+    EXPECT_EQ(child<QLabel>("lblSubTitle_main")->y(), halfOfTwips(900)); // the place a stored value gives
+    EXPECT_EQ(child<QLabel>("lblLegend_main")->width(), halfOfTwips(1000));
+    EXPECT_EQ(child<QLabel>("ImgGradient_main")->pixmap().toImage(), templatePicture("gradient_blue.jpg"));
+}
+
+TEST_F(LayoutEditorTest, AClickOnAPartOfTheMainPreviewOpensTheEditorAtItsList) {
+    openSlideshow();
+    const QList<QPair<QString, LayoutEditorWindow::List>> parts = {
+        {"ImgGradient_main", LayoutEditorWindow::Gradient},
+        {"lblTimePerSlide_main", LayoutEditorWindow::Time},
+        {"lblWidth_dummy", LayoutEditorWindow::Width},
+        {"lblHeight_dummy", LayoutEditorWindow::Height}};
+    for (const auto& [name, list] : parts) {
+        SCOPED_TRACE(name.toStdString());
+        QTest::mouseClick(child<QLabel>(name), Qt::LeftButton);
+        LayoutEditorWindow* e = nullptr;
+        for (auto* open : win->findChildren<LayoutEditorWindow*>())
+            if (open->isVisible())
+                e = open;
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->focusWidget(), e->list(list));
+        e->exitWithoutSaving();
+    }
 }

@@ -42,6 +42,8 @@ TEST_F(MainWindowTest, ClosingAfterABatchRenameCanBeCancelled) {
                          "the undo function to cancel the changes later.";
     dialogs->expect(" WARNING !", MsgAnswer::Cancel, text);
     EXPECT_FALSE(win->close());
+    dialogs->expect(" WARNING !", MsgAnswer::Dismissed, text);
+    EXPECT_FALSE(win->close());
     dialogs.verify();
     EXPECT_TRUE(win->isVisible());
     EXPECT_TRUE(QFileInfo(quorrel::scratchFolder()).isDir());

@@ -223,8 +223,11 @@ TEST_F(MainWindowTest, ImportQuestionChainOnALoadedSlideshow) {
     };
     const Row rows[] = {
         {"cancel", {MsgAnswer::Cancel}, ProjectState::Loaded, true},
+        {"Esc", {MsgAnswer::Dismissed}, ProjectState::Loaded, true},
         {"no then cancel", {MsgAnswer::No, MsgAnswer::Cancel}, ProjectState::Loaded, true},
+        {"no then Esc", {MsgAnswer::No, MsgAnswer::Dismissed}, ProjectState::Loaded, true},
         {"no, ok, no", {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::No}, ProjectState::Loaded, true},
+        {"no, ok, Esc", {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::Dismissed}, ProjectState::Loaded, true},
         {"no, ok, yes erases", {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::Yes}, ProjectState::Erased, false},
     };
     for (const Row& r : rows) {

@@ -3,11 +3,19 @@
 #include "common/ui/SelectableListView.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/settings/QuorrelSettings.h"
+#include "quorrel/shell/ScratchFolder.h"
+#include "quorrel/shell/ui/FolderListWidget.h"
 #include "tests/support/SlideshowMaker.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
 
 using namespace quorrel;
 using common::MsgAnswer;
@@ -20,7 +28,46 @@ protected:
         folder = startInSlideshow("Lake", {"a.jpg", "b.jpg", "c.jpg"},
                                   {entryLine("b.jpg", "Second"), entryLine("a.jpg", "First", true)});
     }
+
+    // imports the slideshow and turns its list round: edits that only the program holds
+    void importAndEdit() {
+        importSlideshow();
+        QTest::mouseClick(child<QPushButton>("cmdList1Function_3"), Qt::LeftButton);
+        ASSERT_EQ(state->javaFiles.texts(), edited);
+        ASSERT_TRUE(state->SlideshowModified);
+        QFile::remove(folder + "index.htm"); // written again by every save
+    }
+    void expectEditsKept() {
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_EQ(state->projectState(), ProjectState::Loaded);
+        EXPECT_EQ(state->javaFiles.texts(), edited);
+        EXPECT_TRUE(state->SlideshowModified);
+        EXPECT_FALSE(QFileInfo::exists(folder + "index.htm"));
+    }
+    // the ways a save fails: each breaks something before the save and mends it after
+    struct SaveFailure {
+        const char* name;
+        const char* box; // the box that says why
+        std::function<void()> breakIt, mendIt;
+    };
+    QList<SaveFailure> saveFailures() {
+        return {{"_jas.js cannot be written", " FILE NOT WRITTEN !",
+                 [this] {
+                     QFile::remove(folder + "_jas.js");
+                     QDir().mkdir(folder + "_jas.js");
+                 },
+                 [this] { QDir().rmdir(folder + "_jas.js"); }},
+                {"a block of the script is missing", " SLIDESHOW NOT SAVED !",
+                 [this] {
+                     rightBlock = state->ss.RightBlock;
+                     state->ss.RightBlock.clear();
+                 },
+                 [this] { state->ss.RightBlock = rightBlock; }}};
+    }
+
     QString folder;
+    const QStringList edited{"a.jpg", "b.jpg"};
+    QString rightBlock;
 };
 
 TEST_F(MainWindowProjectTest, ImportOpensTheSlideshowAndSaveWritesIt) {
@@ -92,4 +139,107 @@ TEST_F(MainWindowProjectTest, DebugEntriesShowTheFilesAndResetTheStyles) {
     dialogs.verify();
     EXPECT_EQ(testing_support::UserFolders::readAll(folder + "_layout/jas_5-col.css"),
               testing_support::UserFolders::readAll(testing_support::binFolder() + "/css/jas_5-col.css"));
+}
+
+TEST_F(MainWindowProjectTest, ClosingStaysWhenTheQuestionIsEscapedOrTheSaveFails) {
+    importAndEdit();
+    const QString question = " CHANGES NOT SAVED !";
+
+    {
+        SCOPED_TRACE("Esc");
+        dialogs->expect(question, MsgAnswer::Dismissed);
+        EXPECT_FALSE(win->close());
+        dialogs.verify();
+        expectEditsKept();
+    }
+
+    for (const SaveFailure& f : saveFailures()) {
+        SCOPED_TRACE(f.name);
+        f.breakIt();
+        dialogs->expect(question, MsgAnswer::Yes);
+        dialogs->expect(f.box, MsgAnswer::Ok);
+        EXPECT_FALSE(win->close());
+        dialogs.verify();
+        expectEditsKept();
+        EXPECT_TRUE(QFileInfo(quorrel::scratchFolder()).isDir());
+        f.mendIt();
+    }
+
+    // mended, Yes saves and closes
+    dialogs->expect(question, MsgAnswer::Yes);
+    EXPECT_TRUE(win->close());
+    dialogs.verify();
+    EXPECT_TRUE(QFileInfo::exists(folder + "index.htm"));
+}
+
+TEST_F(MainWindowProjectTest, LeavingTheFolderStaysWhenTheQuestionIsEscapedOrTheSaveFails) {
+    importAndEdit();
+    auto* dir = child<FolderListWidget>("Dir1");
+    const QString here = dir->path();
+    const QString parent = QFileInfo(here).absolutePath();
+    int parentRow = -1;
+    for (int r = 0; r < dir->count(); ++r)
+        if (dir->entryPath(r) == parent)
+            parentRow = r;
+    ASSERT_GE(parentRow, 0);
+    const QString question = " WARNING !";
+    auto enterOnParent = [&] {
+        dir->setCurrentRow(parentRow);
+        QTest::keyClick(dir, Qt::Key_Return);
+    };
+
+    {
+        SCOPED_TRACE("Esc on Enter");
+        dialogs->expect(question, MsgAnswer::Dismissed);
+        enterOnParent();
+        dialogs.verify();
+        EXPECT_EQ(dir->path(), here);
+        expectEditsKept();
+    }
+    {
+        // a press that was escaped opens nothing, even when it ends a double click
+        SCOPED_TRACE("Esc on a double click");
+        const QPoint at = dir->visualItemRect(dir->item(parentRow)).center();
+        dialogs->expect(question, MsgAnswer::Dismissed);
+        QTest::mousePress(dir->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, dir->viewport()->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, {});
+        QApplication::sendEvent(dir->viewport(), &second);
+        QTest::mouseRelease(dir->viewport(), Qt::LeftButton, {}, at);
+        dialogs.verify();
+        EXPECT_EQ(dir->path(), here);
+        expectEditsKept();
+    }
+    for (const SaveFailure& f : saveFailures()) {
+        SCOPED_TRACE(f.name);
+        f.breakIt();
+        dialogs->expect(question, MsgAnswer::Yes);
+        dialogs->expect(f.box, MsgAnswer::Ok);
+        enterOnParent();
+        dialogs.verify();
+        EXPECT_EQ(dir->path(), here);
+        expectEditsKept();
+        f.mendIt();
+    }
+
+    // mended, Yes saves and the folder changes
+    dialogs->expect(question, MsgAnswer::Yes);
+    enterOnParent();
+    dialogs.verify();
+    EXPECT_EQ(dir->path(), parent);
+    EXPECT_FALSE(state->SlideshowModified);
+    EXPECT_TRUE(QFileInfo::exists(folder + "index.htm"));
+}
+
+TEST_F(MainWindowProjectTest, ARefusedSaveKeepsTheProgramAndTheEdits) {
+    importAndEdit();
+    const QByteArray onDisk = testing_support::UserFolders::readAll(folder + "_jas.js");
+    state->ss.jsLeftBlock.clear();
+    dialogs->expect(" SLIDESHOW NOT SAVED !", MsgAnswer::Ok);
+    menuEntry("mnuFile", "Save Slideshow Project...")->trigger();
+    dialogs.verify();
+    QCoreApplication::processEvents(); // a close asked for on the way would come now
+    expectEditsKept();
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(), " Error! The slideshow project was not saved...");
+    EXPECT_EQ(testing_support::UserFolders::readAll(folder + "_jas.js"), onDisk);
 }

@@ -73,3 +73,12 @@ TEST_F(MainWindowTest, ScratchFolderIsEmptiedOnStartAndRemovedOnClose) {
     EXPECT_TRUE(win->close());
     EXPECT_FALSE(QFileInfo::exists(quorrel::scratchFolder()));
 }
+
+TEST_F(MainWindowTest, ASecondStartBringsTheWindowBackFromTheTaskbar) {
+    start();
+    win->showMinimized();
+    ASSERT_TRUE(win->isMinimized());
+    win->comeForward();
+    EXPECT_FALSE(win->isMinimized());
+    EXPECT_TRUE(win->isVisible());
+}

@@ -2,25 +2,17 @@
 
 namespace quorrel::cli {
 
-using common::MsgAnswer;
-using common::MsgButtons;
-
-common::MsgAnswer HeadlessDialogs::message(common::MsgIcon icon, common::MsgButtons buttons, const QString& title,
-                                           const QString& text, std::optional<common::MsgAnswer>) {
+common::MsgAnswer HeadlessDialogs::message(common::MsgIcon icon, common::MsgButtons buttons,
+                                           const QString& title, const QString& text,
+                                           std::optional<common::MsgAnswer>) {
     m_told.messages.append({icon, title, text, buttons});
-    switch (buttons) {
-    case MsgButtons::Ok:
-        return MsgAnswer::Ok;
-    case MsgButtons::OkCancel:
-    case MsgButtons::YesNoCancel:
-    case MsgButtons::RetryCancel:
-        return MsgAnswer::Cancel;
-    case MsgButtons::YesNo:
-        return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore:
-        return MsgAnswer::Abort;
-    }
-    return MsgAnswer::Cancel;
+    return common::escapeButtonOf(buttons);
+}
+
+common::MsgAnswer HeadlessDialogs::ask(common::MsgIcon icon, common::MsgButtons buttons, const QString& title,
+                                       const QString& text, std::optional<common::MsgAnswer>) {
+    m_told.messages.append({icon, title, text, buttons});
+    return common::MsgAnswer::Dismissed;
 }
 
 std::optional<QString> HeadlessDialogs::input(const QString&, const QString&, const QString&) {

@@ -5,13 +5,17 @@
 namespace quorrel::cli {
 
 // The dialogs of a program without windows: every message is kept for the
-// report, and every question gets the answer that changes nothing the user
-// did not ask for (Cancel, No, Abort; no input, no file, no folder).
+// report, and every question gets the answer Esc would give (Cancel, No,
+// Abort, or no button at all for a question that could lose work; no input,
+// no file, no folder): nothing changes that the user did not ask for.
 class HeadlessDialogs : public common::Dialogs {
 public:
     common::MsgAnswer message(common::MsgIcon icon, common::MsgButtons buttons, const QString& title,
                               const QString& text, std::optional<common::MsgAnswer> defaultAnswer) override;
-    std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText) override;
+    common::MsgAnswer ask(common::MsgIcon icon, common::MsgButtons buttons, const QString& title,
+                          const QString& text, std::optional<common::MsgAnswer> defaultAnswer) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& defaultText) override;
     QStringList openFiles(const common::FileDialogRequest& request) override;
     QString saveFile(const common::FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& folder) override;

@@ -167,8 +167,8 @@ Outcome checkSlideshow(common::Services& services, const QString& folder) {
                                    "(save --repair)");
     for (const common::ReportMessage& m : l.open.report.messages) {
         const QString title = m.title.trimmed();
-        if (title == QLatin1String("PHP FILE CORRECTED !") || title == QLatin1String("USING DEFAULT SYSTEM FILES !") ||
-            title == QLatin1String("FATAL ERROR !"))
+        if (title == QLatin1String("PHP FILE CORRECTED !") ||
+            title == QLatin1String("USING DEFAULT SYSTEM FILES !") || title == QLatin1String("FATAL ERROR !"))
             problems << QStringLiteral("page or style file: %1").arg(oneLine(m.text));
     }
     Outcome o;
@@ -218,7 +218,8 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
         return failure(Problems, why);
     }
     Outcome o;
-    o.out = QStringLiteral("%1: saved, %2 picture(s) in the slideshow\n").arg(folder).arg(s.javaFiles.count());
+    o.out =
+        QStringLiteral("%1: saved, %2 picture(s) in the slideshow\n").arg(folder).arg(s.javaFiles.count());
     if (replaceStyles)
         o.out += QStringLiteral("%1: style files replaced by the templates; the old ones are kept as "
                                 "jas_N-col.css_old\n")
@@ -230,22 +231,21 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
 }
 
 QString usage() {
-    return QStringLiteral(
-        "Usage: quorrel-slideshow COMMAND FOLDER\n"
-        "\n"
-        "Reads and rebuilds Quorrel slideshows without windows.\n"
-        "\n"
-        "Commands:\n"
-        "  show FOLDER             print the slideshow as JSON\n"
-        "  check FOLDER            report problems, change nothing\n"
-        "                          (exit 0: clean, 1: problems, 2: not readable)\n"
-        "  save FOLDER [--repair]  rebuild the legend block and save, as Save does;\n"
-        "                          --repair also replaces outdated style files,\n"
-        "                          keeping the old ones as jas_N-col.css_old\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help              show this help\n"
-        "  --version               show the version\n");
+    return QStringLiteral("Usage: quorrel-slideshow COMMAND FOLDER\n"
+                          "\n"
+                          "Reads and rebuilds Quorrel slideshows without windows.\n"
+                          "\n"
+                          "Commands:\n"
+                          "  show FOLDER             print the slideshow as JSON\n"
+                          "  check FOLDER            report problems, change nothing\n"
+                          "                          (exit 0: clean, 1: problems, 2: not readable)\n"
+                          "  save FOLDER [--repair]  rebuild the legend block and save, as Save does;\n"
+                          "                          --repair also replaces outdated style files,\n"
+                          "                          keeping the old ones as jas_N-col.css_old\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help              show this help\n"
+                          "  --version               show the version\n");
 }
 
 Outcome run(common::Services& services, const QStringList& arguments) {

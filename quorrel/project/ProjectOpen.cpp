@@ -85,6 +85,8 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     ss.Path = folder.endsWith(u'/') ? folder : folder + u'/';
     ss.jsFile = ss.Path + QStringLiteral("_jas.js");
     ss.unreadEntries.clear();
+    // a close that was stopped after an earlier fatal finding does not end this open
+    s.ProgramEnding = false;
 
     // files saved by another editor may be UTF-8; the program writes Windows-1252
     const common::TextFileRead js = common::readTextFileDetectingUtf8(ss.jsFile);

@@ -78,7 +78,8 @@ TEST_F(SlideshowCommandTest, ShowPrintsTheSlideshowAsJsonAndChangesNothing) {
         const char* name;
         const char* legend;
         bool included;
-    } expected[] = {{"b.jpg", "Second<BR>line.", true}, {"gone.jpg", "Missing.", false}, {"a.jpg", "First.", true}};
+    } expected[] = {
+        {"b.jpg", "Second<BR>line.", true}, {"gone.jpg", "Missing.", false}, {"a.jpg", "First.", true}};
     for (int i = 0; i < 3; ++i) {
         const QJsonObject e = entries[i].toObject();
         EXPECT_EQ(e["name"].toString(), expected[i].name);
@@ -107,8 +108,9 @@ TEST_F(SlideshowCommandTest, CheckNamesEachProblemAndChangesNothing) {
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_EQ(snapshot(folder), before);
     for (const char* problem :
-         {"missing picture: lost.jpg\n", "refused name in _jas.js: x,y.jpg\n", "picture the page cannot carry: b(1).jpg\n",
-          "line of _jas.js not read: [\"half.jpg\",\n", "style files differ from the templates"})
+         {"missing picture: lost.jpg\n", "refused name in _jas.js: x,y.jpg\n",
+          "picture the page cannot carry: b(1).jpg\n", "line of _jas.js not read: [\"half.jpg\",\n",
+          "style files differ from the templates"})
         EXPECT_TRUE(r.out.contains(problem)) << problem << "\n" << r.out.toStdString();
     EXPECT_TRUE(r.out.endsWith(": 6 problem(s)\n")) << r.out.toStdString();
 }
@@ -128,9 +130,11 @@ TEST_F(SlideshowCommandTest, SaveRebuildsTheScriptAndReplacesStyleFilesOnlyWhenA
     EXPECT_TRUE(r.out.contains("style files differ from the templates; kept"));
     EXPECT_EQ(UserFolders::readAll(folder + "_jas.js_old"), js);
     const QByteArray saved = UserFolders::readAll(folder + "_jas.js");
-    EXPECT_TRUE(saved.contains("[\"a.jpg\",\"C:\\\\photos\\\\a.<br><font style='font-size:10px'><i>FileInfo: "));
+    EXPECT_TRUE(
+        saved.contains("[\"a.jpg\",\"C:\\\\photos\\\\a.<br><font style='font-size:10px'><i>FileInfo: "));
     EXPECT_TRUE(QFile::exists(folder + "index.htm"));
-    EXPECT_TRUE(UserFolders::readAll(folder + "_layout/jas_1-col.css").contains("/* mine, and more than ten bytes */"));
+    EXPECT_TRUE(UserFolders::readAll(folder + "_layout/jas_1-col.css")
+                    .contains("/* mine, and more than ten bytes */"));
     EXPECT_FALSE(QFile::exists(folder + "_layout/jas_1-col.css_old"));
 
     // a second save gives the same script
@@ -192,6 +196,7 @@ TEST_F(SlideshowCommandTest, CommandLineErrors) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Result r = run(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode);
-        EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.says)) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.says))
+            << r.out.toStdString() << r.err.toStdString();
     }
 }

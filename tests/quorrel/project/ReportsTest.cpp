@@ -74,10 +74,12 @@ TEST_F(ProjectTest, SaveReportNamesTheFileThatCouldNotBeWritten) {
         blockWithDirectory(folder + target);
         const SaveReport saved = saveProject(state);
         // the files are written as one: none of them changed
-        if (QString(target) != "_jas.js")
+        if (QString(target) != "_jas.js") {
             EXPECT_EQ(bytes(folder + "_jas.js"), js);
-        if (QString(target) != "_jas.php")
+        }
+        if (QString(target) != "_jas.php") {
             EXPECT_EQ(bytes(folder + "_jas.php"), php);
+        }
         EXPECT_FALSE(QFileInfo::exists(folder + "index.htm") && QString(target) != "index.htm");
         EXPECT_EQ(saved.verdict, SaveVerdict::WriteFailed);
         EXPECT_FALSE(saved.saved());

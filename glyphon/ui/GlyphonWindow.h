@@ -34,6 +34,7 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* exitButton() const { return m_exit; }
     QLabel* signal() const { return m_signal; }
+    QLabel* currentDirLabel() const { return m_currentDir; }
 
     void clearText();
     void saveAsJpeg();
@@ -41,12 +42,15 @@ public:
     QImage renderText() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // the Exit button becomes "Export" while a separator waits to be taken
     void setExportReady(bool ready);
     void layoutLines();
+    // the instructions in a size at which every line shows whole
+    void fitInstructions();
     void applyLook();
     void lock(bool locked, bool clearToo);
     int measure(const QString& line) const;
@@ -71,6 +75,7 @@ private:
     QPushButton* m_exit;
     QList<QWidget*> m_lockable;
     bool m_loading = true;
+    bool m_placed = false;
 };
 
 } // namespace glyphon

@@ -3,13 +3,13 @@
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/imageinfo/ImageFolder.h"
 #include "quorrel/project/QuorrelState.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +35,8 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     m_folder->setStyleSheet(
         QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG)));
     m_folder->setText(state.ss.Path);
+    m_folder->setWordWrap(true); // a long folder takes more lines, never a wider window
+    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setRootIsDecorated(false);
     m_grid->setHeaderLabels(
@@ -45,8 +47,6 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     layout->addWidget(m_folder);
     layout->addWidget(m_grid);
     resize(common::tw(4140 + 1200 + 800 + 800 + 600), common::tw(6000));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
 
     QString start = state.ss.Path;
     while (start.size() > 1 && start.endsWith(u'/'))
@@ -54,6 +54,17 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     for (const QStringList& row : ImageFolder_Rows(start))
         new QTreeWidgetItem(m_grid, row);
     connect(m_grid, &QTreeWidget::itemClicked, this, &ImagePropertiesWindow::rowClicked);
+    // names and numbers shown whole
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<const QAbstractItemView*>(m_grid)->sizeHintForColumn(c)));
+}
+
+void ImagePropertiesWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ImagePropertiesWindow::rowClicked(QTreeWidgetItem* row) {
@@ -72,6 +83,14 @@ void ImagePropertiesWindow::rowClicked(QTreeWidgetItem* row) {
                                  : common::palette::css(common::palette::RepairedRed),
                      inSlideshow ? QString()
                                  : QStringLiteral(" Left-Click the image to include it in the slideshow "));
+}
+
+void ImagePropertiesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placed) { // where it first opens; the user may move it afterwards
+        m_placed = true;
+        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+    }
 }
 
 } // namespace quorrel

@@ -6,6 +6,7 @@
 #include "glyphon/GlyphonText.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/ui/SaveJpegDialog.h"
+#include "quorrel/editing/ui/PathLabel.h"
 #include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/settings/QuorrelSettings.h"
 
@@ -36,7 +37,7 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
                              QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_services(services),
       m_slideshow(slideshowMode), m_folder(currentFolder), m_text(new QPlainTextEdit),
-      m_currentDir(new QLabel), m_separatorLabel(new QLabel), m_size(new QComboBox), m_colour(new QComboBox),
+      m_currentDir(new quorrel::PathLabel), m_separatorLabel(new QLabel), m_size(new QComboBox), m_colour(new QComboBox),
       m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
       m_centre(new QCheckBox(QStringLiteral("Center text:"))),
       m_left(new QCheckBox(QStringLiteral("Left align text:"))), m_signal(new QLabel),
@@ -45,9 +46,13 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
       m_exit(new QPushButton(QStringLiteral("Exit"))) {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(caption());
+    // Lines are centred by their width in Calibri 9.75 bold, whatever the window shows;
+    // the window's own texts follow the desktop's font when that is larger.
     QFont windowFont(QStringLiteral("Calibri"));
     windowFont.setPointSizeF(9.75);
     windowFont.setBold(true);
+    m_measureFont = windowFont;
+    windowFont.setPointSizeF(std::max(9.75, QApplication::font().pointSizeF()));
     setFont(windowFont);
 
     auto* grid = new QGridLayout(this);
@@ -63,9 +68,7 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     grid->addWidget(m_separatorLabel, 2, 1, 1, 3);
     m_currentDir->setObjectName(QStringLiteral("lblCurrentDir"));
     // a long folder takes more lines: the window keeps the width of the text box
-    m_currentDir->setWordWrap(true);
     m_currentDir->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_currentDir->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_separatorLabel->setWordWrap(true);
     m_separatorLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_separatorLabel->setObjectName(QStringLiteral("lblSeparatorTitle_1"));
@@ -206,7 +209,7 @@ void GlyphonWindow::applyLook() {
 }
 
 int GlyphonWindow::measure(const QString& line) const {
-    return QFontMetrics(font()).horizontalAdvance(line);
+    return QFontMetrics(m_measureFont).horizontalAdvance(line);
 }
 
 void GlyphonWindow::layoutLines() {

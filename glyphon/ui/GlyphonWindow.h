@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Services.h"
+#include <QFont>
 #include <QWidget>
 #include <array>
 
@@ -75,6 +76,7 @@ private:
     QPushButton* m_exit;
     QList<QWidget*> m_lockable;
     bool m_loading = true;
+    QFont m_measureFont; // the font the centring widths are made for
     bool m_placed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
+#include "quorrel/editing/ui/PathLabel.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/imageinfo/ImageFolder.h"
@@ -17,7 +18,7 @@ namespace quorrel {
 
 ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
-      m_pictures(pictures), m_folder(new QLabel), m_grid(new QTreeWidget) {
+      m_pictures(pictures), m_folder(new PathLabel), m_grid(new QTreeWidget) {
     setObjectName(QStringLiteral("frmImageInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Image Properties"));
@@ -35,8 +36,6 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     m_folder->setStyleSheet(
         QStringLiteral("color: %1;").arg(common::palette::css(common::palette::BlueDarkG)));
     m_folder->setText(state.ss.Path);
-    m_folder->setWordWrap(true); // a long folder takes more lines, never a wider window
-    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setRootIsDecorated(false);
     m_grid->setHeaderLabels(

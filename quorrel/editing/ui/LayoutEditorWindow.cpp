@@ -4,6 +4,7 @@
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
+#include "quorrel/editing/ui/PathLabel.h"
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/project/Gradients.h"
@@ -187,11 +188,9 @@ void LayoutEditorWindow::build() {
 
     // the page's texts
     auto* top = new QGridLayout;
-    m_path = new QLabel;
+    m_path = new PathLabel;
     m_path->setObjectName(QStringLiteral("lblphpFilePath"));
     m_path->setToolTip(QStringLiteral(" Full Path to the Slideshow "));
-    m_path->setWordWrap(true); // a long path takes more lines, never a wider window
-    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     top->addWidget(new QLabel(QStringLiteral("FULL PATH :")), 0, 0, Qt::AlignTop);
     top->addWidget(m_path, 0, 1);
     const struct {

@@ -37,8 +37,8 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
                              QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_services(services),
       m_slideshow(slideshowMode), m_folder(currentFolder), m_text(new QPlainTextEdit),
-      m_currentDir(new quorrel::PathLabel), m_separatorLabel(new QLabel), m_size(new QComboBox), m_colour(new QComboBox),
-      m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
+      m_currentDir(new quorrel::PathLabel), m_separatorLabel(new QLabel), m_size(new QComboBox),
+      m_colour(new QComboBox), m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
       m_centre(new QCheckBox(QStringLiteral("Center text:"))),
       m_left(new QCheckBox(QStringLiteral("Left align text:"))), m_signal(new QLabel),
       m_clear(new QPushButton(QStringLiteral("Clear Text Box"))),
@@ -163,7 +163,6 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
         layoutLines();
     });
     m_loading = false;
-
 }
 
 void GlyphonWindow::fitInstructions() {

@@ -55,7 +55,9 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     connect(m_grid, &QTreeWidget::itemClicked, this, &ImagePropertiesWindow::rowClicked);
     // names and numbers shown whole
     for (int c = 0; c < 4; ++c)
-        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), static_cast<const QAbstractItemView*>(m_grid)->sizeHintForColumn(c)));
+        m_grid->setColumnWidth(c,
+                               std::max(m_grid->columnWidth(c),
+                                        static_cast<const QAbstractItemView*>(m_grid)->sizeHintForColumn(c)));
 }
 
 void ImagePropertiesWindow::keyPressEvent(QKeyEvent* event) {

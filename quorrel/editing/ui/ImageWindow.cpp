@@ -125,10 +125,10 @@ void ImageWindow::showLegendControls(bool on) {
     const QFontMetrics fm = fontMetrics();
     const int left = common::tw(60), top = left + kEnlargedPicture.height() + 6;
     const int lineH = fm.height() + 2;
-    const int labelsW =
-        std::max({fm.horizontalAdvance(QStringLiteral("Font = 16px")),
-                  fm.horizontalAdvance(m_lengthCaption->text()) + fm.horizontalAdvance(QStringLiteral("00000"))}) +
-        8;
+    const int labelsW = std::max({fm.horizontalAdvance(QStringLiteral("Font = 16px")),
+                                  fm.horizontalAdvance(m_lengthCaption->text()) +
+                                      fm.horizontalAdvance(QStringLiteral("00000"))}) +
+                        8;
     const int boxH = std::max(70, 3 * lineH);
     m_legend->setGeometry(left, top, kEnlargedPicture.width() - labelsW - 6, boxH);
     const int labelsX = left + kEnlargedPicture.width() - labelsW;
@@ -146,8 +146,8 @@ void ImageWindow::showLegendControls(bool on) {
     const int bh = m_buttons[0]->sizeHint().height();
     const int buttonsTop = top + boxH + 6;
     for (int i = 0; i < 13; ++i)
-        m_buttons[size_t(i)]->setGeometry(left + (i % perRow) * bw, buttonsTop + (i / perRow) * (bh + 2), bw - 2,
-                                          bh);
+        m_buttons[size_t(i)]->setGeometry(left + (i % perRow) * bw, buttonsTop + (i / perRow) * (bh + 2),
+                                          bw - 2, bh);
     // the window grows when a large font needs more room than its usual size gives
     const int needed = buttonsTop + rows * (bh + 2) + left;
     if (height() < needed)

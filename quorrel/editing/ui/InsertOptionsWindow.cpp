@@ -53,7 +53,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
         m_pictures[size_t(slot)] = new QLabel;
         m_pictures[size_t(slot)]->setObjectName(QStringLiteral("imgInsert_%1").arg(slot));
         m_pictures[size_t(slot)]->setFixedSize(kPreview + QSize(2, 2)); // the picture inside its frame
-        m_pictures[size_t(slot)]->setAlignment(Qt::AlignCenter);     // letter-boxed, in proportion
+        m_pictures[size_t(slot)]->setAlignment(Qt::AlignCenter);        // letter-boxed, in proportion
         m_pictures[size_t(slot)]->setFrameStyle(QFrame::Box);
         m_pictureNames[size_t(slot)] = new QLabel;
         m_pictureNames[size_t(slot)]->setObjectName(QStringLiteral("lblSelImage_%1").arg(slot));
@@ -68,9 +68,10 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
         m_badges[size_t(i)]->setFont(bold);
         const int side = std::max(18, QFontMetrics(bold).height() + 2);
         m_badges[size_t(i)]->setFixedSize(side, side);
-        m_badges[size_t(i)]->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: %2px;")
-                                               .arg(common::palette::css(common::palette::BreakGreen))
-                                               .arg(side / 2));
+        m_badges[size_t(i)]->setStyleSheet(
+            QStringLiteral("background: %1; color: white; border-radius: %2px;")
+                .arg(common::palette::css(common::palette::BreakGreen))
+                .arg(side / 2));
         badges->addWidget(m_badges[size_t(i)]);
     }
     preview->addWidget(m_pictures[0], 2, 0);

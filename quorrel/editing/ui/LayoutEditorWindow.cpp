@@ -21,10 +21,10 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
@@ -319,7 +319,8 @@ void LayoutEditorWindow::build() {
     m_subtitle->setGeometry(3, common::tw(1300), sm.horizontalAdvance(m_subtitle->text()) + 2, lineH);
     m_widthStrip->setGeometry(0, area.height() - strip, area.width() - strip, strip);
     m_heightStrip->setGeometry(area.width() - strip, lineH + 2, strip, area.height() - strip - lineH - 2);
-    for (QLabel* l : {m_picture, m_legend, m_columns, m_auto, m_time, m_subtitle, m_widthStrip, m_heightStrip})
+    for (QLabel* l :
+         {m_picture, m_legend, m_columns, m_auto, m_time, m_subtitle, m_widthStrip, m_heightStrip})
         l->installEventFilter(this);
     QWidget* preview = m_picture;
     middle->addWidget(preview, 0, Qt::AlignTop);
@@ -627,9 +628,10 @@ bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
             toggleCopyright();
             return true;
         }
-        const QList<QPair<QObject*, List>> parts = {
-            {m_picture, Gradient}, {m_legend, LegendWidth},      {m_columns, Columns},    {m_auto, AutoStop},
-            {m_time, Time},        {m_subtitle, SubtitleColour}, {m_widthStrip, Width}, {m_heightStrip, Height}};
+        const QList<QPair<QObject*, List>> parts = {{m_picture, Gradient}, {m_legend, LegendWidth},
+                                                    {m_columns, Columns},  {m_auto, AutoStop},
+                                                    {m_time, Time},        {m_subtitle, SubtitleColour},
+                                                    {m_widthStrip, Width}, {m_heightStrip, Height}};
         for (const auto& [part, list] : parts)
             if (watched == part) {
                 focusList(list);

@@ -165,7 +165,9 @@ void LegendEditorWindow::fillRows() {
     m_list->setSortingEnabled(true);
     // numbers and names are shown whole; the legends take the rest
     for (int c : {kNo, kFile})
-        m_list->setColumnWidth(c, std::max(m_list->columnWidth(c), static_cast<const QAbstractItemView*>(m_list)->sizeHintForColumn(c)));
+        m_list->setColumnWidth(c,
+                               std::max(m_list->columnWidth(c),
+                                        static_cast<const QAbstractItemView*>(m_list)->sizeHintForColumn(c)));
 }
 
 QString LegendEditorWindow::storedLegend(const QTreeWidgetItem* row) {

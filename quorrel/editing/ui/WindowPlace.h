@@ -1,9 +1,9 @@
 #pragma once
 #include <QGuiApplication>
 #include <QRect>
-#include <algorithm>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace quorrel {
 

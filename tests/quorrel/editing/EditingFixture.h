@@ -20,8 +20,8 @@ protected:
         for (int i = 0; i < javaList.size(); ++i)
             entries << testing_support::entryLine(javaList[i], "Legend of " + javaList[i],
                                                   i == javaList.size() - 1);
-        folder = testing_support::makeSlideshow(folders.home() + "/_WEB_DESIGN/site/slideshow/" + title, pictures,
-                                                entries);
+        folder = testing_support::makeSlideshow(folders.home() + "/_WEB_DESIGN/site/slideshow/" + title,
+                                                pictures, entries);
         state.FileListFolder = folder;
         state.refreshFileList();
         dialogs->expect(" ANALYSING SYSTEM FILES ! ", common::MsgAnswer::Ok);

@@ -72,7 +72,9 @@ void expectProportion(const QLabel* picture, double proportion, const char* wher
 void expectOver(const QWidget* w, const QWidget* owner, const char* what) {
     const QRect screen = w->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(w->frameGeometry()))
-        << what << " " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " on " << screen.width() << "x" << screen.height();
+        << what << " " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " "
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height() << " on " << screen.width() << "x"
+        << screen.height();
     QRect centred(QPoint(0, 0), w->frameGeometry().size());
     centred.moveCenter(owner ? owner->frameGeometry().center() : screen.center());
     if (screen.contains(centred)) {

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -358,4 +359,33 @@ TEST_F(WindowFitTest, LegendEditorShowsCharactersKeepsStoredReferences) {
     QTest::mouseClick(legends->action(2), Qt::LeftButton); // Update and Close
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(legends.isNull());
+}
+
+// A click on a part of the layout editor's preview moves the focus to the list that
+// sets it; the strips along its bottom and right edges stand for the largest width and height.
+TEST_F(WindowFitTest, PreviewPartsLeadToTheirLists) {
+    loadLong();
+    PictureWindows pictures(state, nullptr);
+    LocalServer server;
+    QPointer<LayoutEditorWindow> layout = new LayoutEditorWindow(state, server, pictures);
+    layout->show();
+    layout->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(layout));
+    const struct {
+        const char* part;
+        LayoutEditorWindow::List list;
+    } parts[] = {{"lblWidthDummy", LayoutEditorWindow::Width},
+                 {"lblHeightDummy", LayoutEditorWindow::Height},
+                 {"lblLegend", LayoutEditorWindow::LegendWidth},
+                 {"lblNumColumns", LayoutEditorWindow::Columns}};
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.part);
+        auto* part = layout->previewPicture()->findChild<QLabel*>(p.part);
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->isVisible());
+        QTest::mouseClick(part, Qt::LeftButton, {}, part->rect().center());
+        EXPECT_TRUE(layout->list(p.list)->hasFocus());
+    }
+    layout->exitWithoutSaving();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

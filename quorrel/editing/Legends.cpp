@@ -275,6 +275,8 @@ QString Legend_Shown(const QString& stored) {
 }
 
 QString Legend_Stored(const QString& shown, const QString& storedBefore) {
+    if (shown == Legend_Shown(storedBefore))
+        return storedBefore;          // unchanged: exactly as it was, whichever reference each character had
     QHash<char32_t, QString> written; // a character and the reference it was stored as
     for (qsizetype i = storedBefore.indexOf(u'&'); i >= 0; i = storedBefore.indexOf(u'&', i + 1)) {
         qsizetype length = 0;

@@ -14,9 +14,9 @@ QString storeConversion(const QString& edited); // CR LF (or LF) -> "<BR>", '"' 
 // "&quot;", "&apos;" and their numbers) stay as written, so a legend's HTML reads
 // the same shown as stored.
 QString Legend_Shown(const QString& stored);
-// A shown legend back to its stored form: every character that `storedBefore`
-// held as a reference is written with that same reference again, so a legend
-// keeps the form it was stored in.
+// A shown legend back to its stored form: an unchanged one is `storedBefore` itself;
+// in a changed one every character that `storedBefore` held as a reference is
+// written with that reference again (the first, when it had several).
 QString Legend_Stored(const QString& shown, const QString& storedBefore);
 // Line breaks (CR LF, LF and "<BR>" in any case) plus one.
 int legendLineCount(const QString& text);

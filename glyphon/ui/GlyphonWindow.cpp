@@ -3,10 +3,11 @@
 #include "common/Palette.h"
 
 #include "common/Dialogs.h"
-#include "common/ui/Twips.h"
 #include "glyphon/GlyphonText.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/ui/SaveJpegDialog.h"
+#include "quorrel/editing/ui/PathLabel.h"
+#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/settings/QuorrelSettings.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <cmath>
 
 namespace glyphon {
 namespace {
@@ -34,8 +37,8 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
                              QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), m_services(services),
       m_slideshow(slideshowMode), m_folder(currentFolder), m_text(new QPlainTextEdit),
-      m_currentDir(new QLabel), m_separatorLabel(new QLabel), m_size(new QComboBox), m_colour(new QComboBox),
-      m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
+      m_currentDir(new quorrel::PathLabel), m_separatorLabel(new QLabel), m_size(new QComboBox),
+      m_colour(new QComboBox), m_bold(new QCheckBox(QStringLiteral("Font bold:"))),
       m_centre(new QCheckBox(QStringLiteral("Center text:"))),
       m_left(new QCheckBox(QStringLiteral("Left align text:"))), m_signal(new QLabel),
       m_clear(new QPushButton(QStringLiteral("Clear Text Box"))),
@@ -43,9 +46,13 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
       m_exit(new QPushButton(QStringLiteral("Exit"))) {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(caption());
+    // Lines are centred by their width in Calibri 9.75 bold, whatever the window shows;
+    // the window's own texts follow the desktop's font when that is larger.
     QFont windowFont(QStringLiteral("Calibri"));
     windowFont.setPointSizeF(9.75);
     windowFont.setBold(true);
+    m_measureFont = windowFont;
+    windowFont.setPointSizeF(std::max(9.75, QApplication::font().pointSizeF()));
     setFont(windowFont);
 
     auto* grid = new QGridLayout(this);
@@ -60,6 +67,10 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     grid->addWidget(new QLabel(QStringLiteral("Separator:")), 2, 0);
     grid->addWidget(m_separatorLabel, 2, 1, 1, 3);
     m_currentDir->setObjectName(QStringLiteral("lblCurrentDir"));
+    // a long folder takes more lines: the window keeps the width of the text box
+    m_currentDir->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_separatorLabel->setWordWrap(true);
+    m_separatorLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_separatorLabel->setObjectName(QStringLiteral("lblSeparatorTitle_1"));
     grid->addWidget(new QLabel(QStringLiteral("Font size:")), 3, 0);
     grid->addWidget(m_size, 3, 1);
@@ -102,7 +113,6 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     m_lockable = {m_text, m_save,    m_size,    m_colour,  m_bold,   m_centre,
                   m_left, m_move[0], m_move[1], m_move[2], m_move[3]};
 
-    move(common::tw(2000), common::tw(2000));
     m_currentDir->setText(m_folder);
     m_separator =
         glyphon::separatorName([this](const QString& n) { return QFileInfo::exists(m_folder + u'/' + n); });
@@ -119,6 +129,7 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     QFont f = m_text->font();
     f.setBold(false);
     m_text->setFont(f);
+    fitInstructions();
     lock(true, false);
     quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning, quorrel::boolText(true));
     m_signal->setText(m_slideshow ? QStringLiteral("Slideshow Mode") : QStringLiteral("Stand Alone Mode"));
@@ -154,6 +165,25 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     m_loading = false;
 }
 
+void GlyphonWindow::fitInstructions() {
+    // The instructions are read, never saved: their size steps down until every line
+    // shows whole in the box, whatever font stands in for Calibri.
+    const int margin = 2 * (m_text->frameWidth() + int(std::ceil(m_text->document()->documentMargin())));
+    const QSize room = kTextBox - QSize(margin, margin);
+    const QStringList lines = m_text->toPlainText().split(u'\n');
+    QFont f = m_text->font();
+    for (qreal size = f.pointSizeF(); size >= 5.0; size -= 0.5) {
+        f.setPointSizeF(size);
+        const QFontMetrics fm(f);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        if (widest <= room.width() && fm.lineSpacing() * int(lines.size()) <= room.height())
+            break;
+    }
+    m_text->setFont(f);
+}
+
 void GlyphonWindow::lock(bool locked, bool clearToo) {
     for (QWidget* w : m_lockable)
         w->setEnabled(!locked);
@@ -178,7 +208,7 @@ void GlyphonWindow::applyLook() {
 }
 
 int GlyphonWindow::measure(const QString& line) const {
-    return QFontMetrics(font()).horizontalAdvance(line);
+    return QFontMetrics(m_measureFont).horizontalAdvance(line);
 }
 
 void GlyphonWindow::layoutLines() {
@@ -271,6 +301,14 @@ void GlyphonWindow::closeEvent(QCloseEvent* event) {
     quorrel::saveSetting(quorrel::Setting::GlyphonImport, quorrel::boolText(exportIt));
     quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning, quorrel::boolText(false));
     event->accept();
+}
+
+void GlyphonWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placed) { // where it first opens; the user may move it afterwards
+        m_placed = true;
+        quorrel::placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+    }
 }
 
 } // namespace glyphon

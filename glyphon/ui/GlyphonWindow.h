@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Services.h"
+#include <QFont>
 #include <QWidget>
 #include <array>
 
@@ -34,6 +35,7 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* exitButton() const { return m_exit; }
     QLabel* signal() const { return m_signal; }
+    QLabel* currentDirLabel() const { return m_currentDir; }
 
     void clearText();
     void saveAsJpeg();
@@ -41,12 +43,15 @@ public:
     QImage renderText() const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // the Exit button becomes "Export" while a separator waits to be taken
     void setExportReady(bool ready);
     void layoutLines();
+    // the instructions in a size at which every line shows whole
+    void fitInstructions();
     void applyLook();
     void lock(bool locked, bool clearToo);
     int measure(const QString& line) const;
@@ -71,6 +76,8 @@ private:
     QPushButton* m_exit;
     QList<QWidget*> m_lockable;
     bool m_loading = true;
+    QFont m_measureFont; // the font the centring widths are made for
+    bool m_placed = false;
 };
 
 } // namespace glyphon

@@ -3,10 +3,10 @@
 #include "common/TextFile.h"
 
 #include "common/Dialogs.h"
-#include "common/ui/Twips.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/cJpeg.h"
+#include "quorrel/editing/ui/WindowPlace.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -68,8 +68,10 @@ SaveJpegDialog::SaveJpegDialog(common::Services& services, QWidget* parent)
         reject();
     });
     connect(m_encode, &QPushButton::clicked, this, &SaveJpegDialog::encode);
-    if (parent)
-        move(parent->pos() + QPoint(common::tw(4980), common::tw(3121)));
+    // Enter encodes, Esc cancels
+    m_cancel->setAutoDefault(false);
+    m_encode->setAutoDefault(false);
+    m_encode->setDefault(true);
 }
 
 void SaveJpegDialog::SaveImage(const cImage* image, const QString& fileName) {
@@ -100,6 +102,14 @@ void SaveJpegDialog::encode() {
     }
     m_written = true;
     accept();
+}
+
+void SaveJpegDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_placed) { // where it first opens; the user may move it afterwards
+        m_placed = true;
+        quorrel::placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+    }
 }
 
 } // namespace glyphon

@@ -26,6 +26,9 @@ public:
     // "1:1  [Max Quality]" .. "4:4  [Max Compress]"
     static QStringList samplingEntries();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     common::Services& m_services;
     void encode();
@@ -38,6 +41,7 @@ private:
     QComboBox* m_sampling;
     QPushButton* m_cancel;
     QPushButton* m_encode;
+    bool m_placed = false;
 };
 
 } // namespace glyphon

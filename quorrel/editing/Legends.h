@@ -9,6 +9,15 @@ class QuorrelState;
 // Editing boxes show them with real line breaks.
 QString editConversion(const QString& stored);  // "<BR>" -> CR LF, '"' -> '\''
 QString storeConversion(const QString& edited); // CR LF (or LF) -> "<BR>", '"' -> '\''
+// Character references as the reader sees them: "Caf&#233;" shows as "Café" and
+// "&ndash;" as a dash. The references that are markup ("&lt;", "&gt;", "&amp;",
+// "&quot;", "&apos;" and their numbers) stay as written, so a legend's HTML reads
+// the same shown as stored.
+QString Legend_Shown(const QString& stored);
+// A shown legend back to its stored form: an unchanged one is `storedBefore` itself;
+// in a changed one every character that `storedBefore` held as a reference is
+// written with that reference again (the first, when it had several).
+QString Legend_Stored(const QString& shown, const QString& storedBefore);
 // Line breaks (CR LF, LF and "<BR>" in any case) plus one.
 int legendLineCount(const QString& text);
 // Width of the legend on one label in Verdana 8.25, plus 12, in pixels.

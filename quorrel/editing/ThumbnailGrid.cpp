@@ -2,6 +2,8 @@
 
 #include "common/SelectableList.h"
 
+#include <QImageReader>
+
 namespace quorrel {
 
 QList<GridCell> ImgGrid_Layout(int screenWidthTwips, int screenHeightTwips, bool horizontal) {
@@ -44,6 +46,24 @@ void keepFirstRun(common::SelectableList& list) {
     for (; i < n; ++i)
         list.setSelectedQuietly(i, false);
     list.announceSelection();
+}
+
+} // namespace quorrel
+
+namespace quorrel {
+
+QImage Picture_ReadFitted(const QString& path, const QSize& box) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize stored = reader.size(); // before the camera's turn is applied
+    if (!stored.isValid() || box.isEmpty())
+        return reader.read();
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize upright = turned ? stored.transposed() : stored;
+    QSize shown = upright.scaled(box, Qt::KeepAspectRatio);
+    shown = shown.expandedTo(QSize(1, 1));
+    reader.setScaledSize(turned ? shown.transposed() : shown);
+    return reader.read();
 }
 
 } // namespace quorrel

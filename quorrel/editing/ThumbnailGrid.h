@@ -32,3 +32,17 @@ ThumbnailPlan Thumbnails_Plan(const common::SelectableList& list, bool all, int 
 void keepFirstRun(common::SelectableList& list);
 
 } // namespace quorrel
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace quorrel {
+
+// A picture file decoded at the size it is shown in `box`: as large as fits while
+// keeping its proportions (a portrait stays a portrait), turned upright as its
+// camera recorded it. A large photo is never decoded whole. A null image when
+// the file cannot be read.
+QImage Picture_ReadFitted(const QString& path, const QSize& box);
+
+} // namespace quorrel

@@ -5,22 +5,27 @@
 #include "glyphon/ui/SaveJpegDialog.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/WindowFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace glyphon;
 using common::MsgAnswer;
@@ -165,6 +170,75 @@ TEST(GlyphonWindow, StandAloneCancelAndExit) {
     EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonExit), "True");
     EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonImport), "False");
     EXPECT_EQ(quorrel::setting(quorrel::Setting::GlyphonIsRunning), "False");
+}
+
+// Glyphon's windows at the usual font and at 150 %: texts whole, nothing over anything
+// else; a long folder takes more lines, not a wider window; the instructions show
+// whole in the text box; the window opens in the middle of the screen and the
+// settings dialog over it.
+TEST(GlyphonWindow, ShowsItsTextsWhole) {
+    testing_support::UserFolders folders;
+    testing_support::DialogScript dialogs;
+    const QString deep = folders.home() +
+                         "/_WEB_DESIGN/site/slideshow/A_long_Afternoon_by_the_Lake_in_late_Summer/"
+                         "with_one_more_Folder_below_it";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    for (int percent : {100, 150}) {
+        SCOPED_TRACE(percent);
+        std::optional<testing_support::ScaledFont> scaled;
+        if (percent == 150)
+            scaled.emplace(1.5);
+        GlyphonWindow near(dialogs.services(), true, folders.home());
+        near.show();
+        GlyphonWindow w(dialogs.services(), false, deep);
+        w.show();
+        QApplication::sendPostedEvents();
+        testing_support::saveWindowShot(&w, QStringLiteral("glyphon-%1").arg(percent));
+        EXPECT_EQ(testing_support::windowMisfits(&w), QStringList());
+        EXPECT_EQ(w.currentDirLabel()->text(), deep);
+        EXPECT_EQ(w.width(), near.width());
+
+        QPlainTextEdit* box = w.textBox();
+        const int margin = 2 * int(box->document()->documentMargin());
+        const QFontMetrics fm(box->font());
+        const QStringList lines = box->toPlainText().split('\n');
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), box->viewport()->width() - margin) << line.toStdString();
+        EXPECT_LE(fm.lineSpacing() * lines.size(), box->viewport()->height() - margin);
+
+        const QRect screen = w.screen()->availableGeometry();
+        EXPECT_LE((w.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+
+        SaveJpegDialog settings(dialogs.services(), &w);
+        settings.show();
+        QApplication::sendPostedEvents();
+        testing_support::saveWindowShot(&settings, QStringLiteral("jpeg-settings-%1").arg(percent));
+        EXPECT_EQ(testing_support::windowMisfits(&settings), QStringList());
+        EXPECT_LE((settings.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2);
+    }
+}
+
+// In "JPEG Compression Settings" Enter encodes and Esc cancels.
+TEST(GlyphonSaveJpeg, EnterEncodesEscCancels) {
+    testing_support::UserFolders folders;
+    testing_support::DialogScript dialogs;
+    cImage picture;
+    ASSERT_TRUE(picture.Create(16, 8, 24));
+    const struct {
+        Qt::Key key;
+        bool written;
+    } rows[] = {{Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Escape, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.key));
+        const QString target = folders.home() + QStringLiteral("/key-%1.jpg").arg(int(r.key));
+        SaveJpegDialog dialog(dialogs.services());
+        dialog.SaveImage(&picture, target);
+        dialog.show();
+        QTest::keyClick(&dialog, r.key, r.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.written(), r.written);
+        EXPECT_EQ(QFileInfo::exists(target), r.written);
+    }
 }
 
 // "Encode Text File" onto an existing file: when the encoder or the write fails,

@@ -2,14 +2,15 @@
 
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
+#include "quorrel/editing/ui/PathLabel.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/imageinfo/ImageFolder.h"
 #include "quorrel/project/QuorrelState.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,7 +18,7 @@ namespace quorrel {
 
 ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
-      m_pictures(pictures), m_folder(new QLabel), m_grid(new QTreeWidget) {
+      m_pictures(pictures), m_folder(new PathLabel), m_grid(new QTreeWidget) {
     setObjectName(QStringLiteral("frmImageInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Image Properties"));
@@ -45,8 +46,6 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     layout->addWidget(m_folder);
     layout->addWidget(m_grid);
     resize(common::tw(4140 + 1200 + 800 + 800 + 600), common::tw(6000));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
 
     QString start = state.ss.Path;
     while (start.size() > 1 && start.endsWith(u'/'))
@@ -54,6 +53,19 @@ ImagePropertiesWindow::ImagePropertiesWindow(QuorrelState& state, PictureWindows
     for (const QStringList& row : ImageFolder_Rows(start))
         new QTreeWidgetItem(m_grid, row);
     connect(m_grid, &QTreeWidget::itemClicked, this, &ImagePropertiesWindow::rowClicked);
+    // names and numbers shown whole
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnWidth(c,
+                               std::max(m_grid->columnWidth(c),
+                                        static_cast<const QAbstractItemView*>(m_grid)->sizeHintForColumn(c)));
+}
+
+void ImagePropertiesWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ImagePropertiesWindow::rowClicked(QTreeWidgetItem* row) {
@@ -72,6 +84,14 @@ void ImagePropertiesWindow::rowClicked(QTreeWidgetItem* row) {
                                  : common::palette::css(common::palette::RepairedRed),
                      inSlideshow ? QString()
                                  : QStringLiteral(" Left-Click the image to include it in the slideshow "));
+}
+
+void ImagePropertiesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placed) { // where it first opens; the user may move it afterwards
+        m_placed = true;
+        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+    }
 }
 
 } // namespace quorrel

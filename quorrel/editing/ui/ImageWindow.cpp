@@ -9,6 +9,7 @@
 #include "quorrel/editing/ui/LegendBox.h"
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/project/JavaList.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
@@ -71,13 +72,14 @@ void ImageWindow::buildUi() {
         this);
     m_removedInfo->setObjectName(QStringLiteral("lblRemovedInfo"));
     m_removedInfo->setWordWrap(true);
+    m_removedInfo->hide(); // shown in place of the legend box once the image is removed
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("Image1"));
-    m_picture->setScaledContents(true);
+    m_picture->setAlignment(Qt::AlignCenter); // letter-boxed: the picture keeps its proportions
     m_picture->installEventFilter(this);
     m_picture->setStyleSheet(
         QStringLiteral("background: %1;").arg(common::palette::css(common::palette::ViewerBackground)));
-    m_nameLabel = new QLabel(this);
+    m_nameLabel = new QLabel(m_picture); // lies on the picture
     m_nameLabel->setObjectName(QStringLiteral("lblImageFileName"));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(14.25);
@@ -116,17 +118,86 @@ void ImageWindow::showLegendControls(bool on) {
         w->setVisible(on);
     for (QPushButton* b : m_buttons)
         b->setVisible(on);
+    m_removedInfo->hide();
     if (!on)
         return;
-    // legend box and buttons below the picture
-    const int top = common::tw(60) + kEnlargedPicture.height() + 6;
-    m_legend->setGeometry(common::tw(60), top, kEnlargedPicture.width() - 150, 70);
-    m_fontLabel->setGeometry(kEnlargedPicture.width() - 140, top, 140, 16);
-    m_lengthCaption->setGeometry(kEnlargedPicture.width() - 140, top + 18, 90, 16);
-    m_lengthLabel->setGeometry(kEnlargedPicture.width() - 50, top + 18, 50, 16);
-    const int bw = (kEnlargedPicture.width() + 2) / 7;
+    // legend box, its labels and the buttons below the picture, measured in the window's font
+    const QFontMetrics fm = fontMetrics();
+    const int left = common::tw(60), top = left + kEnlargedPicture.height() + 6;
+    const int lineH = fm.height() + 2;
+    const int labelsW = std::max({fm.horizontalAdvance(QStringLiteral("Font = 16px")),
+                                  fm.horizontalAdvance(m_lengthCaption->text()) +
+                                      fm.horizontalAdvance(QStringLiteral("00000"))}) +
+                        8;
+    const int boxH = std::max(70, 3 * lineH);
+    m_legend->setGeometry(left, top, kEnlargedPicture.width() - labelsW - 6, boxH);
+    const int labelsX = left + kEnlargedPicture.width() - labelsW;
+    m_fontLabel->setGeometry(labelsX, top, labelsW, lineH);
+    const int captionW = fm.horizontalAdvance(m_lengthCaption->text()) + 2;
+    m_lengthCaption->setGeometry(labelsX, top + lineH, captionW, lineH);
+    m_lengthLabel->setGeometry(labelsX + captionW, top + lineH, labelsW - captionW, lineH);
+    // as many buttons to a row as their captions allow
+    int widest = 0;
+    for (QPushButton* b : m_buttons)
+        widest = std::max(widest, b->sizeHint().width());
+    const int perRow = std::clamp((kEnlargedPicture.width() + 2) / (widest + 2), 1, 13);
+    const int rows = (13 + perRow - 1) / perRow;
+    const int bw = (kEnlargedPicture.width() + 2) / perRow;
+    const int bh = m_buttons[0]->sizeHint().height();
+    const int buttonsTop = top + boxH + 6;
     for (int i = 0; i < 13; ++i)
-        m_buttons[size_t(i)]->setGeometry(common::tw(60) + (i % 7) * bw, top + 76 + (i / 7) * 24, bw - 2, 22);
+        m_buttons[size_t(i)]->setGeometry(left + (i % perRow) * bw, buttonsTop + (i / perRow) * (bh + 2),
+                                          bw - 2, bh);
+    // the window grows when a large font needs more room than its usual size gives
+    const int needed = buttonsTop + rows * (bh + 2) + left;
+    if (height() < needed)
+        resize(width(), needed);
+}
+
+void ImageWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_mode == Mode::Enlarged)
+            shrink(); // back to its cell, as a click does
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ImageWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // the viewer's picture fills the window at any size it is given
+    if (m_mode == Mode::Viewer && !m_name.isEmpty() && m_picture->size() != size()) {
+        m_picture->setGeometry(rect());
+        placeNameLabel(true);
+        loadPicture(m_picture->size());
+    }
+}
+
+void ImageWindow::placeNameLabel(bool large) {
+    const QRect picture(QPoint(0, 0), m_picture->size());
+    QFont f = font();
+    if (large) {
+        f = QFont(QStringLiteral("Tahoma"));
+        f.setPointSizeF(14.25);
+    }
+    m_nameLabel->setFont(f);
+    const QFontMetrics fm(f);
+    const int h = fm.height() + 6;
+    if (large) {
+        // right-aligned on the picture's lower edge, as wide as the name needs
+        const int w = std::min(picture.width(), fm.horizontalAdvance(m_nameLabel->text()) + 8);
+        m_nameLabel->setGeometry(picture.right() + 1 - w, picture.bottom() + 1 - h, w, h);
+        m_nameLabel->setToolTip(QString());
+    } else {
+        // a thumbnail's name fills its lower edge; a long one is shortened in the middle
+        m_nameLabel->setGeometry(picture.left(), picture.bottom() + 1 - h, picture.width(), h);
+        const QString whole = m_nameLabel->text();
+        const QString shown = fm.elidedText(whole, Qt::ElideMiddle, picture.width() - 8);
+        m_nameLabel->setText(shown);
+        m_nameLabel->setToolTip(shown == whole ? QString() : whole);
+    }
 }
 
 void ImageWindow::setNameColour(const QString& colour, const QString& tooltip) {
@@ -145,12 +216,8 @@ void ImageWindow::loadPicture(const QSize& size) {
         m_picture->clear();
         return;
     }
-    // decode at the size shown: a thumbnail of a large photo never decodes it whole
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (reader.size().isValid())
-        reader.setScaledSize(size);
-    m_picture->setPixmap(QPixmap::fromImage(reader.read()));
+    // decoded at the size shown: a thumbnail of a large photo never decodes it whole
+    m_picture->setPixmap(QPixmap::fromImage(Picture_ReadFitted(path, size)));
 }
 
 void ImageWindow::openViewer(const QString& name, Source source) {
@@ -161,11 +228,12 @@ void ImageWindow::openViewer(const QString& name, Source source) {
     const int record = FileList_IndexOf(m_state, name);
     m_included = record >= 0 && size_t(record) < m_state.javaRecords.size() &&
                  m_state.javaRecords[size_t(record)].Included;
-    setGeometry(common::tw(60), common::tw(60), common::tw(9990), common::tw(7425));
+    resize(common::tw(9990), common::tw(7425));
+    placeCentred(this, m_owner.mainWindow());
     m_picture->setGeometry(0, 0, width(), height());
-    m_nameLabel->setGeometry(width() - 320, height() - 30, 316, 26);
     setNameLabel(u' ' + name + u' ', m_included ? common::palette::css(common::palette::BlueLightG)
                                                 : common::palette::css(common::palette::RepairedRed));
+    placeNameLabel(true);
     if (!m_included && source == Source::ImageList)
         m_picture->setToolTip(QStringLiteral(" Left-Click the image to include it in the slideshow "));
     loadPicture(m_picture->size());
@@ -183,8 +251,6 @@ void ImageWindow::openThumbnail(const QString& rawName, const QRect& cellRect, S
     m_included = record >= 0 && m_state.javaRecords[size_t(record)].Included;
     setGeometry(cellRect.left(), cellRect.top(), kThumbW, kThumbH);
     m_picture->setGeometry(0, 0, kThumbW, kThumbH);
-    m_nameLabel->setGeometry(0, kThumbH - 22, kThumbW, 22);
-    m_nameLabel->setFont(font());
     if (m_included) {
         setNameLabel(m_name, common::palette::css(common::palette::GreyLightG));
         m_picture->setToolTip(QString());
@@ -192,6 +258,7 @@ void ImageWindow::openThumbnail(const QString& rawName, const QRect& cellRect, S
         setNameLabel(m_name, common::palette::css(common::palette::RepairedRed));
         m_picture->setToolTip(QStringLiteral(" Not in slideshow! Enlarge and Shift-Click to include "));
     }
+    placeNameLabel(false);
     m_nameLabel->show();
     m_nameLabel->raise();
     loadPicture(m_picture->size());
@@ -301,21 +368,18 @@ void ImageWindow::enlarge() {
     }
     m_mode = Mode::Enlarged;
     resize(common::tw(9990), java ? common::tw(9870) : common::tw(7720));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
     m_picture->setGeometry(common::tw(60), common::tw(60), kEnlargedPicture.width(),
                            kEnlargedPicture.height());
-    m_nameLabel->setFont([] {
-        QFont f(QStringLiteral("Tahoma"));
-        f.setPointSizeF(14.25);
-        return f;
-    }());
-    m_nameLabel->setGeometry(common::tw(60) + kEnlargedPicture.width() - 320,
-                             common::tw(60) + kEnlargedPicture.height() - 30, 316, 26);
     m_nameLabel->setText(u' ' + m_name + u' ');
+    placeNameLabel(true);
     m_nameLabel->show();
     loadPicture(kEnlargedPicture);
     showLegendControls(java);
+    // over the grid's screen, where the thumbnail was
+    const QRect screen = m_owner.screenArea();
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(screen.center());
+    move(r.topLeft());
     if (java) {
         m_legend->setPlainText(editConversion(m_state.javaRecords[size_t(record)].Legend));
         m_legendEdited = false;
@@ -331,9 +395,8 @@ void ImageWindow::shrink() {
     showLegendControls(false);
     setGeometry(m_cellRect.left(), m_cellRect.top(), kThumbW, kThumbH);
     m_picture->setGeometry(0, 0, kThumbW, kThumbH);
-    m_nameLabel->setFont(font());
-    m_nameLabel->setGeometry(0, kThumbH - 22, kThumbW, 22);
     m_nameLabel->setText(m_name);
+    placeNameLabel(false);
     loadPicture(m_picture->size());
 }
 
@@ -413,6 +476,11 @@ void ImageWindow::removeImage() {
     JavaScript_RemoveFile(m_state, m_name);
     for (QPushButton* b : m_buttons)
         b->setEnabled(false);
+    if (m_legend->isVisible()) {
+        m_removedInfo->setGeometry(m_legend->geometry());
+        m_legend->hide();
+        m_removedInfo->show();
+    }
     m_included = false;
     m_state.ss.jsLegendBlock = JavaScript_BuildLegendBlock(m_state);
 }

@@ -44,11 +44,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildUi();
     void loadPicture(const QSize& size);
     void setNameLabel(const QString& text, const QString& colour);
+    // the name label on the picture's lower edge: large on the viewer, a strip on a thumbnail
+    void placeNameLabel(bool large);
     void enlarge();
     void shrink();
     void showLegendControls(bool on);

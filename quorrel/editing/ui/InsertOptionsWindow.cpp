@@ -2,12 +2,12 @@
 
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
+#include "quorrel/editing/ThumbnailGrid.h"
 #include "quorrel/project/QuorrelState.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,8 +52,8 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
     for (int slot = 0; slot < 2; ++slot) {
         m_pictures[size_t(slot)] = new QLabel;
         m_pictures[size_t(slot)]->setObjectName(QStringLiteral("imgInsert_%1").arg(slot));
-        m_pictures[size_t(slot)]->setFixedSize(kPreview);
-        m_pictures[size_t(slot)]->setScaledContents(true);
+        m_pictures[size_t(slot)]->setFixedSize(kPreview + QSize(2, 2)); // the picture inside its frame
+        m_pictures[size_t(slot)]->setAlignment(Qt::AlignCenter);        // letter-boxed, in proportion
         m_pictures[size_t(slot)]->setFrameStyle(QFrame::Box);
         m_pictureNames[size_t(slot)] = new QLabel;
         m_pictureNames[size_t(slot)]->setObjectName(QStringLiteral("lblSelImage_%1").arg(slot));
@@ -62,10 +62,16 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         m_badges[size_t(i)] = new QLabel;
         m_badges[size_t(i)]->setAlignment(Qt::AlignCenter);
-        m_badges[size_t(i)]->setFixedSize(18, 18);
+        // round badges as large as the bold digit needs
+        QFont bold = m_badges[size_t(i)]->font();
+        bold.setBold(true);
+        m_badges[size_t(i)]->setFont(bold);
+        const int side = std::max(18, QFontMetrics(bold).height() + 2);
+        m_badges[size_t(i)]->setFixedSize(side, side);
         m_badges[size_t(i)]->setStyleSheet(
-            QStringLiteral("background: %1; color: white; font-weight: bold; border-radius: 9px;")
-                .arg(common::palette::css(common::palette::BreakGreen)));
+            QStringLiteral("background: %1; color: white; border-radius: %2px;")
+                .arg(common::palette::css(common::palette::BreakGreen))
+                .arg(side / 2));
         badges->addWidget(m_badges[size_t(i)]);
     }
     preview->addWidget(m_pictures[0], 2, 0);
@@ -103,6 +109,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
         m_actions[size_t(i)]->setAutoDefault(false);
         buttons->addWidget(m_actions[size_t(i)]);
     }
+    m_actions[0]->setDefault(true); // Enter inserts; Esc leaves as "Exit Without Inserting" does
     grid->addLayout(buttons, 10, 0, 1, 2);
     connect(m_actions[0], &QPushButton::clicked, this, [this] {
         m_options = checkedOptions();
@@ -110,12 +117,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
         m_cancelled = false;
         accept();
     });
-    connect(m_actions[1], &QPushButton::clicked, this, [this] {
-        m_options = m_before;
-        InsertOptions_Save(m_before);
-        m_cancelled = true;
-        reject();
-    });
+    connect(m_actions[1], &QPushButton::clicked, this, &InsertOptionsWindow::reject);
 
     // opening
     m_before = m_options = InsertOptions_Load();
@@ -184,10 +186,8 @@ void InsertOptionsWindow::showPicture(int slot, int javaIndex) {
     const QString file = m_state.javaFiles.at(javaIndex);
     name->setText(u' ' + file.toUpper() + u' ');
     pic->setVisible(true);
-    QImageReader reader(m_state.ss.Path + file);
-    if (reader.size().isValid())
-        reader.setScaledSize(kPreview);
-    pic->setPixmap(QPixmap::fromImage(reader.read())); // a missing picture leaves it empty
+    // a missing picture leaves it empty
+    pic->setPixmap(QPixmap::fromImage(Picture_ReadFitted(m_state.ss.Path + file, kPreview)));
 }
 
 void InsertOptionsWindow::showPlace() {
@@ -224,7 +224,18 @@ void InsertOptionsWindow::showPlace() {
         (m_insertPoint > 0 ? m_placeInfo[2] : m_placeInfo[0])->setVisible(true);
         break;
     }
-    setFixedWidth(middle ? common::tw(7680) : common::tw(7680) - 40);
+    // the middle place widens the window for the move buttons; never narrower than its captions
+    layout()->activate();
+    const int wide = std::max(middle ? common::tw(7680) : common::tw(7680) - 40, minimumSizeHint().width());
+    setFixedSize(wide, std::max(sizeHint().height(), minimumSizeHint().height()));
+}
+
+void InsertOptionsWindow::reject() {
+    // however it is left without inserting, the options stay as they were
+    m_options = m_before;
+    InsertOptions_Save(m_before);
+    m_cancelled = true;
+    QDialog::reject();
 }
 
 void InsertOptionsWindow::moveInsertPoint(int step) {

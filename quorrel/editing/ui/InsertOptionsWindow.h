@@ -30,6 +30,9 @@ public:
     QStringList badges() const; // the four numbers shown, top down
     QString pictureName(int index) const;
 
+public Q_SLOTS:
+    void reject() override;
+
 protected:
     void done(int result) override;
 

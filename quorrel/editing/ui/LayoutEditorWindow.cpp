@@ -4,7 +4,9 @@
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
+#include "quorrel/editing/ui/PathLabel.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/project/Gradients.h"
 #include "quorrel/project/LocalServer.h"
 #include "quorrel/project/Preview.h"
@@ -19,13 +21,12 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 namespace quorrel {
@@ -95,10 +96,6 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Edit Slideshow Layout"));
     build();
-    setFixedSize(std::max(common::tw(7380), sizeHint().width()),
-                 std::max(common::tw(9255), sizeHint().height()));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
 
     // opening
     m_loading = true;
@@ -126,6 +123,27 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     m_openPreview = v.BackgroundGradientImageJpg;
     m_status->setText(QStringLiteral("  Background gradient file = ") + v.BackgroundGradientImageJpg);
     m_loading = false;
+
+    // its usual size, or what its texts need at the desktop's font; the path's lines counted
+    layout()->activate();
+    const int wide = std::max(common::tw(7380), minimumSizeHint().width());
+    const int high = std::max({common::tw(9255), sizeHint().height(),
+                               layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wide) : 0});
+    setFixedSize(wide, high);
+}
+
+void LayoutEditorWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_exit->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LayoutEditorWindow::placeCopyrightSign() {
+    QLineEdit* box = m_boxes[2];
+    const int w = m_copyright->fontMetrics().horizontalAdvance(m_copyright->text()) + 6;
+    m_copyright->setGeometry(box->width() - w - 3, 2, w, box->height() - 4);
 }
 
 LayoutEditorWindow::~LayoutEditorWindow() {
@@ -170,11 +188,11 @@ void LayoutEditorWindow::build() {
 
     // the page's texts
     auto* top = new QGridLayout;
-    m_path = new QLabel;
+    m_path = new PathLabel;
     m_path->setObjectName(QStringLiteral("lblphpFilePath"));
     m_path->setToolTip(QStringLiteral(" Full Path to the Slideshow "));
-    top->addWidget(new QLabel(QStringLiteral("FULL PATH :")), 0, 0);
-    top->addWidget(m_path, 0, 1, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("FULL PATH :")), 0, 0, Qt::AlignTop);
+    top->addWidget(m_path, 0, 1);
     const struct {
         const char* label;
         const char* tip;
@@ -201,11 +219,18 @@ void LayoutEditorWindow::build() {
             connect(e, &QLineEdit::textEdited, this,
                     [this, i](const QString& t) { m_state.values.txtReplace[size_t(i)] = t; });
     }
-    m_copyright = new QLabel(QStringLiteral("\u00A9"));
+    // the protection box shows its whole text
+    const QFontMetrics fm(m_boxes[7]->font());
+    m_boxes[7]->setMinimumWidth(
+        fm.horizontalAdvance(QStringLiteral(" Slideshow is NOT PROTECTED (DoubleClick to change)")) + 16);
+    // the copyright sign sits inside the copyright box, at its right end
+    m_copyright = new QLabel(QStringLiteral("\u00A9"), m_boxes[2]);
     m_copyright->setObjectName(QStringLiteral("lblAddCopyright"));
     m_copyright->setToolTip(QStringLiteral(" Add or Remove \u00A9  in front "));
+    m_copyright->setAlignment(Qt::AlignCenter);
+    m_copyright->setCursor(Qt::PointingHandCursor);
     m_copyright->installEventFilter(this);
-    top->addWidget(m_copyright, 4, 2);
+    m_boxes[2]->setTextMargins(0, 0, fm.horizontalAdvance(QStringLiteral("\u00A9")) + 8, 0);
     outer->addLayout(top);
 
     // the lists and the preview
@@ -230,11 +255,11 @@ void LayoutEditorWindow::build() {
             row->addWidget(m_viewAll);
             row->addWidget(new QLabel(QStringLiteral(" ) :")));
             row->addStretch(1);
-            lists->addLayout(row, i * 2, 0);
+            lists->addLayout(row, i, 0);
         } else {
-            lists->addWidget(label, i * 2, 0);
+            lists->addWidget(label, i, 0);
         }
-        lists->addWidget(c, i * 2 + 1, 0);
+        lists->addWidget(c, i, 1); // each list beside the label that names it
         connect(c, &QComboBox::activated, this, [this, i](int index) { listChosen(List(i), index); });
     }
     auto* direction = new QHBoxLayout;
@@ -247,34 +272,57 @@ void LayoutEditorWindow::build() {
         l->installEventFilter(this);
         direction->addWidget(l);
     }
-    direction->addWidget(new QLabel(QStringLiteral("Seconds")));
-    lists->addLayout(direction, 20, 0);
+    direction->addStretch(1);
+    lists->addLayout(direction, Gradient, 2);
+    lists->addWidget(new QLabel(QStringLiteral("Seconds")), Time, 2);
     middle->addLayout(lists, 1);
 
-    auto* preview = new QWidget;
-    preview->setFixedSize(common::tw(1155), common::tw(1605));
-    m_picture = new QLabel(preview);
+    // The preview: a miniature of the page over the background's preview picture. Its
+    // labels are drawn in fixed small sizes, as the page itself would be at this scale,
+    // so a large desktop font never pushes them over each other.
+    const QSize area(common::tw(1155), common::tw(1605));
+    m_picture = new QLabel;
     m_picture->setObjectName(QStringLiteral("ImgGradient"));
     m_picture->setScaledContents(true);
-    m_picture->setGeometry(0, 0, common::tw(1155), common::tw(1605));
-    m_legend = new QLabel(QStringLiteral("Legend"), preview);
+    m_picture->setFixedSize(area);
+    QFont small = font();
+    small.setPointSizeF(6.5);
+    small.setBold(false);
+    const QFontMetrics sm(small);
+    const int lineH = sm.height() + 1;
+    const int strip = 5; // the invisible strips along the bottom and right edges
+    m_time = new QLabel(m_picture);
+    m_time->setObjectName(QStringLiteral("lblTimePerSlide"));
+    m_auto = new QLabel(QStringLiteral("auto"), m_picture);
+    m_auto->setObjectName(QStringLiteral("lblAuto"));
+    m_columns = new QLabel(QStringLiteral("|"), m_picture);
+    m_columns->setObjectName(QStringLiteral("lblNumColumns"));
+    m_subtitle = new QLabel(QStringLiteral("Subtitle..."), m_picture);
+    m_subtitle->setObjectName(QStringLiteral("lblSubTitleX"));
+    m_legend = new QLabel(QStringLiteral("Legend"), m_picture);
     m_legend->setObjectName(QStringLiteral("lblLegend"));
     m_legend->setFrameStyle(QFrame::Box);
-    m_columns = new QLabel(QStringLiteral("|"), preview);
-    m_columns->setObjectName(QStringLiteral("lblNumColumns"));
-    m_auto = new QLabel(QStringLiteral("auto"), preview);
-    m_auto->setObjectName(QStringLiteral("lblAuto"));
-    m_time = new QLabel(preview);
-    m_time->setObjectName(QStringLiteral("lblTimePerSlide"));
-    m_subtitle = new QLabel(QStringLiteral("Subtitle..."), preview);
-    m_subtitle->setObjectName(QStringLiteral("lblSubTitleX"));
-    m_columns->setGeometry(4, 20, 30, 14);
-    m_auto->setGeometry(common::tw(1155) - 30, 2, 28, 14);
-    m_time->setGeometry(4, 2, 40, 14);
-    m_legend->setGeometry(10, 70, common::tw(950), common::tw(280));
-    m_subtitle->setGeometry(10, common::tw(1300), 60, 14);
-    for (QLabel* l : {m_picture, m_legend, m_columns, m_auto, m_time, m_subtitle})
+    m_legend->setAlignment(Qt::AlignCenter);
+    m_widthStrip = new QLabel(m_picture);
+    m_widthStrip->setObjectName(QStringLiteral("lblWidthDummy"));
+    m_heightStrip = new QLabel(m_picture);
+    m_heightStrip->setObjectName(QStringLiteral("lblHeightDummy"));
+    for (QLabel* l : {m_time, m_auto, m_columns, m_subtitle})
+        l->setFont(small);
+    const int timeW = sm.horizontalAdvance(QStringLiteral(" 9 sec")) + 2;
+    const int autoW = sm.horizontalAdvance(QStringLiteral("auto")) + 2;
+    const int columnsW = sm.horizontalAdvance(QStringLiteral("||||||")) + 2;
+    m_time->setGeometry(1, 1, timeW, lineH);
+    m_auto->setGeometry(area.width() - autoW - 1, 1, autoW, lineH);
+    m_columns->setGeometry(std::max(timeW + 2, (area.width() - columnsW) / 2), 1, columnsW, lineH);
+    m_legend->setGeometry(3, common::tw(300), common::tw(950), common::tw(280));
+    m_subtitle->setGeometry(3, common::tw(1300), sm.horizontalAdvance(m_subtitle->text()) + 2, lineH);
+    m_widthStrip->setGeometry(0, area.height() - strip, area.width() - strip, strip);
+    m_heightStrip->setGeometry(area.width() - strip, lineH + 2, strip, area.height() - strip - lineH - 2);
+    for (QLabel* l :
+         {m_picture, m_legend, m_columns, m_auto, m_time, m_subtitle, m_widthStrip, m_heightStrip})
         l->installEventFilter(this);
+    QWidget* preview = m_picture;
     middle->addWidget(preview, 0, Qt::AlignTop);
     outer->addLayout(middle);
 
@@ -304,6 +352,11 @@ void LayoutEditorWindow::build() {
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("InfoLine"));
     m_status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // the longer help texts take a second line rather than being cut
+    m_status->setWordWrap(true);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_status->setFixedHeight(2 * m_status->fontMetrics().lineSpacing() + 2 * m_status->frameWidth() + 2);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     outer->addWidget(m_status);
 }
 
@@ -374,7 +427,7 @@ void LayoutEditorWindow::comboBoxesUpdate() {
         m_lists[Height]->setCurrentIndex(h);
         m_subtitle->move(m_subtitle->x(), common::tw(layout::imageHeights()[h].previewOnLoad));
     }
-    m_path->setText(m_state.ss.PHPfile.toLower());
+    m_path->setText(m_state.ss.PHPfile); // as it is: another case is another file here
     for (int i = 0; i < 7; ++i)
         m_boxes[size_t(i)]->setText(v.txtReplace[size_t(i)]);
     showProtection();
@@ -564,6 +617,8 @@ void LayoutEditorWindow::focusList(List which) {
 }
 
 bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == m_boxes[2])
+        placeCopyrightSign();
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_direction || watched == m_arrows) {
             toggleDirection();
@@ -575,7 +630,8 @@ bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         const QList<QPair<QObject*, List>> parts = {{m_picture, Gradient}, {m_legend, LegendWidth},
                                                     {m_columns, Columns},  {m_auto, AutoStop},
-                                                    {m_time, Time},        {m_subtitle, SubtitleColour}};
+                                                    {m_time, Time},        {m_subtitle, SubtitleColour},
+                                                    {m_widthStrip, Width}, {m_heightStrip, Height}};
         for (const auto& [part, list] : parts)
             if (watched == part) {
                 focusList(list);
@@ -619,6 +675,14 @@ bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
                           m_state.values.BackgroundGradientImageJpg);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void LayoutEditorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placed) { // where it first opens; the user may move it afterwards
+        m_placed = true;
+        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+    }
 }
 
 } // namespace quorrel

@@ -52,6 +52,7 @@ public:
     QLabel* copyrightLabel() const { return m_copyright; }
     QLabel* statusLine() const { return m_status; }
     QLabel* previewPicture() const { return m_picture; }
+    QLabel* pathLabel() const { return m_path; }
     QAction* protectAction() const { return m_protect; }
     QAction* unprotectAction() const { return m_unprotect; }
     ImagePropertiesWindow* imageProperties() const { return m_properties; }
@@ -73,7 +74,9 @@ Q_SIGNALS:
     void preferencesRequested();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -85,6 +88,7 @@ private:
     void showProtection();
     void checkGradientFiles();
     void closeImageInfo();
+    void placeCopyrightSign();
 
     QuorrelState& m_state;
     LocalServer& m_server;
@@ -99,6 +103,8 @@ private:
     QLabel* m_auto = nullptr;
     QLabel* m_time = nullptr;
     QLabel* m_subtitle = nullptr;
+    QLabel* m_widthStrip = nullptr;  // lblWidthDummy: the preview's bottom edge
+    QLabel* m_heightStrip = nullptr; // lblHeightDummy: its right edge
     QLabel* m_direction = nullptr;
     QLabel* m_arrows = nullptr;
     QLabel* m_copyright = nullptr;
@@ -114,6 +120,7 @@ private:
     // restored by Exit
     int m_openGradientIndex = 0;
     QString m_openBackground, m_openPreview;
+    bool m_placed = false;
 };
 
 // The address of the page that shows every background ("VIEW ALL"): a setting.

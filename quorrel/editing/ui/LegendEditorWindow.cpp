@@ -7,13 +7,13 @@
 #include "quorrel/editing/ui/LegendBox.h"
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
+#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,7 +48,7 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(state.ss.Path.toUpper() + u' ');
     const int width = common::tw(12000);
-    setFixedSize(width, common::tw(8400));
+    resize(width, common::tw(8400)); // the starting size; the layout keeps everything readable
 
     auto* grid = new QGridLayout(this);
     m_list = new QTreeWidget;
@@ -60,7 +60,8 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
         {QStringLiteral("No"), QStringLiteral("Image File"), QStringLiteral("Image Legend")});
     m_list->setColumnWidth(kNo, common::tw(700));
     m_list->setColumnWidth(kFile, common::tw(2000));
-    m_list->setColumnWidth(kLegend, width - common::tw(2900));
+    m_list->header()->setStretchLastSection(true); // the legends take what the numbers and names leave
+    m_list->setUniformRowHeights(true);
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(kNo, Qt::AscendingOrder);
     m_list->viewport()->installEventFilter(this);
@@ -145,8 +146,6 @@ LegendEditorWindow::LegendEditorWindow(QuorrelState& state, PictureWindows& pict
     });
 
     fillRows();
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
 }
 
 QPushButton* LegendEditorWindow::action(int index) const {
@@ -160,10 +159,26 @@ void LegendEditorWindow::fillRows() {
         const QString name = m_state.javaFiles.at(i);
         row->setText(kNo, QStringLiteral(" %1").arg(i + 1, 3, 10, QLatin1Char('0')));
         row->setText(kFile, name);
-        row->setText(kLegend, JavaScript_GetLegend(m_state, name));
+        setRowLegend(row, JavaScript_GetLegend(m_state, name));
         row->setCheckState(kNo, Qt::Unchecked);
     }
     m_list->setSortingEnabled(true);
+    // numbers and names are shown whole; the legends take the rest
+    for (int c : {kNo, kFile})
+        m_list->setColumnWidth(c,
+                               std::max(m_list->columnWidth(c),
+                                        static_cast<const QAbstractItemView*>(m_list)->sizeHintForColumn(c)));
+}
+
+QString LegendEditorWindow::storedLegend(const QTreeWidgetItem* row) {
+    return row->data(kLegend, Qt::UserRole).toString();
+}
+
+void LegendEditorWindow::setRowLegend(QTreeWidgetItem* row, const QString& stored) {
+    row->setData(kLegend, Qt::UserRole, stored);
+    const QString shown = Legend_Shown(stored);
+    row->setText(kLegend, shown);
+    row->setToolTip(kLegend, shown);
 }
 
 void LegendEditorWindow::rebuildBlock() {
@@ -194,7 +209,7 @@ void LegendEditorWindow::rowClicked(QTreeWidgetItem* row) {
         setRowLook(r, false, saved ? kSaved : QColor(Qt::black));
     }
     m_list->setCurrentItem(row);
-    m_text->setPlainText(editConversion(row->text(kLegend)));
+    m_text->setPlainText(editConversion(Legend_Shown(storedLegend(row))));
     setRowLook(row, true, kEditing);
     m_text->setFocus();
     showLength(m_pixels, 1900, common::palette::css(common::palette::BlueDarkG));
@@ -206,8 +221,8 @@ void LegendEditorWindow::saveLine() {
     QTreeWidgetItem* row = m_list->currentItem();
     if (!row)
         return;
-    const QString stored = storeConversion(m_text->toPlainText());
-    row->setText(kLegend, stored);
+    const QString stored = Legend_Stored(storeConversion(m_text->toPlainText()), storedLegend(row));
+    setRowLegend(row, stored);
     row->setData(kNo, Qt::UserRole, true);
     setRowLook(row, false, kSaved);
     const int record = JavaRecords_IndexOf(m_state, row->text(kFile));
@@ -248,11 +263,15 @@ void LegendEditorWindow::showRowPicture() {
     m_picture = open.last();
     m_picture->setWindowTitle(row->text(kFile) + u' ');
     m_picture->resize(common::tw(5400), common::tw(4050));
-    m_picture->picture()->setGeometry(0, 0, common::tw(5400), common::tw(4050));
-    int left = x() + width() - common::tw(5400);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        left = s->availableGeometry().width() - width() - common::tw(300);
-    m_picture->move(left, y() - common::tw(4100));
+    // above the editor, towards its right; always wholly on the screen
+    QRect r(QPoint(0, 0), m_picture->frameGeometry().size());
+    r.moveTopLeft(QPoint(frameGeometry().right() - r.width(), frameGeometry().top() - common::tw(4100)));
+    if (QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width())));
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height())));
+    }
+    m_picture->move(r.topLeft());
     m_picture->raise();
 }
 
@@ -302,7 +321,7 @@ void LegendEditorWindow::editClicked(int index) {
     }
     case 8:
         if (QTreeWidgetItem* row = m_list->currentItem())
-            m_text->setPlainText(editConversion(row->text(kLegend)));
+            m_text->setPlainText(editConversion(Legend_Shown(storedLegend(row))));
         break;
     case 9:
         copyToAll();
@@ -342,6 +361,20 @@ bool LegendEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void LegendEditorWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Escape) {
+            m_exit->click();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            m_save->click(); // Save Line is the default button
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void LegendEditorWindow::closeEvent(QCloseEvent* event) {
     if (!m_lineSaved) {
         const auto a = m_state.services().dialogs().message(
@@ -368,6 +401,14 @@ void LegendEditorWindow::closeEvent(QCloseEvent* event) {
     if (m_picture)
         m_picture->close();
     event->accept();
+}
+
+void LegendEditorWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placed) { // where it first opens; the user may move it afterwards
+        m_placed = true;
+        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+    }
 }
 
 } // namespace quorrel

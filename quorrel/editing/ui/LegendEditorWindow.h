@@ -38,11 +38,16 @@ public:
     void copyToAll();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillRows();
+    // a row's legend as stored, and shown with its character references as characters
+    static QString storedLegend(const QTreeWidgetItem* row);
+    static void setRowLegend(QTreeWidgetItem* row, const QString& stored);
     void showLength(QLabel* label, int redAbove, const QString& normalColour);
     void editClicked(int index);
     void rebuildBlock();
@@ -64,6 +69,7 @@ private:
     bool m_scriptUpdated = true;
     bool m_closingChecked = false;
     QPointer<ImageWindow> m_picture;
+    bool m_placed = false;
 };
 
 } // namespace quorrel

@@ -3,12 +3,12 @@
 #include "common/Platform.h"
 #include "common/TextFile.h"
 #include "common/ui/Twips.h"
+#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/project/Templates.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -20,8 +20,14 @@ LegendPreviewWindow::LegendPreviewWindow(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(common::tw(6315), common::tw(2940));
     m_browser->setGeometry(common::tw(60), common::tw(60), common::tw(6075), common::tw(2400));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+}
+
+void LegendPreviewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString LegendPreviewWindow::previewHtml(const QString& fileName, const QString& storedLegend,
@@ -47,6 +53,14 @@ bool LegendPreviewWindow::showLegend(const QString& fileName, const QString& sto
     show();
     raise();
     return true;
+}
+
+void LegendPreviewWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placed) { // where it first opens; the user may move it afterwards
+        m_placed = true;
+        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+    }
 }
 
 } // namespace quorrel

@@ -20,9 +20,14 @@ public:
     static QString previewHtml(const QString& fileName, const QString& storedLegend,
                                const QDateTime& fileDate, int fileInfoFontSize);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QTextBrowser* m_browser;
     QString m_file;
+    bool m_placed = false;
 };
 
 } // namespace quorrel

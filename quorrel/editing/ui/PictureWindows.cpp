@@ -108,10 +108,11 @@ void PictureWindows::showThumbnails(ImageWindow::Source source, bool horizontal,
             list.setSelectedQuietly(i, true);
         list.announceSelection();
     }
-    if (m_mainWindow) {
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
-    }
+    // the grid stays in front: the main window raised over it would hide the thumbnails
+    // that lie under it, and they are what the user asked to see
+    for (const auto& w : m_windows)
+        if (w)
+            w->raise();
     m_gridList = source;
 }
 

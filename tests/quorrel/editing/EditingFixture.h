@@ -14,13 +14,14 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     void load(const QStringList& javaList,
-              const QStringList& pictures = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
+              const QStringList& pictures = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"},
+              const QString& title = "Edit") {
         QStringList entries;
         for (int i = 0; i < javaList.size(); ++i)
             entries << testing_support::entryLine(javaList[i], "Legend of " + javaList[i],
                                                   i == javaList.size() - 1);
-        folder = testing_support::makeSlideshow(folders.home() + "/_WEB_DESIGN/site/slideshow/Edit", pictures,
-                                                entries);
+        folder = testing_support::makeSlideshow(folders.home() + "/_WEB_DESIGN/site/slideshow/" + title,
+                                                pictures, entries);
         state.FileListFolder = folder;
         state.refreshFileList();
         dialogs->expect(" ANALYSING SYSTEM FILES ! ", common::MsgAnswer::Ok);

@@ -16,6 +16,29 @@ TEST(LegendText, ConversionsAndLineCount) {
     EXPECT_EQ(legendPixelLength("line one\r\nline two"), legendPixelLength("line one"));
 }
 
+// Legends are shown with their character references as characters and go back
+// with the references they were stored with; markup and unknown names stay.
+TEST(LegendText, ShownWithCharactersStoredInTheirForm) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } rows[] = {
+        {"Caf&#233; &ndash; Bar", "Caf\u00E9 \u2013 Bar"},
+        {"&Aring;re &#xE9;t&eacute; &hellip;", "\u00C5re \u00E9t\u00E9 \u2026"},
+        {"<b>Fish</b> &amp; chips &lt;3 &#60;", "<b>Fish</b> &amp; chips &lt;3 &#60;"},
+        {"&nosuch; &#0; &#; & alone &#x1F600;", "&nosuch; &#0; &#; & alone \U0001F600"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.stored);
+        const QString stored = QString::fromUtf8(r.stored);
+        EXPECT_EQ(Legend_Shown(stored), QString::fromUtf8(r.shown));
+        EXPECT_EQ(Legend_Stored(Legend_Shown(stored), stored), stored); // unchanged, unchanged
+    }
+    // an edit keeps the references of what was there; a new character stays a character
+    EXPECT_EQ(Legend_Stored("Caf\u00E9 \u2013 Bar \u2013 Grill \u00FC", "Caf&#233; &ndash; Bar"),
+              "Caf&#233; &ndash; Bar &ndash; Grill \u00FC");
+}
+
 TEST(LegendText, EditingCommands) {
     testing_support::DialogScript dialogs;
     // italics with and without a trailing blank

@@ -93,7 +93,7 @@ protected:
     // A landscape and a portrait picture larger than the picture area, then
     // small ones that fill the thumbnail grid.
     QString makeLayoutPictures() {
-        const QList<QPair<QString, QSize>> pictures = {{"land.jpg", {1200, 800}}, {"port.jpg", {600, 900}},
+        const QList<QPair<QString, QSize>> pictures = {{"land.jpg", {1500, 750}}, {"port.jpg", {600, 900}},
                                                        {"c.jpg", {320, 240}},     {"d.jpg", {320, 240}},
                                                        {"e.jpg", {320, 240}},     {"f.jpg", {320, 240}},
                                                        {"g.jpg", {320, 240}},     {"h.jpg", {320, 240}}};
@@ -261,9 +261,15 @@ TEST_F(PreviewBrowserTest, ProtectedSlideshowPreviewsWithoutItsPasswordInclude) 
 TEST_F(PreviewBrowserTest, WideLayoutKeepsPictureNavigationAndStopApart) {
     const QString folder = makeLayoutPictures();
     ASSERT_TRUE(openHealthy(folder));
-    for (const int columns : {1, 3, 6, 7}) {
-        SCOPED_TRACE(::testing::Message() << columns << " columns");
-        const QString address = previewWithColumns(columns);
+    const struct {
+        int columns;
+        QString legendWidth; // the width of the picture area as well
+    } rows[] = {{1, "710px"}, {3, "710px"}, {6, "710px"}, {7, "710px"}, {3, "900px"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.columns << " columns, legend " << row.legendWidth.toStdString());
+        state.values.LegendWidthValue = row.legendWidth;
+        const QString address = previewWithColumns(row.columns);
         ASSERT_FALSE(address.isEmpty());
         const QList<Shot> shots = layout(folder, address, 1400, 900);
         ASSERT_EQ(shots.size(), 2);

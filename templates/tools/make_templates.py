@@ -28,8 +28,7 @@ def marker(prop, value, end, tabs=4):
     return f"{T11}{prop}{chr(9) * tabs}{value}{end}"
 
 
-# (columns, thumbnail width, caption) per style file; the image area starts
-# to the right of the thumbnails, at the legend's left edge.
+# (columns, thumbnail width, caption) per style file
 LAYOUTS = {
     1: (1, 140, "thumbnails in 1 column"),
     2: (2, 64, "thumbnails in 2 columns"),
@@ -40,12 +39,24 @@ LAYOUTS = {
     7: (1, 200, "thumbnails in 1 wide column"),
 }
 GAP = 6
+# The picture area's coordinates are those of the one-column page in every style
+# file: Quorrel works "stop" and the copyright line out from the legend's left
+# edge and width (left + width + 30), and keeps the left edge it last read even
+# when the user switches to another column count. A wider thumbnail grid moves
+# the whole picture area right by a margin instead.
+AREA_LEFT = 172
+AREA_TOP = 52
+AREA_HEIGHT = 530  # ends above the navigation row
+NAV_TOP = 598
+LEGEND_TOP = 630
+NARROW = 760  # screens up to this width get the one-column layout
+AREA = "#jas_title, #jas_stage, #jas_legend, #jas_navigation, #jas_subtitle"
 
 
 def style_file(n):
     cols, thumb, caption = LAYOUTS[n]
     grid_width = cols * thumb + (cols - 1) * GAP
-    left = 12 + grid_width + 20
+    shift = 12 + grid_width + 20 - AREA_LEFT
     thumb_height = round(thumb * 0.68)
     return f"""/* Slideshow page layout: {caption}.
    Quorrel rewrites the lines that carry a marker comment (..._G); keep them as they are. */
@@ -59,21 +70,9 @@ body {{
 	min-height: 860px;
 	min-width: 1000px;
 }}
-#jas_title {{
-	position: absolute;
-	top: 8px;
-	left: {left}px;
-	margin: 0;
-	padding: 2px 12px;
-	font-size: 20px;
-	font-weight: normal;
-	color: #202020;
-	background: rgba(255, 255, 255, 0.75);
-	border-radius: 3px;
-}}
 #jas_thumbnails {{
 	position: absolute;
-	top: 52px;
+	top: {AREA_TOP}px;
 	left: 12px;
 	display: grid;
 	grid-template-columns: repeat({cols}, {thumb}px);
@@ -96,36 +95,50 @@ body {{
 	border-color: #FFFFFF;
 	opacity: 1;
 }}
-#jas_stage {{
+/* The picture area: title, picture, navigation, legend and sub-title share its
+   left edge, picture, legend and sub-title its width; "stop" and the copyright
+   line stand 30px right of it. */
+{AREA} {{
 	position: absolute;
-	top: 52px;
-	left: {left}px;
-	width: 720px;
-	height: 560px;
-	text-align: center;
+	left: {AREA_LEFT}px;/*LegendLeftValue_G*/
+}}
+#jas_stage, #jas_legend, #jas_subtitle {{
+{marker("width:", "710px", ";/*LegendWidthValue_G*/")}
+}}
+#jas_title {{
+	top: 8px;
+	margin: 0;
+	padding: 2px 12px;
+	font-size: 20px;
+	font-weight: normal;
+	color: #202020;
+	background: rgba(255, 255, 255, 0.75);
+	border-radius: 3px;
+}}
+#jas_stage {{
+	top: {AREA_TOP}px;
+	height: {AREA_HEIGHT}px;
 }}
 #jas_image {{
+	display: block;
+	margin: 0 auto;
 	max-width: 100%;
-	max-height: 560px;
+	max-height: {AREA_HEIGHT}px;
 	box-shadow: 0 2px 10px rgba(0, 0, 0, 0.45);
 }}
 #jas_legend {{
-	position: absolute;
-	top: 630px;
-	left: {left}px;/*LegendLeftValue_G*/
-{marker("width:", "710px", ";/*LegendWidthValue_G*/")}
+	top: {LEGEND_TOP}px;
 {marker("font-size:", "10px", ";/*LegendFontSizeValue_G*/", 3)}
 {marker("color:", "#505050", ";/*LegendColorHexValue_G*/")}
 	line-height: 1.4;
 }}
 #jas_navigation {{
-	position: absolute;
-	top: 598px;
-	left: {left}px;
+	top: {NAV_TOP}px;
 	padding: 2px 10px;
 	background: rgba(32, 32, 32, 0.75);
 	border-radius: 3px;
 	font-size: 11px;
+	white-space: nowrap;
 }}
 #jas_navigation a, #jas_auto {{ color: #FFFF00;}}/*NavigationColorHexValue_G*/
 #jas_navigation a {{
@@ -137,30 +150,74 @@ body {{
 }}
 #jas_auto {{
 	position: absolute;
-	top: 598px;
+	top: {NAV_TOP}px;
 {marker("left:", "912px", ";/*AutoStopLeft_G AUTOSTOP*/")}
 	padding: 2px 10px;
 	background: rgba(32, 32, 32, 0.75);
 	border-radius: 3px;
 	font-size: 11px;
 	text-decoration: none;
+	white-space: nowrap;
 }}
 #jas_subtitle {{
-	position: absolute;
-	left: {left}px;
-	width: 710px;
 	font-size: 13px;
 {marker("top:", "780px", ";/*MaximumImageHeight_G SUBTITLE*/")}
 {marker("color:", "#0000D2", ";}/*TitleColorHexValue_G SUBTITLE*/")}
 #jas_copyright {{
 	position: absolute;
 	font-size: 10px;
+	white-space: nowrap;
 {marker("top:", "780px", ";/*MaximumImageHeight_G COPYRIGHT*/")}
 {marker("left:", "912px", ";/*AutoStopLeft_G COPYRIGHT*/")}
 {marker("color:", "#0000D2", ";/*TitleColorHexValue_G COPYRIGHT*/")}
 }}
+/* past the thumbnail grid */
+{AREA}, #jas_auto, #jas_copyright {{
+	margin-left: {shift}px;
+}}
 #jas_noscript {{
 	margin: 60px;
+}}
+/* Narrow screens: one column in reading order, the picture as wide as the
+   screen, navigation and legend under it, then the thumbnails. */
+@media (max-width: {NARROW}px) {{
+	#wrapper {{
+		display: flex;
+		flex-wrap: wrap;
+		align-items: center;
+		gap: 8px;
+		min-width: 0;
+		min-height: 0;
+		padding: 8px;
+	}}
+	#wrapper > * {{
+		position: static;
+		flex: 0 0 100%;
+		box-sizing: border-box;
+		min-width: 0;
+		width: auto;
+		height: auto;
+		margin: 0;
+	}}
+	#jas_title {{ order: 1; }}
+	#jas_stage {{ order: 2; }}
+	#jas_navigation {{ order: 3; flex: 0 1 auto; }}
+	#jas_auto {{ order: 4; flex: 0 1 auto; }}
+	#jas_legend {{ order: 5; overflow-wrap: anywhere; }}
+	#jas_thumbnails {{
+		order: 6;
+		grid-template-columns: repeat(auto-fill, minmax(64px, 1fr));
+		max-height: none;
+		overflow: visible;
+	}}
+	#jas_subtitle {{ order: 7; }}
+	#jas_copyright {{ order: 8; white-space: normal; }}
+	#jas_image {{ max-height: 75vh; }}
+	.jas_thumb {{
+		width: 100%;
+		height: auto;
+		aspect-ratio: {thumb} / {thumb_height};
+	}}
 }}
 """
 

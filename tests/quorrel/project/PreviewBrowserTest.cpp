@@ -9,6 +9,9 @@
 #include "quorrel/project/SystemFiles.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -58,14 +61,20 @@ protected:
         dialogs->expect(" ANALYSING SYSTEM FILES ! ", MsgAnswer::Ok);
         dialogs->expect(" SYSTEM FILES OK !", MsgAnswer::Ok);
         EXPECT_TRUE(SlideShowProject_Open(state, folder) && JavaScript_FillList(state));
-        // as the Preview button does: layout into the files, save, test run
-        state.values.NumberOfColumns = 3;
+        return previewWithColumns(3, isProtected);
+    }
+    // As the Preview button does after the layout editor set the column count:
+    // layout into the files, save, test run.
+    QString previewWithColumns(int columns, bool isProtected = false) {
+        state.values.NumberOfColumns = columns;
         SystemFiles_Update(state);
         EXPECT_TRUE(SlideShowProject_Save(state));
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        state.ApacheLocalServer = QString("localhost:%1").arg(probe.serverPort());
-        probe.close();
+        if (!server.ownsServer()) { // a free port for the server the preview starts; later runs reuse it
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            state.ApacheLocalServer = QString("localhost:%1").arg(probe.serverPort());
+            probe.close();
+        }
         state.ApacheDocumentRoot = folders.home() + "/_WEB_DESIGN";
         QString opened;
         dialogs.services().setAddressOpener([&](const QString& a) {
@@ -79,6 +88,133 @@ protected:
         dialogs.verify();
         EXPECT_TRUE(server.ownsServer()) << "the program started its own server";
         return opened;
+    }
+
+    // A landscape and a portrait picture larger than the picture area, then
+    // small ones that fill the thumbnail grid.
+    QString makeLayoutPictures() {
+        const QList<QPair<QString, QSize>> pictures = {{"land.jpg", {1500, 750}}, {"port.jpg", {600, 900}},
+                                                       {"c.jpg", {320, 240}},     {"d.jpg", {320, 240}},
+                                                       {"e.jpg", {320, 240}},     {"f.jpg", {320, 240}},
+                                                       {"g.jpg", {320, 240}},     {"h.jpg", {320, 240}}};
+        QStringList names, entries;
+        for (const auto& p : pictures)
+            names << p.first;
+        for (int i = 0; i < names.size(); ++i)
+            entries << entryLine(names[i], "Legend " + names[i], i == names.size() - 1);
+        const QString folder = makeSlideshow("Layout", names, entries, Page{});
+        for (int i = 0; i < pictures.size(); ++i) {
+            QImage img(pictures[i].second, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv(i * 40, 200, 200));
+            img.save(folder + pictures[i].first, "JPEG");
+        }
+        return folder;
+    }
+
+    struct Box {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        double width() const { return right - left; }
+    };
+    // Where the page put its parts while it showed one picture.
+    struct Shot {
+        QString picture;
+        double viewportWidth = 0; // without a scroll bar
+        double scrollWidth = 0;
+        Box image, stage, navigation, stop, copyright, legend, thumbnails;
+    };
+    // Loads the previewed page into a frame of width x height (a real viewport
+    // of that size, which a headless window cannot be made as narrow as), shows
+    // each of the first `pictures` pictures in turn and reads the layout once
+    // each has loaded.
+    QList<Shot> layout(const QString& folder, const QString& address, int width, int height,
+                       int pictures = 2) {
+        const QString probe = QString(R"(<!DOCTYPE html>
+<html><head><meta charset="UTF-8"></head><body style="margin:0">
+<iframe id="page" src="_tmp_url.php" style="border:0;width:%1px;height:%2px"></iframe>
+<script>
+var frame = document.getElementById("page");
+frame.addEventListener("load", function () {
+	var win = frame.contentWindow, doc = frame.contentDocument, show = win.JaS, shots = [];
+	var parts = {image: "jas_image", stage: "jas_stage", navigation: "jas_navigation", stop: "jas_auto",
+	             copyright: "jas_copyright", legend: "jas_legend", thumbnails: "jas_thumbnails"};
+	show.stopSlideshow();
+	function measure(i) {
+		if (i === %3) {
+			var out = document.createElement("pre");
+			out.id = "layout";
+			out.textContent = JSON.stringify(shots);
+			document.body.appendChild(out);
+			return;
+		}
+		show.show(i);
+		var img = doc.getElementById("jas_image");
+		var taken = function () {
+			var shot = {picture: img.getAttribute("src"), viewportWidth: doc.documentElement.clientWidth,
+			            scrollWidth: doc.documentElement.scrollWidth};
+			for (var name in parts) {
+				var r = doc.getElementById(parts[name]).getBoundingClientRect();
+				shot[name] = [r.left + win.scrollX, r.top + win.scrollY, r.right + win.scrollX, r.bottom + win.scrollY];
+			}
+			shots.push(shot);
+			measure(i + 1);
+		};
+		if (img.complete && img.naturalWidth > 0) taken(); else img.addEventListener("load", taken, {once: true});
+	}
+	measure(0);
+});
+</script></body></html>
+)")
+                                  .arg(width)
+                                  .arg(height)
+                                  .arg(pictures);
+        testing_support::writeFile(folder + "_probe.htm", probe.toUtf8());
+        QString probeAddress = address;
+        probeAddress.replace("_tmp_url.php", "_probe.htm");
+
+        QTemporaryDir profile;
+        QProcess browser;
+        browser.start(chromium,
+                      {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                       "--disable-component-update", "--no-first-run", "--disable-sync",
+                       "--user-data-dir=" + profile.path(), "--window-size=1500,1000",
+                       "--virtual-time-budget=5000", "--dump-dom", probeAddress});
+        EXPECT_TRUE(browser.waitForFinished(60000));
+        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+        const qsizetype start = dom.indexOf("<pre id=\"layout\">");
+        const qsizetype end = dom.indexOf("</pre>", start);
+        if (start < 0 || end < 0) {
+            ADD_FAILURE() << "the page was not measured: " << dom.left(600).toStdString();
+            return {};
+        }
+        const qsizetype from = start + QString("<pre id=\"layout\">").size();
+        QString json = dom.mid(from, end - from);
+        json.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+        QList<Shot> shots;
+        auto box = [](const QJsonValue& v) {
+            const QJsonArray a = v.toArray();
+            return Box{a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble()};
+        };
+        for (const QJsonValue& v : QJsonDocument::fromJson(json.toUtf8()).array()) {
+            const QJsonObject o = v.toObject();
+            shots.append(Shot{o["picture"].toString(), o["viewportWidth"].toDouble(),
+                              o["scrollWidth"].toDouble(), box(o["image"]), box(o["stage"]),
+                              box(o["navigation"]), box(o["stop"]), box(o["copyright"]), box(o["legend"]),
+                              box(o["thumbnails"])});
+        }
+        EXPECT_EQ(shots.size(), pictures) << json.toStdString();
+        return shots;
+    }
+    static std::string describe(const Shot& s) {
+        auto b = [](const Box& x) {
+            return QString("[%1,%2 - %3,%4]").arg(x.left).arg(x.top).arg(x.right).arg(x.bottom);
+        };
+        return QString("%1: image %2 stage %3 navigation %4 stop %5 copyright %6 legend %7 thumbnails %8 "
+                       "viewport %9 scroll width %10")
+            .arg(s.picture, b(s.image), b(s.stage), b(s.navigation), b(s.stop), b(s.copyright), b(s.legend),
+                 b(s.thumbnails))
+            .arg(s.viewportWidth)
+            .arg(s.scrollWidth)
+            .toStdString();
     }
 
     QString chromium;
@@ -115,4 +251,86 @@ TEST_F(PreviewBrowserTest, ProtectedSlideshowPreviewsWithoutItsPasswordInclude) 
     const QString html = dom(address, 500);
     EXPECT_TRUE(html.contains("<h1 id=\"jas_title\">Summer</h1>")) << html.left(400).toStdString();
     EXPECT_FALSE(html.contains("login.txt"));
+}
+
+// The wide layout for narrow and wide thumbnail grids: the picture area stands
+// right of the thumbnails; any picture stays inside it, above the navigation
+// and the legend; "stop" and the copyright line stand right of the picture.
+// The project is opened with one column and the count changed afterwards, as
+// the layout editor does.
+TEST_F(PreviewBrowserTest, WideLayoutKeepsPictureNavigationAndStopApart) {
+    const QString folder = makeLayoutPictures();
+    ASSERT_TRUE(openHealthy(folder));
+    const struct {
+        int columns;
+        QString legendWidth; // the width of the picture area as well
+    } rows[] = {{1, "710px"}, {3, "710px"}, {6, "710px"}, {7, "710px"}, {3, "900px"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.columns << " columns, legend " << row.legendWidth.toStdString());
+        state.values.LegendWidthValue = row.legendWidth;
+        const QString address = previewWithColumns(row.columns);
+        ASSERT_FALSE(address.isEmpty());
+        const QList<Shot> shots = layout(folder, address, 1400, 900);
+        ASSERT_EQ(shots.size(), 2);
+        for (const Shot& s : shots) {
+            SCOPED_TRACE(describe(s));
+            EXPECT_LE(s.scrollWidth, s.viewportWidth) << "no sideways scrolling at 1400 px";
+            EXPECT_LT(s.thumbnails.right, s.stage.left) << "the thumbnails stand left of the picture area";
+            EXPECT_LT(s.thumbnails.top, s.stage.bottom) << "and beside it";
+            // the picture fits the area
+            EXPECT_GE(s.image.left, s.stage.left - 0.5);
+            EXPECT_LE(s.image.right, s.stage.right + 0.5);
+            EXPECT_GE(s.image.top, s.stage.top - 0.5);
+            EXPECT_LE(s.image.bottom, s.stage.bottom + 0.5);
+            EXPECT_LT(s.image.bottom, s.navigation.top) << "the picture reaches into the navigation row";
+            EXPECT_LT(s.navigation.bottom, s.legend.top);
+            EXPECT_NEAR(s.navigation.left, s.stage.left, 0.5);
+            // the area is as wide as the legend; "stop" and the copyright line stand
+            // 30 px right of both, whatever the column count
+            EXPECT_NEAR(s.stage.left, s.legend.left, 0.5);
+            EXPECT_NEAR(s.stage.right, s.legend.right, 0.5);
+            EXPECT_NEAR(s.stop.left, s.stage.right + 30, 0.5);
+            EXPECT_NEAR(s.copyright.left, s.stop.left, 0.5);
+            EXPECT_GT(s.stop.left, s.image.right) << "\"stop\" lies over the picture";
+            EXPECT_LE(s.stop.right, s.viewportWidth);
+            EXPECT_GT(s.copyright.top, s.legend.top);
+        }
+        // the landscape picture fills the width, the portrait one the height
+        EXPECT_NEAR(shots[0].image.width(), shots[0].stage.width(), 1);
+        EXPECT_NEAR(shots[1].image.bottom - shots[1].image.top, shots[1].stage.bottom - shots[1].stage.top,
+                    1);
+        EXPECT_NEAR(shots[0].stop.left - shots[0].image.right, 30, 1)
+            << "\"stop\" follows the picture's edge";
+    }
+}
+
+// A phone-sized screen: the page fits its width, the picture scales to it, and
+// the thumbnails come below the picture.
+TEST_F(PreviewBrowserTest, NarrowScreenGetsOneColumn) {
+    const QString folder = makeLayoutPictures();
+    ASSERT_TRUE(openHealthy(folder));
+    for (const int columns : {1, 6}) {
+        SCOPED_TRACE(::testing::Message() << columns << " columns");
+        const QString address = previewWithColumns(columns);
+        ASSERT_FALSE(address.isEmpty());
+        const QList<Shot> shots = layout(folder, address, 420, 800);
+        ASSERT_EQ(shots.size(), 2);
+        for (const Shot& s : shots) {
+            SCOPED_TRACE(describe(s));
+            EXPECT_LE(s.viewportWidth, 420);
+            EXPECT_LE(s.scrollWidth, s.viewportWidth) << "the page needs sideways scrolling";
+            for (const Box& b : {s.image, s.navigation, s.stop, s.legend, s.copyright, s.thumbnails}) {
+                EXPECT_GE(b.left, 0);
+                EXPECT_LE(b.right, s.viewportWidth);
+            }
+            EXPECT_GE(s.thumbnails.top, s.image.bottom) << "the thumbnails come below the picture";
+            EXPECT_GE(s.navigation.top, s.image.bottom);
+            EXPECT_GE(s.stop.top, s.image.bottom);
+            EXPECT_GE(s.legend.top, s.navigation.bottom);
+            EXPECT_LE(s.image.bottom - s.image.top, 800) << "the picture is taller than the screen";
+        }
+        // the large landscape picture is scaled down to the screen's width
+        EXPECT_GE(shots[0].image.width(), 0.9 * shots[0].viewportWidth) << describe(shots[0]);
+    }
 }

@@ -3,6 +3,7 @@
 #include "common/ui/Twips.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -55,7 +56,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
 
     // a fixed window, as high as its text needs at its width: a larger font
     // makes it higher, never cuts the last line off
-    const int width = qMax(common::tw(4755), layout->minimumSize().width());
+    // a larger font widens it too, so that the lines keep their length
+    const int width =
+        std::max({common::tw(4755), fontMetrics().averageCharWidth() * 44, layout->minimumSize().width()});
     setFixedSize(width, qMax(common::tw(4695), layout->totalHeightForWidth(width)));
 }
 

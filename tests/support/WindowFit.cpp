@@ -46,7 +46,8 @@ bool scrolls(const QWidget* w, const QWidget* window) {
 
 // the plain text a label shows, with rich text rendered as a document would
 QString shownText(const QLabel* l) {
-    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
+    if (l->textFormat() == Qt::RichText ||
+        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
         QTextDocument doc;
         doc.setHtml(l->text());
         return doc.toPlainText();
@@ -96,7 +97,9 @@ QString buttonMisfit(const QAbstractButton* b) {
     if (needed > b->width())
         return QStringLiteral("text needs %1 px, has %2").arg(needed).arg(b->width());
     if (b->fontMetrics().height() > b->height())
-        return QStringLiteral("text needs %1 px of height, has %2").arg(b->fontMetrics().height()).arg(b->height());
+        return QStringLiteral("text needs %1 px of height, has %2")
+            .arg(b->fontMetrics().height())
+            .arg(b->height());
     return {};
 }
 
@@ -140,7 +143,8 @@ QStringList windowMisfits(QWidget* window) {
             const QWidget* b = leaves[j];
             // edges that meet within a pixel or two cover no text
             const QRect inner = a->geometry().adjusted(1, 1, -1, -1);
-            if (a->parentWidget() == b->parentWidget() && !a->parentWidget()->property(kPartsMayOverlap).toBool() &&
+            if (a->parentWidget() == b->parentWidget() &&
+                !a->parentWidget()->property(kPartsMayOverlap).toBool() &&
                 inner.intersects(b->geometry().adjusted(1, 1, -1, -1)))
                 faults << nameOf(a) + QStringLiteral(" and ") + nameOf(b) + QStringLiteral(": overlap");
         }

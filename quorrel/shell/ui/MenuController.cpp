@@ -119,8 +119,9 @@ void MenuController::buildDebugMenu(QMenuBar* bar) {
     varnel->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     connect(varnel, &QAction::triggered, this,
             [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
-    connect(debugMenu->addAction(QStringLiteral("Open - Background Color &Gradients...")), &QAction::triggered,
-            this, [this] { m_state.services().openAddress(gradientsPageAddress(m_state.services())); });
+    connect(debugMenu->addAction(QStringLiteral("Open - Background Color &Gradients...")),
+            &QAction::triggered, this,
+            [this] { m_state.services().openAddress(gradientsPageAddress(m_state.services())); });
     debugMenu->addSeparator();
     entry(QStringLiteral("&Import - All seven  jas_N-col.css files..."), 14);
 }

@@ -280,7 +280,8 @@ TEST_F(MainWindowTest, StatusCountsFollowADoubleClickIntoAFolderAndARefresh) {
     QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, row); // a double click starts with a click
     QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, row);
     EXPECT_EQ(dir->path(), folders.home() + "/outer");
-    EXPECT_EQ(child<QLabel>("InfoLine")->text(), QStringLiteral(" Folder contains 1 Files and 2 Sub-folders"));
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(),
+              QStringLiteral(" Folder contains 1 Files and 2 Sub-folders"));
 
     // F5 reads the folder again: a picture and a folder made meanwhile are counted
     testing_support::writeFile(folders.home() + "/outer/y.jpg");
@@ -290,5 +291,6 @@ TEST_F(MainWindowTest, StatusCountsFollowADoubleClickIntoAFolderAndARefresh) {
     EXPECT_EQ(refresh->shortcut(), QKeySequence(Qt::Key_F5));
     refresh->trigger();
     EXPECT_EQ(state->imageFiles.texts(), (QStringList{"x.jpg", "y.jpg"}));
-    EXPECT_EQ(child<QLabel>("InfoLine")->text(), QStringLiteral(" Folder contains 2 Files and 3 Sub-folders"));
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(),
+              QStringLiteral(" Folder contains 2 Files and 3 Sub-folders"));
 }

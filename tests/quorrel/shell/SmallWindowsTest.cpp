@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, MenusHaveUniqueMnemonicsAndTheUsualShortcuts) {
     // every entry of the menu bar and of each menu can be reached with Alt and
     // a letter, and no letter is taken twice in one bar or menu
     std::function<void(const QString&, const QList<QAction*>&)> check = [&](const QString& where,
-                                                                           const QList<QAction*>& actions) {
+                                                                            const QList<QAction*>& actions) {
         QMap<QChar, QString> taken;
         for (QAction* a : actions) {
             if (a->isSeparator() || !a->isVisible())
@@ -225,9 +225,9 @@ TEST_F(MainWindowTest, MenusHaveUniqueMnemonicsAndTheUsualShortcuts) {
                 ADD_FAILURE() << where.toStdString() << ": no mnemonic in \"" << text.toStdString() << '"';
             } else {
                 const QChar key = text.at(at + 1).toLower();
-                EXPECT_FALSE(taken.contains(key)) << where.toStdString() << ": '" << QString(key).toStdString()
-                                                  << "' in \"" << text.toStdString() << "\" and \""
-                                                  << taken.value(key).toStdString() << '"';
+                EXPECT_FALSE(taken.contains(key))
+                    << where.toStdString() << ": '" << QString(key).toStdString() << "' in \""
+                    << text.toStdString() << "\" and \"" << taken.value(key).toStdString() << '"';
                 taken.insert(key, text);
             }
             if (a->menu())

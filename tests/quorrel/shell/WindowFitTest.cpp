@@ -22,9 +22,9 @@ using testing_support::windowMisfits;
 namespace {
 
 // the status a preview leaves: long, and with an address that has no blanks
-const QString kPreviewStatus = QStringLiteral(
-    " Test-Running:  PHP file as source - Local System Files - Not protected   "
-    "http://localhost:8080/site/slideshow/Summer_Holidays_in_the_Mountains_2024/_tmp_url.php");
+const QString kPreviewStatus =
+    QStringLiteral(" Test-Running:  PHP file as source - Local System Files - Not protected   "
+                   "http://localhost:8080/site/slideshow/Summer_Holidays_in_the_Mountains_2024/_tmp_url.php");
 
 } // namespace
 
@@ -47,8 +47,8 @@ protected:
         QCoreApplication::processEvents();
         saveWindowShot(window, shotName(name));
         const QStringList faults = windowMisfits(window);
-        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << " at " << GetParam() << " %:\n  "
-                                      << faults.join("\n  ").toStdString();
+        EXPECT_TRUE(faults.isEmpty())
+            << name.toStdString() << " at " << GetParam() << " %:\n  " << faults.join("\n  ").toStdString();
     }
 
     std::unique_ptr<ScaledFont> font;

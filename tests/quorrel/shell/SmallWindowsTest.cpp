@@ -284,3 +284,19 @@ TEST_F(MainWindowTest, NewDateAndTimeFollowTheClockUntilTheUserTypes) {
     ASSERT_TRUE(ticks.wait(3000));
     EXPECT_EQ(time->text(), QStringLiteral("12:00:00"));
 }
+
+TEST_F(MainWindowTest, AnAddressNoBrowserOpensIsGivenToOpenByHand) {
+    start();
+    QStringList asked;
+    dialogs.services().setAddressOpener([&](const QString& a) {
+        asked << a;
+        return false; // no browser here
+    });
+    dialogs->expect(" ERROR !", common::MsgAnswer::Ok);
+    menuEntry("mnuDebug", "Open - Background Color Gradients...")->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    EXPECT_TRUE(dialogs->shown()[0].text.startsWith("No web browser could be started."));
+    EXPECT_TRUE(dialogs->shown()[0].text.endsWith(asked[0]));
+    dialogs.verify();
+}

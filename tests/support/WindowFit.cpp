@@ -16,6 +16,8 @@
 namespace testing_support {
 namespace {
 
+constexpr char kPartsMayOverlap[] = "partsMayOverlap";
+
 QString nameOf(const QWidget* w) {
     if (!w->objectName().isEmpty())
         return w->objectName();
@@ -44,7 +46,8 @@ bool scrolls(const QWidget* w, const QWidget* window) {
 
 // the plain text a label shows, with rich text rendered as a document would
 QString shownText(const QLabel* l) {
-    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
+    if (l->textFormat() == Qt::RichText ||
+        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
         QTextDocument doc;
         doc.setHtml(l->text());
         return doc.toPlainText();
@@ -94,7 +97,9 @@ QString buttonMisfit(const QAbstractButton* b) {
     if (needed > b->width())
         return QStringLiteral("text needs %1 px, has %2").arg(needed).arg(b->width());
     if (b->fontMetrics().height() > b->height())
-        return QStringLiteral("text needs %1 px of height, has %2").arg(b->fontMetrics().height()).arg(b->height());
+        return QStringLiteral("text needs %1 px of height, has %2")
+            .arg(b->fontMetrics().height())
+            .arg(b->height());
     return {};
 }
 
@@ -120,7 +125,10 @@ QStringList windowMisfits(QWidget* window) {
         QString misfit;
         if (const auto* l = qobject_cast<const QLabel*>(w)) {
             misfit = labelMisfit(l);
-            leaves << w;
+            // a label without text (a picture, a strip of colour) is a background
+            // that texts may lie on; only texts must not cover each other
+            if (!l->text().isEmpty())
+                leaves << w;
         } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
             misfit = buttonMisfit(b);
             leaves << w;
@@ -133,7 +141,11 @@ QStringList windowMisfits(QWidget* window) {
         for (qsizetype j = i + 1; j < leaves.size(); ++j) {
             const QWidget* a = leaves[i];
             const QWidget* b = leaves[j];
-            if (a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry()))
+            // edges that meet within a pixel or two cover no text
+            const QRect inner = a->geometry().adjusted(1, 1, -1, -1);
+            if (a->parentWidget() == b->parentWidget() &&
+                !a->parentWidget()->property(kPartsMayOverlap).toBool() &&
+                inner.intersects(b->geometry().adjusted(1, 1, -1, -1)))
                 faults << nameOf(a) + QStringLiteral(" and ") + nameOf(b) + QStringLiteral(": overlap");
         }
     return faults;

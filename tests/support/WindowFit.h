@@ -11,6 +11,9 @@ namespace testing_support {
 // window, two labels or buttons of one parent that overlap. One line per fault,
 // naming the widget by its object name (or class and text). Widgets inside a
 // scroll area's viewport may lie outside it; they scroll.
+// A widget whose property "partsMayOverlap" is true draws a picture out of
+// labels (a page in miniature, its texts where the page puts them): they must
+// fit, but may lie on each other.
 QStringList windowMisfits(QWidget* window);
 
 // Writes the window's picture to <build>/window-shots/<name>.png for a person to look at.

@@ -2,10 +2,12 @@
 
 #include "common/ui/Twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quorrel {
 
@@ -29,12 +31,12 @@ QString AboutWindow::openInfoText() {
 AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral(" About Quorrel"));
-    setFixedSize(common::tw(4755), common::tw(4695));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(6);
     auto* title = new QLabel(QStringLiteral("Slideshow Editor"));
     QFont f = title->font();
-    f.setPointSize(14);
+    f.setPointSizeF(f.pointSizeF() * 1.6);
     f.setBold(true);
     title->setFont(f);
     auto* version = new QLabel(QStringLiteral("Version:  ") + QStringLiteral(QUORREL_VERSION));
@@ -43,11 +45,21 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     auto* info = new QLabel(openInfoText());
     info->setObjectName(QStringLiteral("lblOpenInfo"));
     info->setWordWrap(true);
+    notice->setWordWrap(true);
     for (QLabel* l : {title, version, notice, info}) {
         l->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the window, which closes
         layout->addWidget(l);
+        if (l == notice)
+            layout->addSpacing(8);
     }
     layout->addStretch(1);
+
+    // a fixed window, as high as its text needs at its width: a larger font
+    // makes it higher, never cuts the last line off
+    // a larger font widens it too, so that the lines keep their length
+    const int width =
+        std::max({common::tw(4755), fontMetrics().averageCharWidth() * 44, layout->minimumSize().width()});
+    setFixedSize(width, qMax(common::tw(4695), layout->totalHeightForWidth(width)));
 }
 
 void AboutWindow::paintEvent(QPaintEvent*) {
@@ -60,6 +72,13 @@ void AboutWindow::paintEvent(QPaintEvent*) {
 
 void AboutWindow::mousePressEvent(QMouseEvent*) {
     close();
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace quorrel

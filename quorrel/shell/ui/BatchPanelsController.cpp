@@ -1,5 +1,7 @@
 #include "quorrel/shell/ui/BatchPanelsController.h"
 
+#include "quorrel/shell/StampClock.h"
+
 #include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorrel {
@@ -19,12 +22,24 @@ BatchPanelsController::BatchPanelsController(QuorrelState& state, QObject* paren
     : QObject(parent), m_state(state) {
     buildTitlesPanel();
     buildDateTimePanel();
-    const QDateTime now = QDateTime::currentDateTime();
-    newDateEdit->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
-    newTimeEdit->setText(QLocale::system().toString(now.time(), QLocale::LongFormat));
+    showClock();
+    // the boxes follow the clock until the user types a stamp of his own
+    auto* clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("tmrNewDateTime"));
+    clock->setInterval(1000);
+    connect(clock, &QTimer::timeout, this, &BatchPanelsController::showClock);
+    clock->start();
     trimSideOptions[0]->setChecked(true);
     helpLabel->setText(
         QStringLiteral("ADD: numeric counter [# + start value]\n\nREMOVE: fixed number characters [?'s]"));
+}
+
+void BatchPanelsController::showClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!newDateEdit->isModified() && !newDateEdit->hasFocus())
+        newDateEdit->setText(stampDateText(now.date()));
+    if (!newTimeEdit->isModified() && !newTimeEdit->hasFocus())
+        newTimeEdit->setText(stampTimeText(now.time()));
 }
 
 void BatchPanelsController::buildTitlesPanel() {

@@ -32,6 +32,7 @@ public:
 private:
     void buildTitlesPanel();
     void buildDateTimePanel();
+    void showClock(); // the current date and time in the boxes the user has not typed in
 
     QuorrelState& m_state;
     kit::PendingItems m_pending;

@@ -3,12 +3,15 @@
 #include "common/Dialogs.h"
 #include "common/Platform.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlacement.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace quorrel {
 
@@ -18,13 +21,16 @@ HelpWindow::HelpWindow(common::Services& services, QWidget* parent)
     setWindowTitle(QStringLiteral(" Quorrel Help"));
     m_browser->setObjectName(QStringLiteral("WebBrowser"));
     m_browser->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(this);
+    const int margin = common::tw(60);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(m_browser);
+    // nearly the whole screen, centred on it
     QRect screen(0, 0, 1024, 768);
     if (QScreen* s = QGuiApplication::primaryScreen())
         screen = s->availableGeometry();
-    setGeometry(screen.left() + common::tw(120), screen.top() + common::tw(120),
-                screen.width() - common::tw(1000), screen.height() - common::tw(1000));
-    m_browser->setGeometry(common::tw(60), common::tw(60), screen.width() - common::tw(1240),
-                           screen.height() - common::tw(1540));
+    resize(screen.width() - common::tw(1000), screen.height() - common::tw(1000));
+    common::centreWindow(this);
 }
 
 QString HelpWindow::manualPath(const common::Services& services) {
@@ -44,9 +50,11 @@ bool HelpWindow::showManual() {
     return true;
 }
 
-void HelpWindow::resizeEvent(QResizeEvent*) {
-    m_browser->setGeometry(common::tw(60), common::tw(60), width() - common::tw(240),
-                           height() - common::tw(540));
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event) {

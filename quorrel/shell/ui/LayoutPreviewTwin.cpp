@@ -11,6 +11,8 @@ namespace {
 
 // the editor's preview is 1155 x 1605 twips; the main window has room for half of it
 constexpr double kScale = 0.5;
+// half of the page's 12-pixel text
+constexpr int kPartTextPixels = 6;
 
 int scaled(int pixels) {
     return int(pixels * kScale + 0.5);
@@ -24,8 +26,9 @@ QLabel* part(QWidget* parent, const QString& name, const QString& text, const QR
     l->setObjectName(name);
     l->setGeometry(scaled(editorGeometry.x()), scaled(editorGeometry.y()), scaled(editorGeometry.width()),
                    scaled(editorGeometry.height()));
+    // a picture of the page at half its size: its texts do not follow the desktop's font size
     QFont small = l->font();
-    small.setPointSizeF(small.pointSizeF() * kScale);
+    small.setPixelSize(kPartTextPixels);
     l->setFont(small);
     return l;
 }
@@ -40,6 +43,9 @@ LayoutPreviewTwin::LayoutPreviewTwin(QWidget* parent) : QWidget(parent) {
     const int width = common::tw(1155);
     const int height = common::tw(1605);
     setFixedSize(scaled(width), scaled(height));
+    // a picture of the page: its texts lie where the page puts them, the subtitle
+    // over the legend's place when the pictures are low
+    setProperty("partsMayOverlap", true);
     m_picture = part(this, QStringLiteral("ImgGradient_main"), QString(), QRect(0, 0, width, height));
     m_picture->setScaledContents(true);
     m_picture->setFrameStyle(QFrame::Box | QFrame::Plain);

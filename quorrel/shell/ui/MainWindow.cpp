@@ -1,6 +1,7 @@
 #include "quorrel/shell/ui/MainWindow.h"
 
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlacement.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/Gradients.h"
 #include "quorrel/settings/QuorrelSettings.h"
@@ -52,23 +53,21 @@ void MainWindow::buildFrame() {
     // left half: drive, folders, mode button, status, the mode's tool panel
     auto* left = new QVBoxLayout;
     left->setSpacing(3);
-    left->addWidget(m_navigation->folderColumn());
+    left->addWidget(m_navigation->folderColumn(), 1); // the folder list takes the height there is
     left->addWidget(m_editing->imagePanel());
     left->addWidget(m_batch->titlesPanel());
     left->addWidget(m_batch->dateTimePanel());
-    left->addStretch(1);
     columns->addLayout(left, 1);
 
     // right half: the two lists, the legend box, the image mode's buttons
     auto* right = new QVBoxLayout;
     right->setSpacing(3);
     auto* lists = new QHBoxLayout;
-    lists->addWidget(m_navigation->fileColumn());
+    lists->addWidget(m_navigation->fileColumn(), 1);
     lists->addWidget(m_editing->javaColumn(), 1);
-    right->addLayout(lists);
+    right->addLayout(lists, 1); // the lists grow with the window
     right->addWidget(m_editing->legendRow());
     right->addWidget(m_editing->bottomRow());
-    right->addStretch(1);
     columns->addLayout(right, 1);
 
     m_editing->addModeParts(m_modeParts);
@@ -134,6 +133,13 @@ void MainWindow::wire() {
     connect(project, &ProjectController::importPossible, menus, &MenuController::setImportEnabled);
     connect(project, &ProjectController::importPossible, edit, &SlideshowEditingController::setImportEnabled);
 
+    // F5 reads the drives, folders and files again, as the lists show them
+    auto* refresh = new QAction(QStringLiteral("Refresh Lists"), this);
+    refresh->setObjectName(QStringLiteral("actRefreshLists"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(refresh);
+    connect(refresh, &QAction::triggered, nav, &NavigationController::refreshLists);
+
     auto remember = [this](QWidget* w) { m_windows.append(w); };
     connect(menus, &MenuController::windowOpened, this, remember);
     connect(edit, &SlideshowEditingController::windowOpened, this, remember);
@@ -141,7 +147,6 @@ void MainWindow::wire() {
 
 void MainWindow::loadWindow() {
     // every step runs, whatever an earlier one did
-    setFixedSize(common::tw(13410), common::tw(7770));
     setWindowTitle(caption());
     m_state.FormLoading = true;
     Settings_Read(m_state);
@@ -161,6 +166,10 @@ void MainWindow::loadWindow() {
     m_state.FormLoading = false;
     m_editing->paintProjectState();
     m_editing->layoutSettingsLoaded();
+
+    // the size the window opens with; the user may resize and maximise it
+    common::resizeToDefault(this, common::tw(13410), common::tw(7770));
+    common::centreWindow(this);
 }
 
 void MainWindow::onModeChanged(Mode mode) {

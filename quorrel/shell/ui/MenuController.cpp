@@ -1,6 +1,7 @@
 #include "quorrel/shell/ui/MenuController.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/WindowPlacement.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/StyleFile.h"
@@ -26,48 +27,50 @@ MenuController::MenuController(QuorrelState& state, QWidget* window, QMenuBar* b
 }
 
 void MenuController::buildFileMenus(QMenuBar* bar) {
-    fileMenu = bar->addMenu(QStringLiteral("File"));
+    fileMenu = bar->addMenu(QStringLiteral("&File"));
     fileMenu->setObjectName(QStringLiteral("mnuFile"));
-    connect(fileMenu->addAction(QStringLiteral("Save Slideshow Project...")), &QAction::triggered, this,
-            &MenuController::saveRequested);
-    QMenu* saveList = fileMenu->addMenu(QStringLiteral("Save File List"));
-    m_pending.addTo(saveList, QStringLiteral("File Name + Size + Date..."));
-    m_pending.addTo(saveList, QStringLiteral("File Name Only..."));
-    m_pending.addTo(fileMenu, QStringLiteral("Print File List..."));
-    QMenu* printDirs = fileMenu->addMenu(QStringLiteral("Print Directory List..."));
-    m_pending.addTo(printDirs, QStringLiteral("Main Folders..."));
-    m_pending.addTo(printDirs, QStringLiteral("Include Sub-Folders..."));
+    QAction* save = fileMenu->addAction(QStringLiteral("&Save Slideshow Project..."));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &MenuController::saveRequested);
+    QMenu* saveList = fileMenu->addMenu(QStringLiteral("Save File &List"));
+    m_pending.addTo(saveList, QStringLiteral("&File Name + Size + Date..."));
+    m_pending.addTo(saveList, QStringLiteral("File Name &Only..."));
+    m_pending.addTo(fileMenu, QStringLiteral("&Print File List..."));
+    QMenu* printDirs = fileMenu->addMenu(QStringLiteral("Print &Directory List..."));
+    m_pending.addTo(printDirs, QStringLiteral("&Main Folders..."));
+    m_pending.addTo(printDirs, QStringLiteral("&Include Sub-Folders..."));
     fileMenu->addSeparator();
-    connect(fileMenu->addAction(QStringLiteral("Open 'Text to JPG' Encoder...")), &QAction::triggered, this,
+    connect(fileMenu->addAction(QStringLiteral("&Open 'Text to JPG' Encoder...")), &QAction::triggered, this,
             [this] { startCompanionOrSay(kGlyphonProgram, {}); });
     fileMenu->addSeparator();
-    connect(fileMenu->addAction(QStringLiteral("Exit...")), &QAction::triggered, this,
-            &MenuController::exitRequested);
+    QAction* exit = fileMenu->addAction(QStringLiteral("E&xit..."));
+    exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    connect(exit, &QAction::triggered, this, &MenuController::exitRequested);
 
-    saveMenu = bar->addMenu(QStringLiteral("Save"));
+    saveMenu = bar->addMenu(QStringLiteral("&Save"));
     saveMenu->setObjectName(QStringLiteral("mnuSave"));
-    connect(saveMenu->addAction(QStringLiteral("Save Slideshow Project...")), &QAction::triggered, this,
+    connect(saveMenu->addAction(QStringLiteral("&Save Slideshow Project...")), &QAction::triggered, this,
             &MenuController::saveRequested);
     saveMenu->addSeparator();
     for (const char* c :
-         {"Save Legend Block - UTF-8  (No Sorting)...", "Save Legend Block: File Name - Ascending...",
-          "Save Legend Block: File Name - Descending...", "Save Legend Block: File Date - Ascending...",
-          "Save Legend Block: File Date - Descending..."})
+         {"Save Legend Block - &UTF-8  (No Sorting)...", "Save Legend Block: File &Name - Ascending...",
+          "Save Legend Block: File Name - &Descending...", "Save Legend Block: File Date - &Ascending...",
+          "Save Legend Block: File Dat&e - Descending..."})
         m_pending.addTo(saveMenu, QString::fromLatin1(c));
 }
 
 void MenuController::buildSlideshowMenus(QMenuBar* bar) {
-    legendMenu = bar->addMenu(QStringLiteral("Legend"));
+    legendMenu = bar->addMenu(QStringLiteral("&Legend"));
     legendMenu->setObjectName(QStringLiteral("mnuLegend"));
     const struct {
         int item;
         const char* caption;
-    } entries[] = {{0, "Insert Text String In Front of Selected Image Legend(s)..."},
-                   {1, "Insert Text String Behind Selected Image Legend(s)..."},
-                   {3, "Replace Existing Image Legend(s) with Text String..."},
-                   {5, "Remove Text String From Selected Image Legend(s)..."},
-                   {7, "Remove Entire Legend From Selected Image(s)..."},
-                   {9, "Show All Legends..."}};
+    } entries[] = {{0, "Insert Text String In &Front of Selected Image Legend(s)..."},
+                   {1, "Insert Text String &Behind Selected Image Legend(s)..."},
+                   {3, "&Replace Existing Image Legend(s) with Text String..."},
+                   {5, "Remove &Text String From Selected Image Legend(s)..."},
+                   {7, "Remove &Entire Legend From Selected Image(s)..."},
+                   {9, "Show &All Legends..."}};
     for (const auto& e : entries) {
         if (e.item == 3 || e.item >= 5)
             legendMenu->addSeparator();
@@ -77,62 +80,63 @@ void MenuController::buildSlideshowMenus(QMenuBar* bar) {
         legendEntries << a;
     }
 
-    slideshowMenu = bar->addMenu(QStringLiteral("Slideshow"));
+    slideshowMenu = bar->addMenu(QStringLiteral("Sl&ideshow"));
     slideshowMenu->setObjectName(QStringLiteral("mnuSlideshow"));
-    importEntry = slideshowMenu->addAction(QStringLiteral("Import Data From Javascript..."));
+    importEntry = slideshowMenu->addAction(QStringLiteral("&Import Data From Javascript..."));
     importEntry->setObjectName(QStringLiteral("actImportJs"));
     connect(importEntry, &QAction::triggered, this, &MenuController::importRequested);
-    newSlideshowEntry = m_pending.addTo(slideshowMenu, QStringLiteral("Create New Slideshow..."));
+    newSlideshowEntry = m_pending.addTo(slideshowMenu, QStringLiteral("&Create New Slideshow..."));
     slideshowMenu->addSeparator();
-    layoutEditorEntry = slideshowMenu->addAction(QStringLiteral("Open Sllideshow Layout Editor..."));
+    layoutEditorEntry = slideshowMenu->addAction(QStringLiteral("Open Sllideshow &Layout Editor..."));
     connect(layoutEditorEntry, &QAction::triggered, this, &MenuController::layoutEditorRequested);
     layoutEditorEntry->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    previewEntry = slideshowMenu->addAction(QStringLiteral("Preiew Slideshow..."));
+    previewEntry = slideshowMenu->addAction(QStringLiteral("&Preiew Slideshow..."));
     connect(previewEntry, &QAction::triggered, this, &MenuController::previewRequested);
-    uploadEntry = m_pending.addTo(slideshowMenu, QStringLiteral("Upload Slideshow to Webserver..."));
+    uploadEntry = m_pending.addTo(slideshowMenu, QStringLiteral("&Upload Slideshow to Webserver..."));
 }
 
 void MenuController::buildDebugMenu(QMenuBar* bar) {
-    debugMenu = bar->addMenu(QStringLiteral("Debug"));
+    debugMenu = bar->addMenu(QStringLiteral("&Debug"));
     debugMenu->setObjectName(QStringLiteral("mnuDebug"));
     auto entry = [this](const QString& caption, int item) {
         connect(debugMenu->addAction(caption), &QAction::triggered, this,
                 [this, item] { debugItemClicked(item); });
     };
-    entry(QStringLiteral("View - [ _jas.js ] - JavaScript File (slideshow)..."), 0);
-    entry(QStringLiteral("View - [ jas_n-col.css ] - File (n = number of columns)..."), 1);
-    entry(QStringLiteral("View - [ _jas.php ] - File (slideshow)..."), 2);
+    entry(QStringLiteral("View - [ _jas.js ] - &JavaScript File (slideshow)..."), 0);
+    entry(QStringLiteral("View - [ jas_n-col.css ] - File (n = number of &columns)..."), 1);
+    entry(QStringLiteral("View - [ _jas.&php ] - File (slideshow)..."), 2);
     debugMenu->addSeparator();
-    m_pending.addTo(debugMenu, QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (decrypted)..."));
+    m_pending.addTo(debugMenu, QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (&decrypted)..."));
     m_pending.addTo(debugMenu,
-                    QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain text) ..."));
-    m_pending.addTo(debugMenu, QStringLiteral("Encrypt and Save FTP Settings File [ ftp_data.enc ]..."));
+                    QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain &text) ..."));
+    m_pending.addTo(debugMenu, QStringLiteral("&Encrypt and Save FTP Settings File [ ftp_data.enc ]..."));
     debugMenu->addSeparator();
-    entry(QStringLiteral("View - [ manual_quorrel.htm  ] - Help File..."), 8);
+    entry(QStringLiteral("View - [ manual_quorrel.htm  ] - &Help File..."), 8);
     debugMenu->addSeparator();
-    m_pending.addTo(debugMenu, QStringLiteral("Open - Colors Used in Program and Web Layout..."))
+    m_pending.addTo(debugMenu, QStringLiteral("Open - Colors Used in Program and &Web Layout..."))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    QAction* varnel = debugMenu->addAction(QStringLiteral("Open - Varnel - an Advanced Color Editor..."));
+    QAction* varnel = debugMenu->addAction(QStringLiteral("Open - &Varnel - an Advanced Color Editor..."));
     varnel->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     connect(varnel, &QAction::triggered, this,
             [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
-    connect(debugMenu->addAction(QStringLiteral("Open - Background Color Gradients...")), &QAction::triggered,
-            this, [this] { m_state.services().openAddress(gradientsPageAddress(m_state.services())); });
+    connect(debugMenu->addAction(QStringLiteral("Open - Background Color &Gradients...")),
+            &QAction::triggered, this,
+            [this] { openAddressOrSay(gradientsPageAddress(m_state.services())); });
     debugMenu->addSeparator();
-    entry(QStringLiteral("Import - All seven  jas_N-col.css files..."), 14);
+    entry(QStringLiteral("&Import - All seven  jas_N-col.css files..."), 14);
 }
 
 void MenuController::buildHelpMenus(QMenuBar* bar) {
-    preferencesEntry = bar->addAction(QStringLiteral("Preferences"));
+    preferencesEntry = bar->addAction(QStringLiteral("&Preferences"));
     preferencesEntry->setObjectName(QStringLiteral("mnuPreferences"));
     connect(preferencesEntry, &QAction::triggered, this, &MenuController::showPreferences);
 
-    helpMenu = bar->addMenu(QStringLiteral("Help"));
+    helpMenu = bar->addMenu(QStringLiteral("&Help"));
     helpMenu->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* manual = helpMenu->addAction(QStringLiteral("User Manual..."));
+    QAction* manual = helpMenu->addAction(QStringLiteral("&User Manual..."));
     manual->setShortcut(QKeySequence(Qt::Key_F1));
     connect(manual, &QAction::triggered, this, &MenuController::showHelp);
-    connect(helpMenu->addAction(QStringLiteral("About...")), &QAction::triggered, this,
+    connect(helpMenu->addAction(QStringLiteral("&About...")), &QAction::triggered, this,
             &MenuController::showAbout);
 }
 
@@ -212,6 +216,14 @@ void MenuController::startCompanionOrSay(const QString& program, const QStringLi
     }
 }
 
+void MenuController::openAddressOrSay(const QString& address) {
+    if (!m_state.services().openAddress(address))
+        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
+                                            QStringLiteral("No web browser could be started.     \n\n"
+                                                           "Open this address by hand:     \n") +
+                                                address);
+}
+
 void MenuController::showPreferences() {
     auto* w = m_window->findChild<PreferencesWindow*>();
     if (!w) {
@@ -222,6 +234,8 @@ void MenuController::showPreferences() {
             m_window->raise();
         });
     }
+    if (!w->isVisible())
+        common::centreWindow(w, m_window);
     w->show();
     w->raise();
 }
@@ -250,6 +264,8 @@ void MenuController::showAbout() {
         w = new AboutWindow(m_window);
         Q_EMIT windowOpened(w);
     }
+    if (!w->isVisible())
+        common::centreWindow(w, m_window);
     w->show();
     w->raise();
 }

@@ -31,14 +31,17 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
     driveBox->setObjectName(QStringLiteral("Drive1"));
     folderList = new FolderListWidget(m_state.services());
     folderList->setObjectName(QStringLiteral("Dir1"));
-    folderList->setFixedHeight(common::tw(3240));
+    folderList->setMinimumHeight(common::tw(1200));
     modeButton = kit::button(QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
                              QStringLiteral(" Toggel between image and batch mode "));
     statusLabel = kit::label(QString(), QStringLiteral("InfoLine"));
     statusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusLabel->setMinimumHeight(20);
+    // a long status (an address) wraps instead of widening the column
+    statusLabel->setWordWrap(true);
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     left->addWidget(driveBox);
-    left->addWidget(folderList);
+    left->addWidget(folderList, 1);
     left->addWidget(modeButton);
     left->addWidget(statusLabel);
 
@@ -50,10 +53,9 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
     m_imageFileView->setObjectName(QStringLiteral("File1"));
     m_imageFileView->setList(&m_state.imageFiles);
     m_imageFileView->setBackgroundColor(QColor(colors::YellowLightG));
-    m_imageFileView->setFixedSize(common::tw(3480), common::tw(5295));
+    m_imageFileView->setMinimumSize(common::tw(1800), common::tw(1500));
     fileColumn->addWidget(fileListLabel);
-    fileColumn->addWidget(m_imageFileView);
-    fileColumn->addStretch(1);
+    fileColumn->addWidget(m_imageFileView, 1);
 
     m_faviconBox = new QWidget;
     auto* iconRow = new QHBoxLayout(m_faviconBox);
@@ -102,12 +104,8 @@ void NavigationController::applyMode(Mode mode) {
     if (QFileInfo(folder).isDir())
         folderList->setPath(folder);
     folderList->refresh();
-    if (image)
-        m_imageFileView->setFixedSize(common::tw(3480), common::tw(5295));
-    else
-        m_imageFileView->setFixedSize(common::tw(7000), common::tw(6540));
+    // the file list takes the whole right half in batch mode, where the Java list is hidden
     refreshFileList();
-    folderList->setFixedHeight(common::tw(image ? 3240 : 2790));
     m_state.InfoLine.setText(
         image ? QStringLiteral(" Folder contains %1 JPG, GIF or BMP Files").arg(m_state.imageFiles.count())
               : QStringLiteral(" Folder contains %1 Files").arg(m_state.imageFiles.count()));
@@ -204,6 +202,13 @@ QString NavigationController::currentFolder() const {
     return folderList->path();
 }
 
+void NavigationController::refreshLists() {
+    refreshDriveList();
+    folderList->refresh();
+    refreshFileList();
+    showFolderCounts();
+}
+
 void NavigationController::paintFileListPlain() {
     m_imageFileView->setBackgroundColor(QColor(colors::YellowLightG));
 }
@@ -248,6 +253,7 @@ void NavigationController::onFolderChanged(const QString& folder) {
     } else {
         // a folder outside any web site has no favicon; do not keep the last site's
         showFavicon(QString());
+        showFolderCounts();
     }
     kit::deletePreviewFiles(m_state);
 }

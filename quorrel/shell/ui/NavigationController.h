@@ -37,6 +37,8 @@ public:
     void openFolder(const QString& folder);      // opens a folder in the folder list
     QString currentFolder() const;
     void paintFileListPlain();
+    // reads the drives, the folder list and the file list again (F5)
+    void refreshLists();
 
 Q_SIGNALS:
     void picturesCloseRequested();

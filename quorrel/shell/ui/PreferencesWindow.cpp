@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,7 @@ PreferencesWindow::PreferencesWindow(QuorrelState& state, QWidget* parent)
     chkThumbnailOrientation->setObjectName(QStringLiteral("chkThumbnailOrientation"));
     layout->addWidget(chkThumbnailOrientation);
     layout->addSpacing(8);
-    layout->addWidget(new QLabel(QStringLiteral("Local Apache Webserver httpd.conf :")));
+    layout->addWidget(new QLabel(QStringLiteral("Local web server of the preview :")));
     auto* form = new QFormLayout;
     for (int i = 0; i < 2; ++i) {
         txtServerSettings[i] = new QLineEdit;
@@ -34,12 +35,13 @@ PreferencesWindow::PreferencesWindow(QuorrelState& state, QWidget* parent)
     form->addRow(QStringLiteral("Document Root:"), txtServerSettings[0]);
     form->addRow(QStringLiteral("Server Name and Port:"), txtServerSettings[1]);
     layout->addLayout(form);
-    chkDebugOn = new QCheckBox(QStringLiteral("Show debug text in Notepad++"));
+    chkDebugOn = new QCheckBox(QStringLiteral("Show debug text in the text editor"));
     chkDebugOn->setObjectName(QStringLiteral("chkDebugOn"));
     layout->addWidget(chkDebugOn);
     cmdAccept = new QPushButton(QStringLiteral("Accept"));
     cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
     cmdAccept->setToolTip(QStringLiteral(" Save and implement changes "));
+    cmdAccept->setDefault(true); // Enter presses it
     layout->addWidget(cmdAccept, 0, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -53,6 +55,21 @@ PreferencesWindow::PreferencesWindow(QuorrelState& state, QWidget* parent)
     });
     connect(chkDebugOn, &QCheckBox::toggled, this, [this](bool on) { m_state.DebugOn = on; });
     connect(cmdAccept, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
+    // the boxes leave Enter and Esc to the window; both close it, which stores the values
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cmdAccept->click();
+        break;
+    case Qt::Key_Escape:
+        close();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void PreferencesWindow::closeEvent(QCloseEvent* event) {

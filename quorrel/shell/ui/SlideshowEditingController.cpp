@@ -47,7 +47,8 @@ SlideshowEditingController::SlideshowEditingController(QuorrelState& state, QWid
     m_server = new LocalServer(this);
     m_pictures = new PictureWindows(m_state, window);
     m_pictures->runSlideshow = [this] {
-        Slideshow_TestRun(m_state, *m_server, false, QStringLiteral("background_gradient.jpg"));
+        showPreviewAddress(
+            Slideshow_TestRun(m_state, *m_server, false, QStringLiteral("background_gradient.jpg")));
     };
     m_pictures->mainLegendText = [this] { return legendBox->toPlainText(); };
     buildJavaColumn();
@@ -91,7 +92,7 @@ void SlideshowEditingController::buildJavaColumn() {
     javaFileView = new common::SelectableListView;
     javaFileView->setObjectName(QStringLiteral("List1"));
     javaFileView->setList(&m_state.javaFiles);
-    javaFileView->setFixedHeight(common::tw(5295));
+    javaFileView->setMinimumHeight(common::tw(1500)); // grows with the window
     javaFileView->setToolTip(QStringLiteral(" Double-click to show picture and the current legend. Use the "
                                             "Thumbnail Java option to edit legend."));
     QFont verdana(QStringLiteral("Verdana"));
@@ -118,7 +119,7 @@ void SlideshowEditingController::buildJavaColumn() {
         functions->addWidget(javaListButtons[i]);
     }
     javaLayout->addWidget(javaListLabel);
-    javaLayout->addWidget(javaFileView);
+    javaLayout->addWidget(javaFileView, 1);
     javaLayout->addLayout(functions);
 }
 
@@ -231,7 +232,7 @@ void SlideshowEditingController::buildBottomRow() {
     for (QPushButton* b : {fileNameButtons[0], fileNameButtons[1], colourEditorButton, separatorButton}) {
         // four captions share half the window: a compact font keeps them whole
         QFont small = b->font();
-        small.setPointSizeF(7.5);
+        small.setPointSizeF(small.pointSizeF() * 0.85);
         b->setFont(small);
         b->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 3px; }"));
         bottom->addWidget(b);
@@ -591,7 +592,13 @@ void SlideshowEditingController::previewSlideshow() {
     // the layout editor's chosen gradient is copied by the test run itself
     if (!SlideShowProject_Save(m_state))
         return;
-    Slideshow_TestRun(m_state, *m_server, false, m_state.values.BackgroundGradientJpg);
+    showPreviewAddress(Slideshow_TestRun(m_state, *m_server, false, m_state.values.BackgroundGradientJpg));
+}
+
+void SlideshowEditingController::showPreviewAddress(const QString& address) {
+    // the address the browser was given, so that it can be opened again by hand
+    if (!address.isEmpty())
+        m_state.InfoLine.setText(m_state.InfoLine.text() + QStringLiteral(" - ") + address);
 }
 
 void SlideshowEditingController::showLayoutEditor() {

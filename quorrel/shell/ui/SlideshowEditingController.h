@@ -86,6 +86,7 @@ private:
     void javaListAction(int index);
     void addImagesToSlideshow();
     void previewSlideshow();
+    void showPreviewAddress(const QString& address);
     void javaListDoubleClicked();
     void fileListDoubleClicked();
     bool javaListLoadedOrSay();

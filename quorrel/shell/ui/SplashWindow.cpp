@@ -1,12 +1,15 @@
 #include "quorrel/shell/ui/SplashWindow.h"
 
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace quorrel {
 
@@ -15,13 +18,21 @@ SplashWindow::SplashWindow(QWidget* parent)
     setObjectName(QStringLiteral("frmLoad"));
     setFixedSize(common::tw(4485), common::tw(3495));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* caption = new QLabel(QStringLiteral("version"), this);
-    caption->setGeometry(16, height() - 28, 60, 18);
-    auto* lblversion = new QLabel(QStringLiteral(QUORREL_VERSION), this);
+    auto* caption = new QLabel(QStringLiteral("version"));
+    auto* lblversion = new QLabel(QStringLiteral(QUORREL_VERSION));
     lblversion->setObjectName(QStringLiteral("lblversion"));
-    lblversion->setGeometry(70, height() - 28, 120, 18);
-    for (QLabel* l : {caption, lblversion})
+    // the two labels under the picture, bottom left
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 0, 16, 6);
+    layout->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    for (QLabel* l : {caption, lblversion}) {
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(l);
+    }
+    row->addStretch(1);
+    layout->addLayout(row);
 
     m_fadeTimer.setInterval(SplashFade::kIntervalMs);
     connect(&m_fadeTimer, &QTimer::timeout, this, [this] {
@@ -35,8 +46,7 @@ SplashWindow::SplashWindow(QWidget* parent)
 }
 
 void SplashWindow::start() {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    common::centreWindow(this);
     setOpacity(0);
     show();
     m_fadeTimer.start();

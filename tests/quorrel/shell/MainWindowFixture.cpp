@@ -26,16 +26,23 @@ void MainWindowTest::start() {
     QCoreApplication::processEvents();
 }
 
+QString MainWindowTest::shownCaption(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
 QAction* MainWindowTest::menuEntry(const QString& menuName, const QString& caption) const {
     auto* menu = win->findChild<QMenu*>(menuName);
     if (!menu)
         return nullptr;
     const QList<QAction*> all = menu->findChildren<QAction*>();
     for (QAction* a : menu->actions())
-        if (a->text() == caption)
+        if (shownCaption(a->text()) == caption)
             return a;
     for (QAction* a : all)
-        if (a->text() == caption)
+        if (shownCaption(a->text()) == caption)
             return a;
     return nullptr;
 }

@@ -26,7 +26,9 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
+    // the entry of a menu by its caption as shown, without the mnemonic marker
     QAction* menuEntry(const QString& menuName, const QString& caption) const;
+    static QString shownCaption(QString text);
 
     // a slideshow folder in the standard place <docroot>/site/slideshow/<title>
     QString slideshowFolder(const QString& title, const QStringList& files = {}) const;

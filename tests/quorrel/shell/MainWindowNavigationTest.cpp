@@ -263,3 +263,34 @@ TEST_F(MainWindowTest, SaveProjectPathStoresTheFoldersWithoutASlideshow) {
     EXPECT_EQ(quorrel::setting(quorrel::Setting::OpenPathImg), folder);
     EXPECT_EQ(quorrel::setting(quorrel::Setting::SaveScriptPath), folder);
 }
+
+TEST_F(MainWindowTest, StatusCountsFollowADoubleClickIntoAFolderAndARefresh) {
+    QDir(folders.home()).mkpath("outer/a");
+    QDir(folders.home()).mkpath("outer/b");
+    testing_support::writeFile(folders.home() + "/outer/x.jpg");
+    start();
+    auto* dir = child<FolderListWidget>("Dir1");
+    QListWidgetItem* outer = nullptr;
+    for (int i = 0; i < dir->count(); ++i)
+        if (dir->item(i)->text().trimmed() == "outer")
+            outer = dir->item(i);
+    ASSERT_NE(outer, nullptr);
+    dir->scrollToItem(outer);
+    const QPoint row = dir->visualItemRect(outer).center();
+    QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, row); // a double click starts with a click
+    QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(dir->path(), folders.home() + "/outer");
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(),
+              QStringLiteral(" Folder contains 1 Files and 2 Sub-folders"));
+
+    // F5 reads the folder again: a picture and a folder made meanwhile are counted
+    testing_support::writeFile(folders.home() + "/outer/y.jpg");
+    QDir(folders.home()).mkpath("outer/c");
+    auto* refresh = win->findChild<QAction*>("actRefreshLists");
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->shortcut(), QKeySequence(Qt::Key_F5));
+    refresh->trigger();
+    EXPECT_EQ(state->imageFiles.texts(), (QStringList{"x.jpg", "y.jpg"}));
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(),
+              QStringLiteral(" Folder contains 2 Files and 3 Sub-folders"));
+}

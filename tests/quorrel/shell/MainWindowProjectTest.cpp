@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <functional>
 
@@ -242,4 +243,23 @@ TEST_F(MainWindowProjectTest, ARefusedSaveKeepsTheProgramAndTheEdits) {
     expectEditsKept();
     EXPECT_EQ(child<QLabel>("InfoLine")->text(), " Error! The slideshow project was not saved...");
     EXPECT_EQ(testing_support::UserFolders::readAll(folder + "_jas.js"), onDisk);
+}
+
+TEST_F(MainWindowTest, PreviewShowsTheAddressItOpened) {
+    startInSlideshow("Summer", {"a.jpg"}, {entryLine("a.jpg", "First", true)});
+    importSlideshow();
+    QTcpServer running; // a server that answers, so no php is needed here
+    ASSERT_TRUE(running.listen(QHostAddress::LocalHost, 0));
+    state->ApacheLocalServer = QString("127.0.0.1:%1").arg(running.serverPort());
+    QStringList opened;
+    dialogs.services().setAddressOpener([&](const QString& a) {
+        opened << a;
+        return true;
+    });
+    QTest::mouseClick(child<QPushButton>("cmdList1Actions_4"), Qt::LeftButton);
+    dialogs.verify();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("/site/slideshow/Summer/_tmp_url.php")) << opened[0].toStdString();
+    EXPECT_EQ(child<QLabel>("InfoLine")->text(),
+              " Test-Running:  PHP file as source - Local System Files - Not protected - " + opened[0]);
 }

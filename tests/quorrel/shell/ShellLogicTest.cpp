@@ -8,6 +8,7 @@
 #include "quorrel/shell/ScratchFolder.h"
 #include "quorrel/shell/ShellSettings.h"
 #include "quorrel/shell/SplashFade.h"
+#include "quorrel/shell/StampClock.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -152,4 +153,22 @@ TEST(QuorrelSettings, TableGivesNamesDefaultsAndNumbers) {
     EXPECT_EQ(settingInt(Setting::ThumbnailOrientation), 0);
     saveSetting(Setting::ThumbnailOrientation, "sideways");
     EXPECT_EQ(settingInt(Setting::ThumbnailOrientation), 1);
+}
+
+TEST(StampClock, TimeHasItsSecondsAndNoZone) {
+    const QTime time(13, 2, 3);
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {{"de_DE", "13:02:03"}, {"en_GB", "13:02:03"}, {"en_US", "1:02:03\u202fPM"}};
+    for (const auto& c : cases) {
+        const QLocale locale{QString::fromLatin1(c.locale)};
+        QString shown = stampTimeText(time, locale);
+        shown.replace(QChar(0x202F), QChar(' ')); // some locale data has a narrow blank before PM
+        QString expected = QString::fromUtf8(c.expected);
+        expected.replace(QChar(0x202F), QChar(' '));
+        EXPECT_EQ(shown, expected) << c.locale;
+    }
+    // the C locale of a bare system names the zone in its long form
+    EXPECT_EQ(stampTimeText(time, QLocale::c()), QStringLiteral("13:02:03"));
 }

@@ -1,12 +1,20 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
 #include "quorrel/settings/QuorrelSettings.h"
+#include "quorrel/shell/StampClock.h"
 #include "quorrel/shell/ui/AboutWindow.h"
 #include "quorrel/shell/ui/HelpWindow.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"
 #include "quorrel/shell/ui/SplashWindow.h"
 
+#include <QMap>
+#include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <functional>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -128,4 +136,167 @@ TEST(SplashWindow, FadesInAndHandsOverOnAClick) {
     QTest::mouseClick(splash, Qt::LeftButton);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 1000));
+}
+
+namespace {
+
+// how far two centres lie apart; odd sizes put a centre half a pixel off
+int distance(QPoint a, QPoint b) {
+    return (a - b).manhattanLength();
+}
+constexpr int kCentred = 4;
+
+} // namespace
+
+TEST_F(MainWindowTest, WindowsOpenCentredWhereTheUserLooks) {
+    start();
+    const QRect screen = win->screen()->availableGeometry();
+    // the main window stands centred on the screen, or at its top left where it is larger
+    const QRect main = win->frameGeometry();
+    if (main.width() <= screen.width() && main.height() <= screen.height())
+        EXPECT_LE(distance(main.center(), screen.center()), kCentred);
+    else
+        EXPECT_TRUE(screen.contains(main.topLeft()));
+
+    // the small windows stand centred on the main window
+    win->move(screen.topLeft() + QPoint(40, 30));
+    win->resize(600, 400);
+    QCoreApplication::processEvents();
+    menuEntry("mnuHelp", "About...")->trigger();
+    auto* about = win->findChild<AboutWindow*>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_LE(distance(about->frameGeometry().center(), win->frameGeometry().center()), kCentred);
+    win->findChild<QAction*>("mnuPreferences")->trigger();
+    auto* prefs = win->findChild<PreferencesWindow*>();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_LE(distance(prefs->frameGeometry().center(), win->frameGeometry().center()), kCentred);
+
+    // the help takes nearly the whole screen, centred on it
+    menuEntry("mnuHelp", "User Manual...")->trigger();
+    auto* help = win->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_LE(distance(help->frameGeometry().center(), screen.center()), kCentred);
+    EXPECT_TRUE(screen.contains(help->frameGeometry()));
+}
+
+TEST_F(MainWindowTest, EscClosesTheSmallWindowsAndEnterAcceptsThePreferences) {
+    start();
+    menuEntry("mnuHelp", "About...")->trigger();
+    auto* about = win->findChild<AboutWindow*>();
+    ASSERT_NE(about, nullptr);
+    QTest::keyClick(about, Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+
+    menuEntry("mnuHelp", "User Manual...")->trigger();
+    auto* help = win->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    QTest::keyClick(help->browser(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+
+    // Enter in a box presses "Accept": the window closes and stores what was typed
+    win->findChild<QAction*>("mnuPreferences")->trigger();
+    auto* prefs = win->findChild<PreferencesWindow*>();
+    ASSERT_NE(prefs, nullptr);
+    auto* server = prefs->findChild<QLineEdit*>("txtServerSettings_1");
+    server->setText("127.0.0.1:8111");
+    QTest::keyClick(server, Qt::Key_Return);
+    EXPECT_FALSE(prefs->isVisible());
+    EXPECT_EQ(state->ApacheLocalServer, QStringLiteral("127.0.0.1:8111"));
+    // Esc closes it as well
+    win->findChild<QAction*>("mnuPreferences")->trigger();
+    EXPECT_TRUE(prefs->isVisible());
+    QTest::keyClick(prefs->findChild<QLineEdit*>("txtServerSettings_0"), Qt::Key_Escape);
+    EXPECT_FALSE(prefs->isVisible());
+}
+
+TEST_F(MainWindowTest, MenusHaveUniqueMnemonicsAndTheUsualShortcuts) {
+    start();
+    // every entry of the menu bar and of each menu can be reached with Alt and
+    // a letter, and no letter is taken twice in one bar or menu
+    std::function<void(const QString&, const QList<QAction*>&)> check = [&](const QString& where,
+                                                                            const QList<QAction*>& actions) {
+        QMap<QChar, QString> taken;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString text = a->text();
+            const qsizetype at = text.indexOf(QRegularExpression("&[^&]"));
+            if (at < 0) {
+                ADD_FAILURE() << where.toStdString() << ": no mnemonic in \"" << text.toStdString() << '"';
+            } else {
+                const QChar key = text.at(at + 1).toLower();
+                EXPECT_FALSE(taken.contains(key))
+                    << where.toStdString() << ": '" << QString(key).toStdString() << "' in \""
+                    << text.toStdString() << "\" and \"" << taken.value(key).toStdString() << '"';
+                taken.insert(key, text);
+            }
+            if (a->menu())
+                check(shownCaption(text), a->menu()->actions());
+        }
+    };
+    check("menu bar", win->menuBar()->actions());
+
+    const struct {
+        const char* menu;
+        const char* caption;
+        QKeySequence keys;
+    } shortcuts[] = {
+        {"mnuFile", "Save Slideshow Project...", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"mnuFile", "Exit...", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"mnuHelp", "User Manual...", QKeySequence(Qt::Key_F1)},
+        {"mnuSlideshow", "Open Sllideshow Layout Editor...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"mnuDebug", "Open - Colors Used in Program and Web Layout...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"mnuDebug", "Open - Varnel - an Advanced Color Editor...", QKeySequence(Qt::CTRL | Qt::Key_G)},
+    };
+    for (const auto& s : shortcuts) {
+        QAction* a = menuEntry(s.menu, s.caption);
+        ASSERT_NE(a, nullptr) << s.caption;
+        EXPECT_EQ(a->shortcut(), s.keys) << s.caption;
+    }
+    // no key sequence does two things
+    QMap<QString, QString> bound;
+    for (QAction* a : win->findChildren<QAction*>()) {
+        if (a->shortcut().isEmpty())
+            continue;
+        const QString keys = a->shortcut().toString();
+        EXPECT_FALSE(bound.contains(keys)) << keys.toStdString() << ": " << a->text().toStdString() << " and "
+                                           << bound.value(keys).toStdString();
+        bound.insert(keys, a->text());
+    }
+}
+
+TEST_F(MainWindowTest, NewDateAndTimeFollowTheClockUntilTheUserTypes) {
+    start();
+    state->setMode(Mode::BatchDateTime);
+    auto* time = child<QLineEdit>("txtNewTime");
+    auto* date = child<QLineEdit>("txtNewDate");
+    auto* clock = win->findChild<QTimer*>("tmrNewDateTime");
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(date->text(), stampDateText(QDate::currentDate()));
+    EXPECT_FALSE(time->text().contains("UTC"));
+    const QString first = time->text();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return time->text() != first; }, 5000));
+
+    time->clear();
+    QTest::keyClicks(time, "12:00:00");
+    win->setFocus(); // the user has typed and moved on
+    QSignalSpy ticks(clock, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(3000));
+    EXPECT_EQ(time->text(), QStringLiteral("12:00:00"));
+}
+
+TEST_F(MainWindowTest, AnAddressNoBrowserOpensIsGivenToOpenByHand) {
+    start();
+    QStringList asked;
+    dialogs.services().setAddressOpener([&](const QString& a) {
+        asked << a;
+        return false; // no browser here
+    });
+    dialogs->expect(" ERROR !", common::MsgAnswer::Ok);
+    menuEntry("mnuDebug", "Open - Background Color Gradients...")->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    EXPECT_TRUE(dialogs->shown()[0].text.startsWith("No web browser could be started."));
+    EXPECT_TRUE(dialogs->shown()[0].text.endsWith(asked[0]));
+    dialogs.verify();
 }

@@ -1,0 +1,110 @@
+// Every window of the shell, at the default font and at 150 %: nothing
+// clipped, nothing outside, no labels or buttons on top of each other. Each
+// window leaves a picture in <build>/window-shots/ for a person to look at.
+#include "tests/quorrel/shell/MainWindowFixture.h"
+
+#include "quorrel/shell/ui/AboutWindow.h"
+#include "quorrel/shell/ui/HelpWindow.h"
+#include "quorrel/shell/ui/PreferencesWindow.h"
+#include "quorrel/shell/ui/SplashWindow.h"
+#include "tests/support/WindowFit.h"
+
+#include <QAbstractItemView>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+
+using namespace quorrel;
+using testing_support::saveWindowShot;
+using testing_support::ScaledFont;
+using testing_support::windowMisfits;
+
+namespace {
+
+// the status a preview leaves: long, and with an address that has no blanks
+const QString kPreviewStatus =
+    QStringLiteral(" Test-Running:  PHP file as source - Local System Files - Not protected   "
+                   "http://localhost:8080/site/slideshow/Summer_Holidays_in_the_Mountains_2024/_tmp_url.php");
+
+} // namespace
+
+class WindowFitTest : public MainWindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        font = std::make_unique<ScaledFont>(GetParam() / 100.0);
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        font.reset();
+    }
+    QString shotName(const QString& window) const {
+        return QStringLiteral("quorrel-%1-%2").arg(window).arg(GetParam());
+    }
+    // the window's faults, and its picture under the name given
+    void expectFits(QWidget* window, const QString& name) {
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        QCoreApplication::processEvents();
+        saveWindowShot(window, shotName(name));
+        const QStringList faults = windowMisfits(window);
+        EXPECT_TRUE(faults.isEmpty())
+            << name.toStdString() << " at " << GetParam() << " %:\n  " << faults.join("\n  ").toStdString();
+    }
+
+    std::unique_ptr<ScaledFont> font;
+};
+
+TEST_P(WindowFitTest, MainWindowInEachMode) {
+    start();
+    expectFits(win.get(), "main");
+
+    // a long status must not widen its column and push the buttons out
+    state->InfoLine.setText(kPreviewStatus);
+    expectFits(win.get(), "main-after-preview");
+
+    state->setMode(Mode::BatchDateTime);
+    expectFits(win.get(), "batch-datetime");
+    state->setMode(Mode::BatchTitles);
+    expectFits(win.get(), "batch-titles");
+    state->setMode(Mode::Image);
+}
+
+TEST_P(WindowFitTest, MainWindowGrowsItsListsWhenMadeLarger) {
+    start();
+    auto* files = child<QAbstractItemView>("File1");
+    auto* java = child<QAbstractItemView>("List1");
+    const QSize filesBefore = files->size();
+    const QSize javaBefore = java->size();
+    win->resize(win->size() + QSize(300, 200));
+    QCoreApplication::processEvents();
+    EXPECT_GT(files->height(), filesBefore.height());
+    EXPECT_GT(java->height(), javaBefore.height());
+    EXPECT_GT(files->width() + java->width(), filesBefore.width() + javaBefore.width());
+    expectFits(win.get(), "main-larger");
+}
+
+TEST_P(WindowFitTest, SmallWindows) {
+    start();
+    menuEntry("mnuHelp", "About...")->trigger();
+    expectFits(win->findChild<AboutWindow*>(), "about");
+
+    menuEntry("mnuHelp", "User Manual...")->trigger();
+    expectFits(win->findChild<HelpWindow*>(), "help");
+
+    win->findChild<QAction*>("mnuPreferences")->trigger();
+    expectFits(win->findChild<PreferencesWindow*>(), "preferences");
+}
+
+TEST_P(WindowFitTest, Splash) {
+    auto* splash = new SplashWindow; // deletes itself when it closes
+    QPointer<SplashWindow> alive(splash);
+    splash->start();
+    expectFits(splash, "splash");
+    splash->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WindowFitTest, ::testing::Values(100, 150),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param);
+                         });

@@ -29,6 +29,16 @@ QString previewAddress(const QString& slideshowFolder, const QString& documentRo
     return QStringLiteral("http://") + address;
 }
 
+bool openAddressOrSay(const common::Services& services, const QString& address) {
+    if (services.openAddress(address))
+        return true;
+    services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
+                              QStringLiteral("No web browser could be started.     \n\n"
+                                             "Open this address by hand:     \n") +
+                                  address);
+    return false;
+}
+
 QString Slideshow_TestRun(QuorrelState& s, LocalServer& server, bool useGivenGradient,
                           const QString& gradientFile) {
     QString suffix = QStringLiteral(" - Not protected");
@@ -65,7 +75,7 @@ QString Slideshow_TestRun(QuorrelState& s, LocalServer& server, bool useGivenGra
         return {};
     }
     const QString address = previewAddress(s.ss.Path, s.ApacheDocumentRoot, s.ApacheLocalServer);
-    s.services().openAddress(address);
+    openAddressOrSay(s.services(), address);
     s.services().letEventsRun();
     return address;
 }

@@ -1,4 +1,5 @@
 #include "quorrel/shell/ui/MenuController.h"
+#include "quorrel/project/Preview.h"
 
 #include "common/Dialogs.h"
 #include "common/ui/WindowPlacement.h"
@@ -121,7 +122,7 @@ void MenuController::buildDebugMenu(QMenuBar* bar) {
             [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
     connect(debugMenu->addAction(QStringLiteral("Open - Background Color &Gradients...")),
             &QAction::triggered, this,
-            [this] { openAddressOrSay(gradientsPageAddress(m_state.services())); });
+            [this] { openAddressOrSay(m_state.services(), gradientsPageAddress(m_state.services())); });
     debugMenu->addSeparator();
     entry(QStringLiteral("&Import - All seven  jas_N-col.css files..."), 14);
 }
@@ -214,14 +215,6 @@ void MenuController::startCompanionOrSay(const QString& program, const QStringLi
                                                            "It was expected at: %2     ")
                                                 .arg(program, companionPath(m_state.services(), program)));
     }
-}
-
-void MenuController::openAddressOrSay(const QString& address) {
-    if (!m_state.services().openAddress(address))
-        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
-                                            QStringLiteral("No web browser could be started.     \n\n"
-                                                           "Open this address by hand:     \n") +
-                                                address);
 }
 
 void MenuController::showPreferences() {

@@ -34,7 +34,6 @@ public:
     void debugItemClicked(int entry);
     void startCompanionOrSay(const QString& program, const QStringList& args);
     // opens a web address in the browser, or says that none could be started and gives the address
-    void openAddressOrSay(const QString& address);
 
 Q_SIGNALS:
     void saveRequested();

@@ -124,6 +124,13 @@ TEST_F(ProjectTest, TestRunWritesTheCopyAndOpensTheAddress) {
     EXPECT_EQ(bytes(folder + "_layout/background_gradient.jpg"),
               bytes(templatePath(state.services(), "background_gradient_blue.jpg")));
 
+    // no browser could be started: the address is given to open by hand
+    dialogs->expect(" PROTECTION SETTING IGNORED!", MsgAnswer::Ok);
+    dialogs->expect(" ERROR !", MsgAnswer::Ok,
+                    "No web browser could be started.     \n\nOpen this address by hand:     \n" + address);
+    EXPECT_EQ(Slideshow_TestRun(state, server, false, QString()), address);
+    dialogs.verify();
+
     state.ss.PHPfile = folder + "missing.php";
     state.values.Protected = false;
     EXPECT_TRUE(Slideshow_TestRun(state, server, false, QString()).isEmpty());

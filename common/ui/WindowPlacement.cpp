@@ -27,6 +27,12 @@ void centreWindow(QWidget* window, const QWidget* over) {
     window->ensurePolished();
     if (QLayout* layout = window->layout())
         layout->activate();
+    // a window that belongs to another and is larger than the screen gives way,
+    // as far as its contents allow (a main window keeps its default size)
+    const QSize border = window->frameGeometry().size() - window->size();
+    if (anchor && area.isValid() &&
+        (window->frameGeometry().width() > area.width() || window->frameGeometry().height() > area.height()))
+        window->resize(window->size().boundedTo(area.size() - border).expandedTo(window->minimumSize()));
     QRect frame = window->frameGeometry();
     frame.moveCenter(target.center());
     if (area.isValid()) {

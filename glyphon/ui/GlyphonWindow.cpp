@@ -3,11 +3,11 @@
 #include "common/Palette.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/WindowPlacement.h"
 #include "glyphon/GlyphonText.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/ui/SaveJpegDialog.h"
 #include "quorrel/editing/ui/PathLabel.h"
-#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/settings/QuorrelSettings.h"
 
 #include <QApplication>
@@ -307,7 +307,7 @@ void GlyphonWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) { // where it first opens; the user may move it afterwards
         m_placed = true;
-        quorrel::placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+        common::centreWindow(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
 }
 

@@ -3,10 +3,10 @@
 #include "common/TextFile.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/WindowPlacement.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/cJpeg.h"
-#include "quorrel/editing/ui/WindowPlace.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -108,7 +108,7 @@ void SaveJpegDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_placed) { // where it first opens; the user may move it afterwards
         m_placed = true;
-        quorrel::placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+        common::centreWindow(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
 }
 

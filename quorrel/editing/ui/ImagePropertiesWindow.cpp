@@ -2,9 +2,9 @@
 
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlacement.h"
 #include "quorrel/editing/ui/PathLabel.h"
 #include "quorrel/editing/ui/PictureWindows.h"
-#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/imageinfo/ImageFolder.h"
 #include "quorrel/project/QuorrelState.h"
 
@@ -90,7 +90,7 @@ void ImagePropertiesWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) { // where it first opens; the user may move it afterwards
         m_placed = true;
-        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+        common::centreWindow(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
 }
 

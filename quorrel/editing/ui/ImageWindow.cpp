@@ -3,13 +3,13 @@
 #include "common/Dialogs.h"
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlacement.h"
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/Legends.h"
 #include "quorrel/editing/ThumbnailGrid.h"
 #include "quorrel/editing/ui/LegendBox.h"
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
-#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/project/JavaList.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
@@ -229,7 +229,7 @@ void ImageWindow::openViewer(const QString& name, Source source) {
     m_included = record >= 0 && size_t(record) < m_state.javaRecords.size() &&
                  m_state.javaRecords[size_t(record)].Included;
     resize(common::tw(9990), common::tw(7425));
-    placeCentred(this, m_owner.mainWindow());
+    common::centreWindow(this, m_owner.mainWindow());
     m_picture->setGeometry(0, 0, width(), height());
     setNameLabel(u' ' + name + u' ', m_included ? common::palette::css(common::palette::BlueLightG)
                                                 : common::palette::css(common::palette::RepairedRed));

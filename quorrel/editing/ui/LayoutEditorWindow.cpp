@@ -3,10 +3,10 @@
 #include "common/Dialogs.h"
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlacement.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
 #include "quorrel/editing/ui/PathLabel.h"
 #include "quorrel/editing/ui/PictureWindows.h"
-#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/project/Gradients.h"
 #include "quorrel/project/LocalServer.h"
 #include "quorrel/project/Preview.h"
@@ -681,7 +681,7 @@ void LayoutEditorWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) { // where it first opens; the user may move it afterwards
         m_placed = true;
-        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+        common::centreWindow(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
 }
 

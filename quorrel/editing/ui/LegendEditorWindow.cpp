@@ -3,11 +3,11 @@
 #include "common/Dialogs.h"
 #include "common/Palette.h"
 #include "common/ui/Twips.h"
+#include "common/ui/WindowPlacement.h"
 #include "quorrel/editing/Legends.h"
 #include "quorrel/editing/ui/LegendBox.h"
 #include "quorrel/editing/ui/LegendPreviewWindow.h"
 #include "quorrel/editing/ui/PictureWindows.h"
-#include "quorrel/editing/ui/WindowPlace.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
@@ -407,7 +407,7 @@ void LegendEditorWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) { // where it first opens; the user may move it afterwards
         m_placed = true;
-        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+        common::centreWindow(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "common/Platform.h"
 #include "common/TextFile.h"
 #include "common/ui/Twips.h"
-#include "quorrel/editing/ui/WindowPlace.h"
+#include "common/ui/WindowPlacement.h"
 #include "quorrel/project/Templates.h"
 
 #include <QDateTime>
@@ -59,7 +59,7 @@ void LegendPreviewWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) { // where it first opens; the user may move it afterwards
         m_placed = true;
-        placeCentred(this, parentWidget() ? parentWidget()->window() : nullptr);
+        common::centreWindow(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
 }
 

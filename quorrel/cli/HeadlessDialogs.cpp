@@ -2,16 +2,13 @@
 
 namespace quorrel::cli {
 
-common::MsgAnswer HeadlessDialogs::message(common::MsgIcon icon, common::MsgButtons buttons,
-                                           const QString& title, const QString& text,
-                                           std::optional<common::MsgAnswer>) {
-    m_told.messages.append({icon, title, text, buttons});
+common::MsgAnswer HeadlessDialogs::message(common::MsgIcon, common::MsgButtons buttons, const QString&,
+                                           const QString&, std::optional<common::MsgAnswer>) {
     return common::escapeButtonOf(buttons);
 }
 
-common::MsgAnswer HeadlessDialogs::ask(common::MsgIcon icon, common::MsgButtons buttons, const QString& title,
-                                       const QString& text, std::optional<common::MsgAnswer>) {
-    m_told.messages.append({icon, title, text, buttons});
+common::MsgAnswer HeadlessDialogs::ask(common::MsgIcon, common::MsgButtons, const QString&, const QString&,
+                                       std::optional<common::MsgAnswer>) {
     return common::MsgAnswer::Dismissed;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 #include "common/Dialogs.h"
-#include "common/Report.h"
 
 namespace quorrel::cli {
 
-// The dialogs of a program without windows: every message is kept for the
-// report, and every question gets the answer Esc would give (Cancel, No,
-// Abort, or no button at all for a question that could lose work; no input,
-// no file, no folder): nothing changes that the user did not ask for.
+// The dialogs of a program without windows. The logic tells through its
+// reports, so a message shows nothing; every question gets the answer Esc
+// would give (Cancel, No, Abort, or no button at all for a question that could
+// lose work; no input, no file, no folder): nothing changes that the user did
+// not ask for.
 class HeadlessDialogs : public common::Dialogs {
 public:
     common::MsgAnswer message(common::MsgIcon icon, common::MsgButtons buttons, const QString& title,
@@ -19,12 +19,6 @@ public:
     QStringList openFiles(const common::FileDialogRequest& request) override;
     QString saveFile(const common::FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
-
-    // what the boxes would have said, in order
-    const common::Report& told() const { return m_told; }
-
-private:
-    common::Report m_told;
 };
 
 } // namespace quorrel::cli

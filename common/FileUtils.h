@@ -39,4 +39,17 @@ QStringList listSubfolders(const QString& folder);
 // false when the source is missing or the copy fails, with the reason in `error`.
 bool File_CopyReplacing(const QString& from, const QString& to, QString* error = nullptr);
 
+// Renames a file without ever replacing another: false, with the reason, when
+// `to` names an existing file. A rename that changes only the letter case works
+// on case-sensitive and case-insensitive file systems alike.
+bool File_RenameNoReplace(const QString& from, const QString& to, QString* error = nullptr);
+
+// Copies a file to a name that must be free: the copy is made under a temporary
+// name beside the target and renamed into place when whole, never over a file
+// that appeared meanwhile; nothing is left behind on failure.
+bool File_CopyNoReplace(const QString& from, const QString& to, QString* error = nullptr);
+
+// Moves a file to the desktop's trash where there is one, else deletes it.
+bool File_Discard(const QString& path, QString* error = nullptr);
+
 } // namespace common

@@ -236,7 +236,8 @@ bool File_CopyNoReplace(const QString& from, const QString& to, QString* error) 
     if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
         return fail(error, errnoText(EEXIST));
     const QFileInfo target(to);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
     temp.setAutoRemove(false);
     if (!temp.open())
         return fail(error, temp.errorString());

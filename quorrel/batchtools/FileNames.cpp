@@ -177,8 +177,9 @@ CorrectAllReport FileName_CorrectAll(const QString& folder, const QStringList& n
             result.failedName = name;
             result.failure = why;
             result.report.add(common::MsgIcon::Error, QStringLiteral(" FILENAMES NOT CORRECTED !"),
-                              QStringLiteral("The file: ") + name + QStringLiteral("\r\ncould not be renamed to: ") +
-                                  corrected + QStringLiteral("\r\n\r\n") + why + QStringLiteral("\r\n\r\n") +
+                              QStringLiteral("The file: ") + name +
+                                  QStringLiteral("\r\ncould not be renamed to: ") + corrected +
+                                  QStringLiteral("\r\n\r\n") + why + QStringLiteral("\r\n\r\n") +
                                   QString::number(result.renamed.size()) +
                                   QStringLiteral(" Filenames were corrected before."));
             return result;
@@ -217,17 +218,19 @@ SingleRename FileName_RenameOne(const QString& folder, const QStringList& names,
         return result;
     if (newName.isEmpty() || onlyDots(newName)) {
         result.verdict = RenameVerdict::Invalid;
-        result.report.add(common::MsgIcon::Warning, QStringLiteral(" FILENAME NOT VALID !"),
-                          QStringLiteral("The filename: %1 is not valid.\r\n\r\nPlease choose a different new filename.")
-                              .arg(typed));
+        result.report.add(
+            common::MsgIcon::Warning, QStringLiteral(" FILENAME NOT VALID !"),
+            QStringLiteral("The filename: %1 is not valid.\r\n\r\nPlease choose a different new filename.")
+                .arg(typed));
         return result;
     }
     for (const QString& other : names) {
         if (other != current && other.compare(newName, Qt::CaseInsensitive) == 0) {
             result.verdict = RenameVerdict::Taken;
-            result.report.add(common::MsgIcon::Warning, QStringLiteral(" FILENAME ALREADY USED !"),
-                              QStringLiteral("The filename: ") + newName +
-                                  QStringLiteral(" is already in use.\r\n\r\nPlease choose a different new filename."));
+            result.report.add(
+                common::MsgIcon::Warning, QStringLiteral(" FILENAME ALREADY USED !"),
+                QStringLiteral("The filename: ") + newName +
+                    QStringLiteral(" is already in use.\r\n\r\nPlease choose a different new filename."));
             return result;
         }
     }
@@ -235,7 +238,8 @@ SingleRename FileName_RenameOne(const QString& folder, const QStringList& names,
     if (!common::File_RenameNoReplace(inFolder(folder, current), inFolder(folder, newName), &why)) {
         result.verdict = RenameVerdict::Failed;
         result.report.add(common::MsgIcon::Error, QStringLiteral(" FILE NOT RENAMED !"),
-                          QStringLiteral("The file: %1\r\ncould not be renamed to: %2\r\n\r\n%3").arg(current, newName, why));
+                          QStringLiteral("The file: %1\r\ncould not be renamed to: %2\r\n\r\n%3")
+                              .arg(current, newName, why));
         return result;
     }
     result.verdict = RenameVerdict::Renamed;

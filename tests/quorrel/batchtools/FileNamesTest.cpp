@@ -116,23 +116,24 @@ TEST(CorrectAll, NothingToCorrect) {
     EXPECT_TRUE(loud.ok());
     EXPECT_TRUE(loud.renamed.isEmpty());
     EXPECT_EQ(loud.report.messages,
-              (QList<ReportMessage>{
-                  {MsgIcon::Information, " FILENAMES OK", "None of the Filenames contain illegal characters."}}));
+              (QList<ReportMessage>{{MsgIcon::Information, " FILENAMES OK",
+                                     "None of the Filenames contain illegal characters."}}));
     EXPECT_TRUE(FileName_CorrectAll(slashed(dir), names, true).report.isEmpty());
     EXPECT_EQ(filesOf(dir.path()), (QStringList{"Photo.Jpg", "a.jpg", "b.png"}));
 }
 
 TEST(CorrectAll, ATakenNameGetsASuffixAndNothingIsOverwritten) {
     QTemporaryDir dir;
-    const QStringList names{"IMG.JPG", "img.jpg", "photo.JPG", "What.jpg", "what?.jpg", "x(1).jpg", "x-1-.jpg"};
+    const QStringList names{"IMG.JPG",   "img.jpg",  "photo.JPG", "What.jpg",
+                            "what?.jpg", "x(1).jpg", "x-1-.jpg"};
     makeFiles(dir, names);
     const CorrectAllReport result = FileName_CorrectAll(slashed(dir), names, true);
     ASSERT_TRUE(result.ok()) << result.failure.toStdString();
     EXPECT_EQ(result.renamed, (QList<NameChange>{
-                                  {"IMG.JPG", "IMG_01.jpg"},     // "img.jpg" is there in another case
-                                  {"photo.JPG", "photo.jpg"},    // its own name in another case is no collision
+                                  {"IMG.JPG", "IMG_01.jpg"},  // "img.jpg" is there in another case
+                                  {"photo.JPG", "photo.jpg"}, // its own name in another case is no collision
                                   {"what?.jpg", "what_03.jpg"}, // "What.jpg" holds "what.jpg"
-                                  {"x(1).jpg", "x-1-_06.jpg"},   // "x-1-.jpg" holds it exactly
+                                  {"x(1).jpg", "x-1-_06.jpg"},  // "x-1-.jpg" holds it exactly
                               }));
     EXPECT_TRUE(result.report.isEmpty()); // silent
     EXPECT_EQ(filesOf(dir.path()).size(), names.size());
@@ -146,7 +147,8 @@ TEST(CorrectAll, StopsAtTheFirstRefusedRename) {
     // "gone?.jpg" was listed but has left the folder since
     QTemporaryDir dir;
     makeFiles(dir, {"a?.jpg", "z?.jpg"});
-    const CorrectAllReport result = FileName_CorrectAll(slashed(dir), {"a?.jpg", "gone?.jpg", "z?.jpg"}, true);
+    const CorrectAllReport result =
+        FileName_CorrectAll(slashed(dir), {"a?.jpg", "gone?.jpg", "z?.jpg"}, true);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.renamed, (QList<NameChange>{{"a?.jpg", "a.jpg"}}));
     EXPECT_EQ(result.failedName, "gone?.jpg");
@@ -155,7 +157,8 @@ TEST(CorrectAll, StopsAtTheFirstRefusedRename) {
     const ReportMessage& m = result.report.messages.first();
     EXPECT_EQ(m.icon, MsgIcon::Error);
     EXPECT_EQ(m.title, " FILENAMES NOT CORRECTED !");
-    for (const QString& part : {QString("gone?.jpg"), QString("gone.jpg"), result.failure, QString("1 Filenames")})
+    for (const QString& part :
+         {QString("gone?.jpg"), QString("gone.jpg"), result.failure, QString("1 Filenames")})
         EXPECT_TRUE(m.text.contains(part)) << m.text.toStdString();
     EXPECT_EQ(filesOf(dir.path()), (QStringList{"a.jpg", "z?.jpg"}));
 }
@@ -170,22 +173,53 @@ TEST(RenameOne, Answers) {
         MsgIcon icon;
         QString title; // empty: no message
     } rows[] = {
-        {"a.jpg", "new (1).JPG", RenameVerdict::Renamed, "new -1-.jpg", {"B.jpg", "c.jpg", "new -1-.jpg"}, {}, ""},
+        {"a.jpg",
+         "new (1).JPG",
+         RenameVerdict::Renamed,
+         "new -1-.jpg",
+         {"B.jpg", "c.jpg", "new -1-.jpg"},
+         {},
+         ""},
         {"a.jpg", "A.jpg", RenameVerdict::Renamed, "A.jpg", {"A.jpg", "B.jpg", "c.jpg"}, {}, ""},
         {"B.jpg", "b.jpg", RenameVerdict::Renamed, "b.jpg", {"a.jpg", "b.jpg", "c.jpg"}, {}, ""},
         // nothing leaves the folder
         {"a.jpg", "../x.jpg", RenameVerdict::Renamed, "..x.jpg", {"..x.jpg", "B.jpg", "c.jpg"}, {}, ""},
         {"a.jpg", "  ", RenameVerdict::Unchanged, "", {"B.jpg", "a.jpg", "c.jpg"}, {}, ""},
         {"a.jpg", " a.jpg ", RenameVerdict::Unchanged, "a.jpg", {"B.jpg", "a.jpg", "c.jpg"}, {}, ""},
-        {"a.jpg", "b.JPG", RenameVerdict::Taken, "b.jpg", {"B.jpg", "a.jpg", "c.jpg"}, MsgIcon::Warning,
+        {"a.jpg",
+         "b.JPG",
+         RenameVerdict::Taken,
+         "b.jpg",
+         {"B.jpg", "a.jpg", "c.jpg"},
+         MsgIcon::Warning,
          " FILENAME ALREADY USED !"},
-        {"a.jpg", "C.jpg", RenameVerdict::Taken, "C.jpg", {"B.jpg", "a.jpg", "c.jpg"}, MsgIcon::Warning,
+        {"a.jpg",
+         "C.jpg",
+         RenameVerdict::Taken,
+         "C.jpg",
+         {"B.jpg", "a.jpg", "c.jpg"},
+         MsgIcon::Warning,
          " FILENAME ALREADY USED !"},
-        {"a.jpg", "..", RenameVerdict::Invalid, "..", {"B.jpg", "a.jpg", "c.jpg"}, MsgIcon::Warning,
+        {"a.jpg",
+         "..",
+         RenameVerdict::Invalid,
+         "..",
+         {"B.jpg", "a.jpg", "c.jpg"},
+         MsgIcon::Warning,
          " FILENAME NOT VALID !"},
-        {"a.jpg", "/", RenameVerdict::Invalid, "", {"B.jpg", "a.jpg", "c.jpg"}, MsgIcon::Warning,
+        {"a.jpg",
+         "/",
+         RenameVerdict::Invalid,
+         "",
+         {"B.jpg", "a.jpg", "c.jpg"},
+         MsgIcon::Warning,
          " FILENAME NOT VALID !"},
-        {"gone.jpg", "x.jpg", RenameVerdict::Failed, "x.jpg", {"B.jpg", "a.jpg", "c.jpg"}, MsgIcon::Error,
+        {"gone.jpg",
+         "x.jpg",
+         RenameVerdict::Failed,
+         "x.jpg",
+         {"B.jpg", "a.jpg", "c.jpg"},
+         MsgIcon::Error,
          " FILE NOT RENAMED !"},
     };
     for (const auto& r : rows) {
@@ -223,7 +257,8 @@ TEST(RenameOne, MessageTexts) {
               "The filename: B.jpg is already in use.\r\n\r\nPlease choose a different new filename.");
     const SingleRename invalid = FileName_RenameOne(slashed(dir), {"a.jpg", "b.jpg"}, "a.jpg", " ... ");
     ASSERT_EQ(invalid.report.messages.size(), 1);
-    EXPECT_TRUE(invalid.report.messages.first().text.contains("...")) << invalid.report.messages.first().text.toStdString();
+    EXPECT_TRUE(invalid.report.messages.first().text.contains("..."))
+        << invalid.report.messages.first().text.toStdString();
     const SingleRename failed = FileName_RenameOne(slashed(dir), {"a.jpg", "b.jpg"}, "gone.jpg", "x.jpg");
     ASSERT_EQ(failed.report.messages.size(), 1);
     for (const char* part : {"gone.jpg", "x.jpg", "No such file"})

@@ -96,7 +96,8 @@ TEST(FolderRules, LowerImageExtensionsKeepsNamesApartByMoreThanCase) {
         FileNames_LowerImageExtensions(common::Services(), dir.path(), QStringList{"a.JPG", "c.GIF"});
     EXPECT_EQ(fix.renamed, QStringList{"c.GIF"});
     EXPECT_EQ(fix.refused, QStringList{"a.JPG"});
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"A.jpg", "a.JPG", "b.PNG", "c.gif"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"A.jpg", "a.JPG", "b.PNG", "c.gif"}));
 }
 
 TEST(FolderRules, ListsMatchPatternsWithoutRegardToCaseSorted) {

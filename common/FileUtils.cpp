@@ -7,7 +7,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace common {
 namespace {
@@ -46,6 +54,64 @@ QStringList entries(const QString& folder, QDir::Filters filter, const QStringLi
     dir.setNameFilters(filters);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     return dir.entryList();
+}
+
+QString errnoText(int e) {
+    if (e == EEXIST)
+        return QStringLiteral("a file of that name exists already");
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+// One rename that never replaces: 0 or the errno. The kernel does it at once
+// where the file system knows RENAME_NOREPLACE; elsewhere a hard link claims
+// the new name (failing when it is taken); where there are no hard links
+// either (vfat) only a check before a plain rename is left.
+int renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int e = errno;
+    if (e != EINVAL && e != ENOSYS && e != ENOTSUP && e != EOPNOTSUPP)
+        return e;
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return 0;
+        e = errno;
+        ::unlink(to.constData());
+        return e;
+    }
+    e = errno;
+    if (e != EPERM && e != ENOTSUP && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS)
+        return e;
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+bool sameFile(const QByteArray& a, const QByteArray& b) {
+    struct stat sa, sb;
+    return ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// A free name beside `path` for a moment's use.
+QString temporaryNameBeside(const QString& path) {
+    const QFileInfo fi(path);
+    for (int attempt = 0;; ++attempt) {
+        const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                                  QStringLiteral(".rename-%1-%2").arg(::getpid()).arg(attempt);
+        struct stat st;
+        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0)
+            return candidate;
+    }
+}
+
+bool fail(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+    return false;
 }
 
 } // namespace
@@ -133,6 +199,83 @@ bool File_CopyReplacing(const QString& from, const QString& to, QString* error) 
     }
     // through a temporary file: the old copy stays whole until the new one is
     return writeFileAtomically(to, source.readAll(), error);
+}
+
+bool File_RenameNoReplace(const QString& from, const QString& to, QString* error) {
+    if (from == to)
+        return true;
+    const QByteArray f = QFile::encodeName(from);
+    const QByteArray t = QFile::encodeName(to);
+    const QFileInfo fromInfo(from), toInfo(to);
+    // On a case-insensitive file system the new spelling of the same name is
+    // "taken" by the file itself: step aside to a temporary name first. Only
+    // for a change of letter case, so that a second hard link is never taken
+    // for the file itself.
+    if (fromInfo.absolutePath() == toInfo.absolutePath() &&
+        fromInfo.fileName().compare(toInfo.fileName(), Qt::CaseInsensitive) == 0 && sameFile(f, t)) {
+        const QByteArray temp = QFile::encodeName(temporaryNameBeside(from));
+        if (const int e = renameNoReplace(f, temp))
+            return fail(error, errnoText(e));
+        if (const int e = renameNoReplace(temp, t)) {
+            renameNoReplace(temp, f);
+            return fail(error, errnoText(e));
+        }
+        return true;
+    }
+    if (const int e = renameNoReplace(f, t))
+        return fail(error, errnoText(e));
+    return true;
+}
+
+bool File_CopyNoReplace(const QString& from, const QString& to, QString* error) {
+    QFile source(from);
+    if (!QFileInfo(from).isFile())
+        return fail(error, QStringLiteral("%1 is not a file that can be read").arg(from));
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(error, source.errorString());
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return fail(error, errnoText(EEXIST));
+    const QFileInfo target(to);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    temp.setAutoRemove(false);
+    if (!temp.open())
+        return fail(error, temp.errorString());
+    const QString tempName = temp.fileName();
+    const auto discard = [&](const QString& why) {
+        temp.close();
+        QFile::remove(tempName);
+        return fail(error, why.isEmpty() ? QStringLiteral("the copy could not be written") : why);
+    };
+    temp.setPermissions(source.permissions());
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (temp.write(chunk) != chunk.size())
+            return discard(temp.errorString());
+    }
+    if (source.error() != QFileDevice::NoError)
+        return discard(source.errorString());
+    if (!temp.flush() || ::fsync(temp.handle()) != 0)
+        return discard(temp.errorString());
+    temp.close();
+    QString why;
+    if (!File_RenameNoReplace(tempName, to, &why)) {
+        QFile::remove(tempName);
+        return fail(error, why);
+    }
+    return true;
+}
+
+bool File_Discard(const QString& path, QString* error) {
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink())
+        return fail(error, errnoText(ENOENT));
+    if (QFile::moveToTrash(path))
+        return true;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    return fail(error, file.errorString());
 }
 
 } // namespace common

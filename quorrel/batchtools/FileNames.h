@@ -35,10 +35,10 @@ struct NameChange {
 };
 
 struct CorrectAllReport {
-    QList<NameChange> renamed;    // in the order made
-    QString failedName, failure;  // the first rename the file system refused, and its reason
+    QList<NameChange> renamed;   // in the order made
+    QString failedName, failure; // the first rename the file system refused, and its reason
     bool ok() const { return failedName.isEmpty(); }
-    common::Report report;        // the closing message (unless silent), or the failure
+    common::Report report; // the closing message (unless silent), or the failure
 };
 // Corrects the name of every file of `names` (the folder's file list, walked as
 // a snapshot) in `folder` (ending in "/"). A corrected name that another file
@@ -50,9 +50,9 @@ CorrectAllReport FileName_CorrectAll(const QString& folder, const QStringList& n
 enum class RenameVerdict {
     Unchanged, // empty answer, or the same name: nothing to do
     Renamed,
-    Taken,     // another file holds the name (letter case ignored)
-    Invalid,   // nothing usable is left of the answer ("", ".", "..")
-    Failed     // the file system refused; the report says why
+    Taken,   // another file holds the name (letter case ignored)
+    Invalid, // nothing usable is left of the answer ("", ".", "..")
+    Failed   // the file system refused; the report says why
 };
 struct SingleRename {
     RenameVerdict verdict = RenameVerdict::Unchanged;

@@ -1,11 +1,12 @@
 #include "quorrel/shell/FolderRules.h"
 
+#include "common/FileUtils.h"
 #include "common/Platform.h"
 #include "common/Services.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -30,13 +31,21 @@ ExtensionFix FileNames_LowerImageExtensions(const common::Services& services, co
                                             const QStringList& names) {
     ExtensionFix result;
     const QDir dir(folder);
+    // Every spelling on disk, counted by its folded form: a case-sensitive file
+    // system may hold "a.JPG" beside "A.jpg", and renaming the one to "a.jpg"
+    // would leave two names that differ only by case.
+    QHash<QString, int> spellings;
+    QStringList all = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    all += names;
+    all.removeDuplicates();
+    for (const QString& n : std::as_const(all))
+        ++spellings[n.toCaseFolded()];
     for (const QString& name : names) {
         if (!hasUpperCaseImageExtension(name))
             continue;
         const QString newName = name.left(name.size() - 3) + name.right(3).toLower();
-        const QString target = dir.filePath(newName);
-        // QFile::rename never replaces an existing file, but say why
-        if (QFileInfo::exists(target) || !QFile::rename(dir.filePath(name), target))
+        if (spellings.value(newName.toCaseFolded()) > 1 ||
+            !common::File_RenameNoReplace(dir.filePath(name), dir.filePath(newName)))
             result.refused << name;
         else
             result.renamed << name;

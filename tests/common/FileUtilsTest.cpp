@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace common;
 using testing_support::writeFile;
@@ -82,4 +83,112 @@ TEST(DriveTypes, TextsAndCodes) {
     for (const auto& r : rows)
         EXPECT_EQ(Drive_TypeText(r.code), QString::fromLatin1(r.text));
     EXPECT_EQ(Drive_GetType("/no/such/place", platform::systemVolumes()), platform::DriveNoRoot);
+}
+
+namespace {
+
+// Every file of the folder, hidden ones (temporaries) included.
+QStringList allFiles(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QByteArray contents(const QString& path) {
+    return testing_support::UserFolders::readAll(path);
+}
+
+} // namespace
+
+TEST(RenameNoReplace, RenamesOnlyToAFreeName) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.jpg"), b = dir.filePath("b.jpg"), c = dir.filePath("c.jpg");
+    writeFile(a, "A");
+    writeFile(b, "B");
+
+    QString error;
+    EXPECT_FALSE(File_RenameNoReplace(a, b, &error));
+    EXPECT_EQ(error, "a file of that name exists already");
+    EXPECT_EQ(contents(a), "A");
+    EXPECT_EQ(contents(b), "B");
+
+    EXPECT_TRUE(File_RenameNoReplace(a, c, &error));
+    EXPECT_EQ(allFiles(dir.path()), (QStringList{"b.jpg", "c.jpg"}));
+    EXPECT_EQ(contents(c), "A");
+
+    EXPECT_TRUE(File_RenameNoReplace(c, c)); // the same name: nothing to do
+
+    error.clear();
+    EXPECT_FALSE(File_RenameNoReplace(dir.filePath("gone.jpg"), dir.filePath("d.jpg"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("d.jpg")));
+}
+
+TEST(RenameNoReplace, ChangesOnlyTheLetterCase) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.JPG"), "A");
+    ASSERT_TRUE(File_RenameNoReplace(dir.filePath("a.JPG"), dir.filePath("a.jpg")));
+    EXPECT_EQ(allFiles(dir.path()), QStringList{"a.jpg"});
+    EXPECT_EQ(contents(dir.filePath("a.jpg")), "A");
+}
+
+TEST(RenameNoReplace, AnotherFileInAnotherCaseIsNotReplaced) {
+    // Another file, or another hard link of the same file, under the other
+    // spelling is a name that is taken; only a file system that ignores case
+    // makes the two spellings one name.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("b.JPG"), "upper");
+    writeFile(dir.filePath("b.jpg"), "lower");
+    writeFile(dir.filePath("c.JPG"), "linked");
+    ASSERT_EQ(::link(QFile::encodeName(dir.filePath("c.JPG")).constData(),
+                     QFile::encodeName(dir.filePath("c.jpg")).constData()),
+              0);
+
+    QString error;
+    EXPECT_FALSE(File_RenameNoReplace(dir.filePath("b.JPG"), dir.filePath("b.jpg"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(File_RenameNoReplace(dir.filePath("c.JPG"), dir.filePath("c.jpg"), &error));
+    EXPECT_EQ(allFiles(dir.path()), (QStringList{"b.JPG", "b.jpg", "c.JPG", "c.jpg"}));
+    EXPECT_EQ(contents(dir.filePath("b.JPG")), "upper");
+    EXPECT_EQ(contents(dir.filePath("b.jpg")), "lower");
+}
+
+TEST(CopyNoReplace, CopiesToAFreeNameOnly) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.jpg");
+    QByteArray big(3 * 1024 * 1024 + 17, 'x'); // more than one read
+    big[5] = 'y';
+    writeFile(source, big);
+    writeFile(dir.filePath("taken.jpg"), "old");
+
+    QString error;
+    EXPECT_TRUE(File_CopyNoReplace(source, dir.filePath("copy.jpg"), &error)) << error.toStdString();
+    EXPECT_EQ(contents(dir.filePath("copy.jpg")), big);
+    EXPECT_EQ(contents(source), big);
+
+    EXPECT_FALSE(File_CopyNoReplace(source, dir.filePath("taken.jpg"), &error));
+    EXPECT_EQ(error, "a file of that name exists already");
+    EXPECT_EQ(contents(dir.filePath("taken.jpg")), "old");
+
+    error.clear();
+    EXPECT_FALSE(File_CopyNoReplace(dir.filePath("missing.jpg"), dir.filePath("new.jpg"), &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    error.clear();
+    EXPECT_FALSE(File_CopyNoReplace(source, dir.filePath("no-folder/new.jpg"), &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    // no temporary is left behind by any of them
+    EXPECT_EQ(allFiles(dir.path()), (QStringList{"copy.jpg", "source.jpg", "taken.jpg"}));
+}
+
+TEST(Discard, TheFileLeavesItsFolder) {
+    testing_support::UserFolders folders; // the trash, if any, is a temporary one
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.jpg"), "A");
+    writeFile(dir.filePath("b.jpg"), "B");
+    QString error;
+    EXPECT_TRUE(File_Discard(dir.filePath("a.jpg"), &error)) << error.toStdString();
+    EXPECT_EQ(allFiles(dir.path()), QStringList{"b.jpg"});
+
+    EXPECT_FALSE(File_Discard(dir.filePath("a.jpg"), &error));
+    EXPECT_FALSE(error.isEmpty());
 }

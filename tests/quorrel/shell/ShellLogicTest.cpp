@@ -85,6 +85,21 @@ TEST(FolderRules, LowerImageExtensionsNeverOverwrites) {
     EXPECT_EQ(kept.readAll(), QByteArray("CLASH.gif"));
 }
 
+TEST(FolderRules, LowerImageExtensionsKeepsNamesApartByMoreThanCase) {
+    // "a.JPG" may not become "a.jpg" while "A.jpg" is there: the folder would
+    // hold two names that a web server or another file system takes for one.
+    QTemporaryDir dir;
+    for (const char* n : {"a.JPG", "A.jpg", "b.PNG", "c.GIF"})
+        writeFile(dir.filePath(QString::fromLatin1(n)), n);
+    // the list holds only some of the files; the folder itself is asked too
+    const ExtensionFix fix =
+        FileNames_LowerImageExtensions(common::Services(), dir.path(), QStringList{"a.JPG", "c.GIF"});
+    EXPECT_EQ(fix.renamed, QStringList{"c.GIF"});
+    EXPECT_EQ(fix.refused, QStringList{"a.JPG"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"A.jpg", "a.JPG", "b.PNG", "c.gif"}));
+}
+
 TEST(FolderRules, ListsMatchPatternsWithoutRegardToCaseSorted) {
     QTemporaryDir dir;
     for (const char* n : {"b.JPG", "A.gif", "c.bmp", "d.png", "e.txt", ".hidden.jpg", "F.Jpg"})

@@ -13,6 +13,7 @@ constexpr QRgb GreyG = 0x505050;
 constexpr QRgb GreyLightG = 0xF0F0F0; // legend box without a slideshow, plain window backgrounds
 constexpr QRgb BlueBrightG = 0x0000D2;
 constexpr QRgb BlueDarkG = 0x154280;   // information texts
+constexpr QRgb FreeFolderBlue = 0x154380; // a new slideshow's folder that is free
 constexpr QRgb BlueLightG = 0xCFE2F9;  // a loaded slideshow, its buttons and legends
 constexpr QRgb GreenDarkG = 0x0D5C10;  // "favicon on tab", normal gradient direction
 constexpr QRgb GreenLightG = 0xDAFCA5; // legend block exported

@@ -87,7 +87,7 @@ int InsertImages(QuorrelState& s, const InsertOptions& o, int insertPoint) {
             break;
         JavaFileRecord& r = s.javaRecords[size_t(record)];
         r.Included = true;
-        if (r.Legend == QLatin1String("This image is NOT included in the Slideshow..!") || r.Legend.isEmpty())
+        if (r.Legend == kNotIncludedLegend || r.Legend.isEmpty())
             r.Legend = QStringLiteral("legend.");
         s.imageFiles.setSelectedQuietly(f, false);
         walked << name;

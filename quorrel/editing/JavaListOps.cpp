@@ -13,7 +13,7 @@
 namespace quorrel {
 namespace {
 
-const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
+const QString& kNotIncluded = kNotIncludedLegend;
 
 QStringList nonEmpty(const QStringList& in) {
     QStringList out;

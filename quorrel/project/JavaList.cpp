@@ -26,7 +26,7 @@ void realignRecords(QuorrelState& s) {
         records[size_t(i)] =
             byName.value(s.imageFiles.at(i).toLower(),
                          JavaFileRecord{s.imageFiles.at(i), false,
-                                        QStringLiteral("This image is NOT included in the Slideshow..!")});
+                                        kNotIncludedLegend});
         records[size_t(i)].Name = s.imageFiles.at(i);
     }
     s.setJavaRecords(std::move(records));

@@ -19,7 +19,7 @@ namespace quorrel {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
+const QString& kNotIncluded = kNotIncludedLegend;
 
 // Every line trimmed of spaces, each followed by CR LF.
 QString trimmedLines(const QString& text) {

@@ -40,6 +40,9 @@ struct SlideShowProject {
     QStringList unreadEntries;
 };
 
+// The legend of a picture that the slideshow does not show.
+inline const QString kNotIncludedLegend = QStringLiteral("This image is NOT included in the Slideshow..!");
+
 // One record per entry of the image file list, at the same index.
 struct JavaFileRecord {
     QString Name;

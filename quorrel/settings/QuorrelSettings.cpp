@@ -23,6 +23,7 @@ constexpr Entry kTable[] = {
     {Setting::SavePathBatch, "SavePathBatch", "~"},
     {Setting::OpenScriptPath, "OpenScriptPath", "~"},
     {Setting::SaveScriptPath, "SaveScriptPath", "~"},
+    {Setting::ImportNewImageFilesFolder, "ImportNewImageFilesFolder", ""},
     {Setting::ApacheDocumentRoot, "ApacheDocumentRoot", "~/_WEB_DESIGN"},
     {Setting::ApacheLocalServer, "ApacheLocalServer", "localhost:8080"},
     {Setting::ThumbnailOrientation, "ThumbnailOrientation", "1"},

@@ -15,6 +15,7 @@ enum class Setting {
     SavePathBatch,
     OpenScriptPath,
     SaveScriptPath,
+    ImportNewImageFilesFolder, // where pictures are imported from
     // web server and preferences
     ApacheDocumentRoot,
     ApacheLocalServer,

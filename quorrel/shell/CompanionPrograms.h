@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Report.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,8 @@ QString companionPath(const common::Services& services, const QString& program);
 // Starts the program from the program folder without waiting for it; false
 // when it is not there or does not start.
 bool startCompanion(const common::Services& services, const QString& program,
-                    const QStringList& arguments = {});
+                    const QStringList& arguments = {}, qint64* pid = nullptr);
+// " ERROR !": the program could not be started, and where it was expected.
+common::ReportMessage companionNotStartedMessage(const common::Services& services, const QString& program);
 
 } // namespace quorrel

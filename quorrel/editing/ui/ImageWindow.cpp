@@ -30,7 +30,7 @@
 namespace quorrel {
 namespace {
 
-const QString kNotIncluded = QStringLiteral("This image is NOT included in the Slideshow..!");
+const QString& kNotIncluded = kNotIncludedLegend;
 const int kThumbW = common::tw(kThumbWidthTwips), kThumbH = common::tw(kThumbHeightTwips);
 const QSize kEnlargedPicture(common::tw(9780), common::tw(7200));
 

@@ -11,12 +11,14 @@
 #include "quorrel/shell/ui/ControllerKit.h"
 #include "quorrel/shell/ui/MenuController.h"
 #include "quorrel/shell/ui/NavigationController.h"
+#include "quorrel/shell/ui/PictureFilesController.h"
 #include "quorrel/shell/ui/ProjectController.h"
 #include "quorrel/shell/ui/SlideshowEditingController.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -36,6 +38,10 @@ MainWindow::MainWindow(QuorrelState& state, QWidget* parent) : QMainWindow(paren
     m_batch = new BatchPanelsController(m_state, this);
     m_menus = new MenuController(m_state, this, menuBar());
     m_project = new ProjectController(m_state, this);
+    m_pictureFiles = new PictureFilesController(m_state, this, [this](const QString& folder) {
+        m_navigation->openFolder(folder);
+        return QDir::cleanPath(m_navigation->currentFolder()) == QDir::cleanPath(folder);
+    });
     buildFrame();
     wire();
     loadWindow();
@@ -133,6 +139,22 @@ void MainWindow::wire() {
     connect(project, &ProjectController::importPossible, menus, &MenuController::setImportEnabled);
     connect(project, &ProjectController::importPossible, edit, &SlideshowEditingController::setImportEnabled);
 
+    // pictures arriving in the folder and leaving it, new slideshows, file names
+    PictureFilesController* files = m_pictureFiles;
+    connect(menus, &MenuController::newSlideshowRequested, files, &PictureFilesController::newSlideshow);
+    connect(edit, &SlideshowEditingController::picturesImportRequested, files,
+            &PictureFilesController::importNewFiles);
+    connect(edit, &SlideshowEditingController::picturesDeleteRequested, files,
+            &PictureFilesController::deleteFiles);
+    connect(edit, &SlideshowEditingController::separatorRequested, files, &PictureFilesController::makeSeparator);
+    connect(edit, &SlideshowEditingController::fileNamesCorrectRequested, files,
+            &PictureFilesController::correctFileNames);
+    connect(edit, &SlideshowEditingController::fileRenameRequested, files, &PictureFilesController::renameFile);
+    connect(files, &PictureFilesController::renameButtonsWanted, edit,
+            &SlideshowEditingController::setRenameButtonsEnabled);
+    connect(files, &PictureFilesController::listsRefreshWanted, nav, &NavigationController::refreshLists);
+    connect(files, &PictureFilesController::slideshowMade, project, &ProjectController::importDataFromJavascript);
+
     // F5 reads the drives, folders and files again, as the lists show them
     auto* refresh = new QAction(QStringLiteral("Refresh Lists"), this);
     refresh->setObjectName(QStringLiteral("actRefreshLists"));
@@ -143,6 +165,7 @@ void MainWindow::wire() {
     auto remember = [this](QWidget* w) { m_windows.append(w); };
     connect(menus, &MenuController::windowOpened, this, remember);
     connect(edit, &SlideshowEditingController::windowOpened, this, remember);
+    connect(files, &PictureFilesController::windowOpened, this, remember);
 }
 
 void MainWindow::loadWindow() {

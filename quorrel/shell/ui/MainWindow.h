@@ -11,6 +11,7 @@ class BatchPanelsController;
 class LegendEditorWindow;
 class MenuController;
 class NavigationController;
+class PictureFilesController;
 class PictureWindows;
 class ProjectController;
 class SlideshowEditingController;
@@ -60,6 +61,7 @@ private:
     BatchPanelsController* m_batch = nullptr;
     MenuController* m_menus = nullptr;
     ProjectController* m_project = nullptr;
+    PictureFilesController* m_pictureFiles = nullptr;
 };
 
 } // namespace quorrel

@@ -86,7 +86,9 @@ void MenuController::buildSlideshowMenus(QMenuBar* bar) {
     importEntry = slideshowMenu->addAction(QStringLiteral("&Import Data From Javascript..."));
     importEntry->setObjectName(QStringLiteral("actImportJs"));
     connect(importEntry, &QAction::triggered, this, &MenuController::importRequested);
-    newSlideshowEntry = m_pending.addTo(slideshowMenu, QStringLiteral("&Create New Slideshow..."));
+    newSlideshowEntry = slideshowMenu->addAction(QStringLiteral("&Create New Slideshow..."));
+    newSlideshowEntry->setObjectName(QStringLiteral("actNewSlideshow"));
+    connect(newSlideshowEntry, &QAction::triggered, this, &MenuController::newSlideshowRequested);
     slideshowMenu->addSeparator();
     layoutEditorEntry = slideshowMenu->addAction(QStringLiteral("Open Sllideshow &Layout Editor..."));
     connect(layoutEditorEntry, &QAction::triggered, this, &MenuController::layoutEditorRequested);
@@ -209,12 +211,9 @@ void MenuController::debugItemClicked(int entry) {
 }
 
 void MenuController::startCompanionOrSay(const QString& program, const QStringList& args) {
-    if (!startCompanion(m_state.services(), program, args)) {
-        m_state.services().dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR !"),
-                                            QStringLiteral("The program %1 cannot be started.     \n\n"
-                                                           "It was expected at: %2     ")
-                                                .arg(program, companionPath(m_state.services(), program)));
-    }
+    if (!startCompanion(m_state.services(), program, args))
+        common::showReport(m_state.services().dialogs(),
+                           common::Report{{companionNotStartedMessage(m_state.services(), program)}});
 }
 
 void MenuController::showPreferences() {

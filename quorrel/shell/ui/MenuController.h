@@ -39,6 +39,7 @@ Q_SIGNALS:
     void saveRequested();
     void exitRequested();
     void importRequested();
+    void newSlideshowRequested();
     void legendItemChosen(int item);
     void layoutEditorRequested();
     void previewRequested();

@@ -169,9 +169,9 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
                         QString::fromLatin1(fileTips[i]));
         kit::paintButton(imageFileButtons[i], colors::YellowLightG);
         grid->addWidget(imageFileButtons[i], 2, i);
-        if (i < 2) // importing and deleting image files come with their own work
-            m_pending.mark(imageFileButtons[i]);
     }
+    connect(imageFileButtons[0], &QPushButton::clicked, this, [this] { Q_EMIT picturesImportRequested(true); });
+    connect(imageFileButtons[1], &QPushButton::clicked, this, [this] { Q_EMIT picturesDeleteRequested(true); });
     connect(imageFileButtons[2], &QPushButton::clicked, this, [this] {
         if (!javaListLoadedOrSay())
             return;
@@ -220,14 +220,16 @@ void SlideshowEditingController::buildBottomRow() {
     m_bottomRow = new QWidget;
     auto* bottom = new QHBoxLayout(m_bottomRow);
     bottom->setContentsMargins(0, 0, 0, 0);
-    fileNameButtons[0] =
-        kit::button(QStringLiteral("cmdValidateTitles_0"), QStringLiteral("Correct Illegal File Names"));
-    fileNameButtons[1] =
-        kit::button(QStringLiteral("cmdValidateTitles_1"), QStringLiteral("Change File Name"));
+    fileNameButtons[0] = kit::button(
+        QStringLiteral("cmdValidateTitles_0"), QStringLiteral("Correct Illegal File Names"),
+        QStringLiteral(" Auto-correct file names containing illegal characters  (disabled if JavaScript is loaded) "));
+    fileNameButtons[1] = kit::button(QStringLiteral("cmdValidateTitles_1"), QStringLiteral("Change File Name"),
+                                     QStringLiteral(" Edit file names (disabled if JavaScript is loaded) "));
     colourEditorButton = kit::button(QStringLiteral("cmdColor"), QStringLiteral("Open Color Editor"),
                                      QStringLiteral(" Open advanced editors for colors "));
     separatorButton =
-        kit::button(QStringLiteral("cmdCreateSeparator"), QStringLiteral("Create Slideshow Separator"));
+        kit::button(QStringLiteral("cmdCreateSeparator"), QStringLiteral("Create Slideshow Separator"),
+                    QStringLiteral(" Create separator text image  between slideshow images "));
     bottom->setSpacing(3);
     for (QPushButton* b : {fileNameButtons[0], fileNameButtons[1], colourEditorButton, separatorButton}) {
         // four captions share half the window: a compact font keeps them whole
@@ -239,8 +241,14 @@ void SlideshowEditingController::buildBottomRow() {
     }
     connect(colourEditorButton, &QPushButton::clicked, this,
             [this] { Q_EMIT companionRequested(kVarnelProgram, {QStringLiteral("/silent")}); });
-    for (QPushButton* b : {fileNameButtons[0], fileNameButtons[1], separatorButton})
-        m_pending.mark(b);
+    connect(fileNameButtons[0], &QPushButton::clicked, this, &SlideshowEditingController::fileNamesCorrectRequested);
+    connect(fileNameButtons[1], &QPushButton::clicked, this, &SlideshowEditingController::fileRenameRequested);
+    connect(separatorButton, &QPushButton::clicked, this, &SlideshowEditingController::separatorRequested);
+}
+
+void SlideshowEditingController::setRenameButtonsEnabled(bool enabled) {
+    for (QPushButton* b : fileNameButtons)
+        b->setEnabled(enabled);
 }
 
 void SlideshowEditingController::buildPopups() {
@@ -300,10 +308,11 @@ void SlideshowEditingController::buildPopups() {
         showThumbnailsOf(false, m_state.ThumbnailOrientation == 1, false);
     }) << fileItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
     filePopup->addSeparator();
-    filePopupAlwaysOn << m_pending.addTo(filePopup, QStringLiteral("Add New Image File(s) To Project..."));
+    filePopupAlwaysOn << fileItem("Add New Image File(s) To Project...",
+                                  [this] { Q_EMIT picturesImportRequested(false); });
     filePopup->addSeparator();
-    filePopupNeedingSlideshow << m_pending.addTo(filePopup,
-                                                 QStringLiteral("Delete Selected File(s) From Project..."));
+    filePopupNeedingSlideshow << fileItem("Delete Selected File(s) From Project...",
+                                          [this] { Q_EMIT picturesDeleteRequested(false); });
     filePopup->addSeparator();
     filePopupNeedingSlideshow << fileItem("Compare File List and Java File List...",
                                           [this] { JavaScript_CompareLists(m_state); });

@@ -49,6 +49,8 @@ public:
     void applyMode(Mode mode);
     void setSlideshowControlsEnabled(bool enabled);
     void setImportEnabled(bool enabled);
+    // "Correct Illegal File Names" and "Change File Name", offered while a new slideshow is made
+    void setRenameButtonsEnabled(bool enabled);
     void onFolderOpened();
     void onSiteFolderOpened();
     void onImportStarting();
@@ -71,6 +73,12 @@ Q_SIGNALS:
     void dateLabelsCleared();
     void slideshowControlsWanted(bool enabled);
     void windowOpened(QWidget* window);
+    // the image file list's own buttons and pop-up entries (the buttons need a loaded slideshow)
+    void picturesImportRequested(bool needsSlideshow);
+    void picturesDeleteRequested(bool needsSlideshow);
+    void separatorRequested();
+    void fileNamesCorrectRequested();
+    void fileRenameRequested();
 
 private:
     void buildJavaColumn();

@@ -8,10 +8,10 @@ namespace common {
 
 Services::Services(Dialogs* dialogs) : m_dialogs(dialogs) {}
 
-bool Services::startProgram(const QString& program, const QStringList& arguments) const {
+bool Services::startProgram(const QString& program, const QStringList& arguments, qint64* pid) const {
     if (m_startProgram)
-        return m_startProgram(program, arguments);
-    return QProcess::startDetached(program, arguments);
+        return m_startProgram(program, arguments, pid);
+    return QProcess::startDetached(program, arguments, QString(), pid);
 }
 
 Dialogs& Services::dialogs() const {

@@ -33,15 +33,18 @@ public:
     void setYield(std::function<void()> yield) { m_yield = std::move(yield); }
 
     // Launchers; each says whether something could be started. Unset, the
-    // browser and the editor open nothing; a program is started detached.
+    // browser and the editor open nothing; a program is started detached, so
+    // that it outlives the program that started it. `pid`, when given, gets the
+    // started process's id (for a ProcessWatch).
     using AddressOpener = std::function<bool(const QString& address)>;
     using EditorOpener = std::function<bool(const QString& file, const QString& language)>;
-    using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+    using ProgramStarter =
+        std::function<bool(const QString& program, const QStringList& arguments, qint64* pid)>;
     bool openAddress(const QString& address) const { return m_openAddress && m_openAddress(address); }
     bool openInEditor(const QString& file, const QString& language) const {
         return m_openInEditor && m_openInEditor(file, language);
     }
-    bool startProgram(const QString& program, const QStringList& arguments) const;
+    bool startProgram(const QString& program, const QStringList& arguments, qint64* pid = nullptr) const;
     void setAddressOpener(AddressOpener opener) { m_openAddress = std::move(opener); }
     void setEditorOpener(EditorOpener opener) { m_openInEditor = std::move(opener); }
     void setProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }

@@ -77,9 +77,9 @@ QString centredSeparatorText(const QString& typed) {
             lines.append(line);
     }
     const QFontMetrics measure(centringFont());
-    const QString laid = layoutCentred(lines.join(QStringLiteral("\r\n")),
-                                       fontSizes()[kClearedSizeIndex].centringWidth,
-                                       [&](const QString& l) { return measure.horizontalAdvance(l); });
+    const QString laid =
+        layoutCentred(lines.join(QStringLiteral("\r\n")), fontSizes()[kClearedSizeIndex].centringWidth,
+                      [&](const QString& l) { return measure.horizontalAdvance(l); });
     return QString(laid).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
@@ -87,9 +87,9 @@ bool writeSeparator(const QString& typed, const QString& file, QString* error) {
     const ColourScheme& green = colourSchemes()[kClearedColourIndex];
     // the text box's font takes what it does not set from the application's, as here
     const QFont font = textFont(kClearedSizeIndex, true).resolve(QGuiApplication::font());
-    const QImage drawn = renderSeparator(centredSeparatorText(typed), font,
-                                         QColor(green.bg[0], green.bg[1], green.bg[2]),
-                                         QColor(green.fg[0], green.fg[1], green.fg[2]));
+    const QImage drawn =
+        renderSeparator(centredSeparatorText(typed), font, QColor(green.bg[0], green.bg[1], green.bg[2]),
+                        QColor(green.fg[0], green.fg[1], green.fg[2]));
     cImage picture;
     int bits = 0;
     const bool loaded = picture.CopyStdPicture(drawn, bits);

@@ -18,20 +18,19 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: glyphon [--export-text TEXT]\n"
-    "\n"
-    "Without a switch Glyphon opens its window: a few lines of text saved as a JPEG\n"
-    "picture, a separator for a slideshow.\n"
-    "\n"
-    "  --export-text TEXT  make the separator without any window: TEXT laid out as\n"
-    "                      \"Clear Text Box\" and typing would (18pt bold, \"Green\",\n"
-    "                      centred), at most five lines, separated by new lines or\n"
-    "                      by the two characters \\n. Written as the first free\n"
-    "                      separator_NN.jpg in the current folder (the slideshow's\n"
-    "                      pictures when Quorrel runs), its path printed. Exit\n"
-    "                      status 0 when written, 1 when not, 2 on a usage error.\n"
-    "  -h, --help          this text\n";
+const char kUsage[] = "usage: glyphon [--export-text TEXT]\n"
+                      "\n"
+                      "Without a switch Glyphon opens its window: a few lines of text saved as a JPEG\n"
+                      "picture, a separator for a slideshow.\n"
+                      "\n"
+                      "  --export-text TEXT  make the separator without any window: TEXT laid out as\n"
+                      "                      \"Clear Text Box\" and typing would (18pt bold, \"Green\",\n"
+                      "                      centred), at most five lines, separated by new lines or\n"
+                      "                      by the two characters \\n. Written as the first free\n"
+                      "                      separator_NN.jpg in the current folder (the slideshow's\n"
+                      "                      pictures when Quorrel runs), its path printed. Exit\n"
+                      "                      status 0 when written, 1 when not, 2 on a usage error.\n"
+                      "  -h, --help          this text\n";
 
 struct Request {
     bool help = false;
@@ -113,17 +112,22 @@ int exportText(const QString& text, bool slideshow, const QString& folder) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // A script may run the switch where there is no display: no window is shown anyway.
+    // Read before QApplication takes out what it knows ("-style", "-reverse", ...):
+    // a separator's text may be any of those.
+    QStringList arguments;
     bool exporting = false;
-    for (int i = 1; i < argc; ++i)
-        exporting = exporting || std::strncmp(argv[i], "--export-text", 13) == 0;
-    if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+        exporting = exporting || (i > 0 && std::strncmp(argv[i], "--export-text", 13) == 0);
+    }
+    // A script may run the switch where there is no display: no window is shown anyway.
+    if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(" TEXT to JPEG Encoder"));
-    const Request request = readArguments(app.arguments());
+    const Request request = readArguments(arguments);
     if (request.help) {
         std::fputs(kUsage, stdout);
         return 0;

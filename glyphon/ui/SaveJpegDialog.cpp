@@ -58,7 +58,8 @@ SaveJpegDialog::SaveJpegDialog(common::Services& services, QWidget* parent)
     // the defaults are those `glyphon --export-text` encodes with
     const JpegSettings defaults;
     for (int i = 0; i < m_sampling->count(); ++i) {
-        if (m_sampling->itemText(i).startsWith(QStringLiteral("%1:%2").arg(defaults.lumaH).arg(defaults.lumaV)))
+        if (m_sampling->itemText(i).startsWith(
+                QStringLiteral("%1:%2").arg(defaults.lumaH).arg(defaults.lumaV)))
             m_sampling->setCurrentIndex(i);
     }
     m_quality->setValue(defaults.quality);

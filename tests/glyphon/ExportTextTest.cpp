@@ -20,10 +20,17 @@ struct GlyphonRun {
     QString err;
 };
 
-GlyphonRun runGlyphon(const QStringList& arguments) {
+enum class Display { Offscreen, None };
+
+GlyphonRun runGlyphon(const QStringList& arguments, Display display = Display::Offscreen) {
     QProcess glyphon;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // the test's HOME and XDG folders
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display == Display::Offscreen) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+    }
     glyphon.setProcessEnvironment(env);
     glyphon.start(testing_support::binFolder() + QStringLiteral("/glyphon"), arguments);
     GlyphonRun run;
@@ -161,10 +168,12 @@ TEST(GlyphonExportText, RefusesWithoutWritingAnything) {
         SCOPED_TRACE("a Glyphon is running");
         common::SingleInstance running(QStringLiteral("glyphon"));
         ASSERT_TRUE(running.claim());
-        quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning, quorrel::boolText(true)); // the running one's
+        quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning,
+                             quorrel::boolText(true)); // the running one's
         const GlyphonRun run = runGlyphon({"--export-text", "x"});
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.err.contains("The \"Text to JPG Encoder\" is already running!")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("The \"Text to JPG Encoder\" is already running!"))
+            << run.err.toStdString();
         EXPECT_EQ(key(quorrel::Setting::GlyphonIsRunning), "True"); // left to the running one
         quorrel::saveSetting(quorrel::Setting::GlyphonIsRunning, quorrel::boolText(false));
     }
@@ -182,6 +191,14 @@ TEST(GlyphonExportText, RefusesWithoutWritingAnything) {
         EXPECT_EQ(key(quorrel::Setting::GlyphonFileName), "");
         expectHandOff(false);
     }
+}
+
+// A script on a machine without a display gets its separator all the same.
+TEST(GlyphonExportText, NeedsNoDisplay) {
+    testing_support::UserFolders folders;
+    const GlyphonRun run = runGlyphon({"--export-text", "Night Run"}, Display::None);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    expectSeparator(folders.home() + "/separator_01.jpg");
 }
 
 TEST(GlyphonExportText, HelpNamesTheSwitch) {

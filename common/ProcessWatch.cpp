@@ -71,8 +71,9 @@ bool ProcessWatch::watch(qint64 pid) {
             connect(m_notifier, &QSocketNotifier::activated, this, &ProcessWatch::finish);
             return true;
         }
-        if (errno != ENOSYS) // ESRCH: no such process; anything else: nothing to watch either
+        if (errno == ESRCH)
             return false;
+        // ENOSYS (an older kernel), a sandbox that forbids it, no file descriptor left: poll
     }
     if (!isRunning(pid))
         return false;

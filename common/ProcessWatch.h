@@ -13,7 +13,7 @@ namespace common {
 //
 // On Linux a pidfd (pidfd_open) is watched: it becomes readable once the
 // process has ended, a zombie included, and it cannot be fooled by a process
-// id used again. Where the kernel has no pidfd_open the process is polled
+// id used again. Where no pidfd can be had (ENOSYS: an older kernel) the process is polled
 // instead (kill(pid, 0), every 200 ms): an id used again by a new process in
 // between goes unnoticed there. A zombie (ended, not yet waited for: a direct
 // child of the watching program, or an orphan the init process has not reaped

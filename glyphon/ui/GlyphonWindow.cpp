@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "common/ui/WindowPlacement.h"
 #include "glyphon/GlyphonText.h"
+#include "glyphon/Separator.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/ui/SaveJpegDialog.h"
 #include "quorrel/editing/ui/PathLabel.h"
@@ -18,7 +19,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -26,7 +26,7 @@
 
 namespace glyphon {
 namespace {
-const QSize kTextBox(541, 180);
+const QSize kTextBox = separatorSize();
 }
 
 QString GlyphonWindow::caption() {
@@ -48,9 +48,7 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
     setWindowTitle(caption());
     // Lines are centred by their width in Calibri 9.75 bold, whatever the window shows;
     // the window's own texts follow the desktop's font when that is larger.
-    QFont windowFont(QStringLiteral("Calibri"));
-    windowFont.setPointSizeF(9.75);
-    windowFont.setBold(true);
+    QFont windowFont = centringFont();
     m_measureFont = windowFont;
     windowFont.setPointSizeF(std::max(9.75, QApplication::font().pointSizeF()));
     setFont(windowFont);
@@ -191,10 +189,7 @@ void GlyphonWindow::lock(bool locked, bool clearToo) {
 }
 
 void GlyphonWindow::applyLook() {
-    QFont f(QStringLiteral("Calibri"));
-    f.setPointSize(fontSizes()[std::max(0, m_size->currentIndex())].points);
-    f.setBold(m_bold->isChecked());
-    m_text->setFont(f);
+    m_text->setFont(textFont(std::max(0, m_size->currentIndex()), m_bold->isChecked()));
     const ColourScheme& s = colourSchemes()[std::max(0, m_colour->currentIndex())];
     QPalette p = m_text->palette();
     if (s.bg[0] < 0) {
@@ -226,8 +221,8 @@ void GlyphonWindow::layoutLines() {
 void GlyphonWindow::clearText() {
     m_loading = true;
     m_bold->setChecked(true);
-    m_size->setCurrentIndex(4);
-    m_colour->setCurrentIndex(2);
+    m_size->setCurrentIndex(kClearedSizeIndex);
+    m_colour->setCurrentIndex(kClearedColourIndex);
     applyLook();
     m_text->clear();
     m_loading = false;
@@ -236,18 +231,8 @@ void GlyphonWindow::clearText() {
 }
 
 QImage GlyphonWindow::renderText() const {
-    QImage img(kTextBox, QImage::Format_RGB32);
-    img.fill(m_text->palette().color(QPalette::Base));
-    QPainter p(&img);
-    p.setFont(m_text->font());
-    p.setPen(m_text->palette().color(QPalette::Text));
-    const QFontMetrics fm(m_text->font());
-    int y = fm.ascent() + 4;
-    for (const QString& line : m_text->toPlainText().split(u'\n')) {
-        p.drawText(4, y, line);
-        y += fm.lineSpacing();
-    }
-    return img;
+    return renderSeparator(m_text->toPlainText(), m_text->font(), m_text->palette().color(QPalette::Base),
+                           m_text->palette().color(QPalette::Text));
 }
 
 void GlyphonWindow::saveAsJpeg() {

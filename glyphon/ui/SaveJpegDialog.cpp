@@ -1,15 +1,10 @@
 #include "glyphon/ui/SaveJpegDialog.h"
 
-#include "common/TextFile.h"
-
 #include "common/Dialogs.h"
 #include "common/ui/WindowPlacement.h"
-#include "glyphon/image/cImage.h"
-#include "glyphon/jpeg/JpegError.h"
-#include "glyphon/jpeg/cJpeg.h"
+#include "glyphon/Separator.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -60,9 +55,15 @@ SaveJpegDialog::SaveJpegDialog(common::Services& services, QWidget* parent)
     grid->addWidget(m_encode, 2, 1);
     connect(m_quality, &QSlider::valueChanged, this,
             [this](int v) { m_qualityLabel->setText(QStringLiteral("Quality: %1").arg(v)); });
-    m_sampling->setCurrentIndex(3);
-    m_quality->setValue(75);
-    m_qualityLabel->setText(QStringLiteral("Quality: 75"));
+    // the defaults are those `glyphon --export-text` encodes with
+    const JpegSettings defaults;
+    for (int i = 0; i < m_sampling->count(); ++i) {
+        if (m_sampling->itemText(i).startsWith(
+                QStringLiteral("%1:%2").arg(defaults.lumaH).arg(defaults.lumaV)))
+            m_sampling->setCurrentIndex(i);
+    }
+    m_quality->setValue(defaults.quality);
+    m_qualityLabel->setText(QStringLiteral("Quality: %1").arg(defaults.quality));
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_written = false;
         reject();
@@ -81,21 +82,13 @@ void SaveJpegDialog::SaveImage(const cImage* image, const QString& fileName) {
 
 void SaveJpegDialog::encode() {
     const QString entry = m_sampling->currentText();
-    try {
-        cJpeg jpeg;
-        jpeg.SetSamplingFrequencies(entry.at(0).digitValue(), entry.at(2).digitValue(), 1, 1, 1, 1);
-        jpeg.setQuality(m_quality->value());
-        // nothing written is never reported as written
-        if (!m_image || m_image->isNull())
-            throw JpegError(("There is no picture to write to " + m_file).toStdString());
-        jpeg.SampleImage(m_image->rgb(), m_image->Width(), m_image->Height());
-        // the old file stays until the new one is whole
-        QString error;
-        if (!common::writeFileAtomically(m_file, jpeg.encode(), &error))
-            throw JpegError(("Cannot write " + m_file + ": " + error).toStdString());
-    } catch (const JpegError& e) {
-        m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR"),
-                                    QString::fromLocal8Bit(e.what()));
+    JpegSettings settings;
+    settings.quality = m_quality->value();
+    settings.lumaH = entry.at(0).digitValue();
+    settings.lumaV = entry.at(2).digitValue();
+    QString error;
+    if (!writeJpegFile(m_image, m_file, settings, &error)) {
+        m_services.dialogs().inform(common::MsgIcon::Error, QStringLiteral(" ERROR"), error);
         m_written = false;
         reject();
         return;

@@ -19,7 +19,8 @@ using Means = common::ProcessWatch::Means;
 namespace {
 
 int openFiles() {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
 }
 
 const char* meansName(Means m) {
@@ -61,7 +62,10 @@ TEST(ProcessWatch, TellsOnceWhenTheProgramEnds) {
             case End::ByItself:
                 ASSERT_TRUE(services.startProgram(
                     QStringLiteral("sh"),
-                    {QStringLiteral("-c"), QStringLiteral("i=0; while [ ! -e \"$0\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done"), gate},
+                    {QStringLiteral("-c"),
+                     QStringLiteral(
+                         "i=0; while [ ! -e \"$0\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done"),
+                     gate},
                     &pid));
                 break;
             case End::ChildZombie: {

@@ -1,5 +1,6 @@
 #include "common/SingleInstance.h"
 #include "glyphon/GlyphonText.h"
+#include "glyphon/Separator.h"
 #include "glyphon/image/cImage.h"
 #include "glyphon/ui/GlyphonWindow.h"
 #include "glyphon/ui/SaveJpegDialog.h"
@@ -139,6 +140,37 @@ TEST(GlyphonWindow, SlideshowModeSavesASeparatorAndHandsItOver) {
     EXPECT_EQ(otherProcessReads("GlyphonIsRunning"), "False");
     EXPECT_EQ(otherProcessReads("GlyphonExit"), "False");
     EXPECT_EQ(otherProcessReads("GlyphonImport"), "True");
+}
+
+// The window's "Clear Text Box", typing, "Center text:" and a save with the
+// settings dialog's first choices make the very file that `--export-text` writes.
+TEST(GlyphonWindow, SavesWhatTheExportSwitchWrites) {
+    testing_support::UserFolders folders;
+    testing_support::DialogScript dialogs;
+    GlyphonWindow w(dialogs.services(), false, folders.home());
+    w.show();
+    QTest::mouseClick(w.clearButton(), Qt::LeftButton);
+    QTest::keyClicks(w.textBox(), "  Our Summer");
+    QTest::keyClick(w.textBox(), Qt::Key_Return);
+    QTest::keyClick(w.textBox(), Qt::Key_Return);
+    QTest::keyClicks(w.textBox(), "at the\tLake ");
+    w.centre()->click();
+    EXPECT_EQ(w.textBox()->toPlainText(), centredSeparatorText("  Our Summer\n\nat the\tLake "));
+
+    const QString fromWindow = folders.home() + "/window.jpg";
+    dialogs->expectSaveFile(fromWindow);
+    testing_support::whenModalOpens(
+        [](QWidget* m) { QTest::mouseClick(qobject_cast<SaveJpegDialog*>(m)->finish(1), Qt::LeftButton); });
+    dialogs->expect(" SUCCESS", MsgAnswer::Ok);
+    QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+    dialogs.verify();
+
+    const QString fromSwitch = folders.home() + "/switch.jpg";
+    QString error;
+    ASSERT_TRUE(writeSeparator("  Our Summer\n\nat the\tLake ", fromSwitch, &error)) << error.toStdString();
+    const QByteArray bytes = testing_support::UserFolders::readAll(fromWindow);
+    EXPECT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes == testing_support::UserFolders::readAll(fromSwitch));
 }
 
 TEST(GlyphonWindow, StandAloneCancelAndExit) {

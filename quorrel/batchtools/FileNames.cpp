@@ -212,16 +212,17 @@ SingleRename FileName_RenameOne(const QString& folder, const QStringList& names,
     if (typed.isEmpty())
         return result;
     // the correction drops "/" and "\": the file cannot leave its folder
-    const QString newName = FileName_ReplaceIllegalChrs(typed, {});
+    const QString newName = FileName_ReplaceIllegalChrs(typed, {}).trimmed();
     result.newName = newName;
     if (newName == current)
         return result;
-    if (newName.isEmpty() || onlyDots(newName)) {
+    // a name of dots leaves the folder, one that begins with a dot hides the file
+    if (newName.isEmpty() || newName.startsWith(u'.')) {
         result.verdict = RenameVerdict::Invalid;
-        result.report.add(
-            common::MsgIcon::Warning, QStringLiteral(" FILENAME NOT VALID !"),
-            QStringLiteral("The filename: %1 is not valid.\r\n\r\nPlease choose a different new filename.")
-                .arg(typed));
+        result.report.add(common::MsgIcon::Warning, QStringLiteral(" FILENAME NOT VALID !"),
+                          QStringLiteral("The filename: %1 is not valid: a file name may not be empty or "
+                                         "begin with a dot.\r\n\r\nPlease choose a different new filename.")
+                              .arg(typed));
         return result;
     }
     for (const QString& other : names) {

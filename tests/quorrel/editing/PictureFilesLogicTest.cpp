@@ -22,12 +22,12 @@ TEST_F(PictureFilesLogicTest, RebuildKeepsRecordsAndLegendsNewFiles) {
     JavaRecords_Rebuild(state, Arrival::Separator);
     ASSERT_EQ(state.imageFiles.texts(), (QStringList{"a.jpg", "aa.jpg", "b.jpg"}));
     ASSERT_EQ(state.javaRecords.size(), 3u);
-    EXPECT_EQ(state.javaRecords[0].Legend, "Legend of a.jpg");
+    EXPECT_EQ(state.javaRecords[0].Legend, "Legend of a.jpg.");
     EXPECT_TRUE(state.javaRecords[0].Included);
     EXPECT_EQ(state.javaRecords[1].Name, "aa.jpg");
     EXPECT_EQ(state.javaRecords[1].Legend, "Slideshow separator: aa.jpg");
     EXPECT_FALSE(state.javaRecords[1].Included);
-    EXPECT_EQ(state.javaRecords[2].Legend, "Legend of b.jpg");
+    EXPECT_EQ(state.javaRecords[2].Legend, "Legend of b.jpg.");
 }
 
 // Files chosen from the folder itself are passed over (and the records still

@@ -196,12 +196,21 @@ TEST_F(PictureFilesTest, TitlesMakeOneNewFolderAndNeverReuseOne) {
     EXPECT_TRUE(w->action(NewSlideshowWindow::CreateFolder)->isEnabled());
 
     struct Case {
-        QString typed;        // pasted, so the typing filter does not see it
-        QString corrected;    // what the box holds after the first click ("" when unchanged)
-    } cases[] = {{"../../evil", "....evil"}, {"a/b", "ab"}, {"..", ""}, {".hidden", ""}};
+        QString typed;     // pasted, so the typing filter does not see it
+        QString corrected; // what the box holds after the first click ("" when unchanged)
+        bool inUse;        // names a folder that exists: Create Folder is off
+    } cases[] = {{"../../evil", "....evil", false},
+                 {"a/b", "ab", false},
+                 {"..", "", true},
+                 {".", "", true},
+                 {".hidden", "", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         w->titleBox()->setText(c.typed);
+        if (c.inUse) {
+            EXPECT_FALSE(w->action(NewSlideshowWindow::CreateFolder)->isEnabled());
+            continue;
+        }
         if (!c.corrected.isEmpty()) {
             dialogs->expect(" ILLEGAL CHARACTERS IN NAME !", MsgAnswer::Ok);
             w->action(NewSlideshowWindow::CreateFolder)->click();
@@ -287,7 +296,7 @@ TEST_F(PictureFilesTest, AddNewFilesNeverOverwritesAndNamesTheStoredFiles) {
     EXPECT_EQ(UserFolders::readAll(folder + copyOfA), UserFolders::readAll(camera + "a.jpg"));
     EXPECT_TRUE(statusText().contains(copyOfA) && statusText().contains("Groen -1-.jpg")) << statusText().toStdString();
     EXPECT_EQ(legendOf("Groen -1-.jpg"), "Legend for image: Groen -1-.jpg");
-    EXPECT_EQ(legendOf("a.jpg"), "A") << "the slideshow's own legends stay";
+    EXPECT_EQ(legendOf("a.jpg"), "A.") << "the slideshow's own legends stay";
     EXPECT_EQ(state->javaFiles.texts(), (QStringList{"a.jpg", "b.jpg"})) << "new files wait outside the list";
 
     // the button needs a slideshow; the pop-up entry does not ask

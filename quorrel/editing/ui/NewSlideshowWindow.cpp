@@ -25,6 +25,7 @@ namespace {
 QPointer<NewSlideshowWindow> g_open;
 
 const QString kImageFilter = QStringLiteral("Image files (*.jpg,*.gif,*.png) (*.jpg *.gif *.png)");
+constexpr int kWidth = 560;
 } // namespace
 
 NewSlideshowWindow* NewSlideshowWindow::shown() {
@@ -76,10 +77,6 @@ NewSlideshowWindow::NewSlideshowWindow(QuorrelState& state, const QString& folde
         grid->addWidget(m_actions[size_t(i)], 6, i);
     }
     grid->addWidget(m_status, 7, 0, 1, 4);
-    for (QLabel* l : {static_cast<QLabel*>(folderLabel), static_cast<QLabel*>(m_targetLabel)})
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // long paths take lines, not width
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(520);
 
     m_actions[ImportImages]->setEnabled(false);
     m_actions[CreateJavaScript]->setEnabled(false);
@@ -92,6 +89,14 @@ NewSlideshowWindow::NewSlideshowWindow(QuorrelState& state, const QString& folde
     m_title->installEventFilter(this);
     titleEdited();
     common::centreWindow(this, parent ? parent->window() : nullptr);
+}
+
+void NewSlideshowWindow::fitSize() {
+    // a fixed width; long paths take more lines, and the window the height they need
+    layout()->activate();
+    const int wide = std::max(kWidth, minimumSizeHint().width());
+    const int high = std::max(minimumSizeHint().height(), layout()->totalHeightForWidth(wide));
+    setFixedSize(wide, high);
 }
 
 NewSlideshowWindow::~NewSlideshowWindow() = default;
@@ -123,6 +128,7 @@ void NewSlideshowWindow::showTarget(bool inUse) {
     m_targetLabel->setPalette(p);
     m_targetLabel->setText(inUse ? QStringLiteral("This Slideshow Title Is Already In Use !")
                                  : targetShown(m_target));
+    fitSize();
 }
 
 void NewSlideshowWindow::titleEdited() {

@@ -53,6 +53,7 @@ private:
     void createJavaScript();
     void setStatus(const QString& text);
     void showTarget(bool inUse);
+    void fitSize();
 
     QuorrelState& m_state;
     QString m_folder; // where the new folder goes, ending in "/"

@@ -182,8 +182,15 @@ TEST(RenameOne, Answers) {
          ""},
         {"a.jpg", "A.jpg", RenameVerdict::Renamed, "A.jpg", {"A.jpg", "B.jpg", "c.jpg"}, {}, ""},
         {"B.jpg", "b.jpg", RenameVerdict::Renamed, "b.jpg", {"a.jpg", "b.jpg", "c.jpg"}, {}, ""},
-        // nothing leaves the folder
-        {"a.jpg", "../x.jpg", RenameVerdict::Renamed, "..x.jpg", {"..x.jpg", "B.jpg", "c.jpg"}, {}, ""},
+        // nothing leaves the folder, and no name hides the file
+        {"a.jpg", "x/../y.jpg", RenameVerdict::Renamed, "x..y.jpg", {"B.jpg", "c.jpg", "x..y.jpg"}, {}, ""},
+        {"a.jpg",
+         "../x.jpg",
+         RenameVerdict::Invalid,
+         "..x.jpg",
+         {"B.jpg", "a.jpg", "c.jpg"},
+         MsgIcon::Warning,
+         " FILENAME NOT VALID !"},
         {"a.jpg", "  ", RenameVerdict::Unchanged, "", {"B.jpg", "a.jpg", "c.jpg"}, {}, ""},
         {"a.jpg", " a.jpg ", RenameVerdict::Unchanged, "a.jpg", {"B.jpg", "a.jpg", "c.jpg"}, {}, ""},
         {"a.jpg",

@@ -3,6 +3,8 @@
 // window leaves a picture in <build>/window-shots/ for a person to look at.
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
+#include "quorrel/editing/ui/NewSlideshowWindow.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/AboutWindow.h"
 #include "quorrel/shell/ui/HelpWindow.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"
@@ -10,6 +12,8 @@
 #include "tests/support/WindowFit.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <memory>
@@ -102,6 +106,22 @@ TEST_P(WindowFitTest, Splash) {
     expectFits(splash, "splash");
     splash->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 1000));
+}
+
+// The new slideshow window with a long folder and a title that is in use.
+TEST_P(WindowFitTest, NewSlideshowWindow) {
+    const QString site = docRoot() + "/a_web_site_with_a_rather_long_name_for_its_folder/slideshow";
+    QDir().mkpath(site + "/Summer Holidays in the Mountains 2024");
+    saveSetting(Setting::OpenPathImg, site);
+    start();
+    menuEntry("mnuSlideshow", "Create New Slideshow...")->trigger();
+    NewSlideshowWindow* w = NewSlideshowWindow::shown();
+    ASSERT_NE(w, nullptr);
+    w->titleBox()->setText("Summer Holidays in the Mountains 2024");
+    expectFits(w, "new-slideshow-in-use");
+    w->titleBox()->setText("Summer Holidays in the Mountains 2025");
+    expectFits(w, "new-slideshow");
+    w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, WindowFitTest, ::testing::Values(100, 150),

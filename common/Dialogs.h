@@ -26,11 +26,11 @@ MsgAnswer escapeButtonOf(MsgButtons buttons);
 
 struct FileDialogRequest {
     QString title;
-    QString folder;        // start folder
-    QString proposedName;  // save dialogs
+    QString folder;         // start folder
+    QString proposedName;   // save dialogs
     QString filter;         // "Text files (*.txt);;All files (*)"
     QString selectedFilter; // one of the filter's entries; the first when empty
-    QString defaultSuffix; // without dot
+    QString defaultSuffix;  // without dot
     bool confirmOverwrite = true;
     bool multiple = false; // open dialogs
 };

@@ -74,13 +74,14 @@ NewSlideshowPlace newSlideshowPlace(const QString& folder) {
 }
 
 common::ReportMessage insideSlideshowMessage(const QString& folder) {
-    return {common::MsgIcon::Error, QStringLiteral(" INVALID SLIDESHOW FOLDER ?"),
-            QStringLiteral("Warning! You are trying to create the new slideshow INSIDE the EXISTING slideshow:"
-                           "\r\n\r\n") +
-                shownFolder(folder) +
-                QStringLiteral("\r\n\r\nThis is NOT allowed !! Please click OK and try again. \r\n\r\n"
-                               "If the problem persists manually navigate to the /slideshow/ folder BEFORE "
-                               "creating a Subfolder (i.e., a Title) for the new slideshow.")};
+    return {
+        common::MsgIcon::Error, QStringLiteral(" INVALID SLIDESHOW FOLDER ?"),
+        QStringLiteral("Warning! You are trying to create the new slideshow INSIDE the EXISTING slideshow:"
+                       "\r\n\r\n") +
+            shownFolder(folder) +
+            QStringLiteral("\r\n\r\nThis is NOT allowed !! Please click OK and try again. \r\n\r\n"
+                           "If the problem persists manually navigate to the /slideshow/ folder BEFORE "
+                           "creating a Subfolder (i.e., a Title) for the new slideshow.")};
 }
 
 QString notStandardFolderQuestion(const QString& folder) {
@@ -110,13 +111,14 @@ QString websiteId(const QString& folder, const QString& documentRoot,
 
 bool titleRefusesCharacter(QChar c) {
     // the path separators of both worlds too: a title is one folder
-    static const QString refused = QStringLiteral(
-        "\u00E6\u00F8\u00E5\u00C6\u00D8\u00C5!#\u00A4%&/()=?'\u00A7@\u00A3${[]}|;:\\");
+    static const QString refused =
+        QStringLiteral("\u00E6\u00F8\u00E5\u00C6\u00D8\u00C5!#\u00A4%&/()=?'\u00A7@\u00A3${[]}|;:\\");
     return refused.contains(c);
 }
 
 QString refusedCharacterStatus(QChar c) {
-    return QStringLiteral(" This character is NOT allowed in a slideshow Title : \" ") + c + QStringLiteral(" \"");
+    return QStringLiteral(" This character is NOT allowed in a slideshow Title : \" ") + c +
+           QStringLiteral(" \"");
 }
 
 QString correctedTitle(const QString& title) {
@@ -139,7 +141,8 @@ QString targetShown(const QString& target) {
 
 common::ReportMessage illegalTitleMessage(const QString& title, const QString& corrected) {
     return {common::MsgIcon::Error, QStringLiteral(" ILLEGAL CHARACTERS IN NAME !"),
-            QStringLiteral("The name of the slideshow contains illegal chracters:\r\n\r\nOriginal Slideshow Name: ") +
+            QStringLiteral(
+                "The name of the slideshow contains illegal chracters:\r\n\r\nOriginal Slideshow Name: ") +
                 title + QStringLiteral("\r\nEdited Slideshow Name: ") + corrected +
                 QStringLiteral("\r\n\r\nPlease change the Slideshow Name avoiding illegal characters.")};
 }
@@ -151,23 +154,25 @@ common::ReportMessage invalidTargetMessage() {
 
 common::ReportMessage slideshowCreatedMessage(const QString& title) {
     const QString q = QStringLiteral("\"") + title + QStringLiteral("\"");
-    return {common::MsgIcon::Information, QStringLiteral(" SUCCESS !"),
-            QStringLiteral("An empty slideshow:  ") + q +
-                QStringLiteral("  successfully created...     \r\n\r\nProceed as follows:\r\n\r\n"
-                               "A. Add image files to the new folder:  ") +
-                q +
-                QStringLiteral(".     \r\n\r\nB. Edit the names of the imported files (optional).     \r\n\r\n"
-                               "C. Create the JavaScript controlling the slideshow.     \r\n\r\n"
-                               "D. Customise the JavaScript.     \r\n\r\nE. Run the slideshow.     ")};
+    return {
+        common::MsgIcon::Information, QStringLiteral(" SUCCESS !"),
+        QStringLiteral("An empty slideshow:  ") + q +
+            QStringLiteral("  successfully created...     \r\n\r\nProceed as follows:\r\n\r\n"
+                           "A. Add image files to the new folder:  ") +
+            q +
+            QStringLiteral(".     \r\n\r\nB. Edit the names of the imported files (optional).     \r\n\r\n"
+                           "C. Create the JavaScript controlling the slideshow.     \r\n\r\n"
+                           "D. Customise the JavaScript.     \r\n\r\nE. Run the slideshow.     ")};
 }
 
 common::ReportMessage picturesImportedMessage() {
     return {common::MsgIcon::Information, QStringLiteral(" IMPORT IMAGE FILES !"),
-            QStringLiteral("At this point you can alter the titles and/or extentions of the image files to be "
-                           "used in the Slideshow.\r\n\r\nIllegal characters (e.g. \u00E6, \u00F8 and \u00E5) have "
-                           "alredy been corrected together with upper case extentions - but you may wish to make "
-                           "other changes to the names of the imported image files.\r\n\r\n"
-                           "When you are satisfied, continue by creating the JavaScript.     ")};
+            QStringLiteral(
+                "At this point you can alter the titles and/or extentions of the image files to be "
+                "used in the Slideshow.\r\n\r\nIllegal characters (e.g. \u00E6, \u00F8 and \u00E5) have "
+                "alredy been corrected together with upper case extentions - but you may wish to make "
+                "other changes to the names of the imported image files.\r\n\r\n"
+                "When you are satisfied, continue by creating the JavaScript.     ")};
 }
 
 NewFolderReport createSlideshowFolder(const common::Services& services, const QString& target) {
@@ -201,10 +206,11 @@ NewFolderReport createSlideshowFolder(const common::Services& services, const QS
         QString error;
         // the folder is new: a file there now is someone else's, and stays
         if (!common::File_CopyNoReplace(templatePath(services, from), folder + to, &error)) {
-            r.report.messages << notCreatedMessage(QStringLiteral("The file ") + folder + to +
-                                                       QStringLiteral(" could not be made from the template ") +
-                                                       templatePath(services, from) + u'.',
-                                                   error);
+            r.report.messages << notCreatedMessage(
+                QStringLiteral("The file ") + folder + to +
+                    QStringLiteral(" could not be made from the template ") + templatePath(services, from) +
+                    u'.',
+                error);
             return r;
         }
     }

@@ -17,8 +17,8 @@ namespace {
 // Every name the folder holds, files, folders and hidden ones alike: an
 // arriving picture must take none of them.
 QStringList namesInFolder(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                               QDir::System);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
@@ -39,10 +39,11 @@ QString shortList(const QStringList& names) {
 }
 
 common::ReportMessage failedCopiesMessage(const QStringList& failed, const QString& folder) {
-    return {common::MsgIcon::Error, QStringLiteral(" FILES NOT IMPORTED !"),
-            QStringLiteral("These files could not be copied into the folder\n") + folder +
-                QStringLiteral(" :\n\n") + failed.mid(0, 20).join(u'\n') +
-                (failed.size() > 20 ? QStringLiteral("\n... and %1 more").arg(failed.size() - 20) : QString())};
+    return {
+        common::MsgIcon::Error, QStringLiteral(" FILES NOT IMPORTED !"),
+        QStringLiteral("These files could not be copied into the folder\n") + folder +
+            QStringLiteral(" :\n\n") + failed.mid(0, 20).join(u'\n') +
+            (failed.size() > 20 ? QStringLiteral("\n... and %1 more").arg(failed.size() - 20) : QString())};
 }
 
 } // namespace
@@ -85,11 +86,12 @@ QString ArrivalReport::statusText() const {
     QStringList names;
     for (const NameChange& c : stored)
         names << c.to;
-    return QStringLiteral(" %1 Image File(s) added to the project as: ").arg(stored.size()) + shortList(names);
+    return QStringLiteral(" %1 Image File(s) added to the project as: ").arg(stored.size()) +
+           shortList(names);
 }
 
-ArrivalReport copyPicturesInto(const common::Services& services, const QStringList& paths, const QString& into,
-                               bool correct) {
+ArrivalReport copyPicturesInto(const common::Services& services, const QStringList& paths,
+                               const QString& into, bool correct) {
     ArrivalReport r;
     r.chosen = int(paths.size());
     const QString folder = withSlash(into);
@@ -169,7 +171,8 @@ DeleteReport ImageFiles_Delete(QuorrelState& s) {
     r.lastIndex = std::max(0, int(s.javaRecords.size()) - 1);
     if (!r.failed.isEmpty())
         r.report.add(common::MsgIcon::Error, QStringLiteral(" FILES NOT DELETED !"),
-                     QStringLiteral("These files could not be deleted:\n\n") + r.failed.mid(0, 20).join(u'\n') +
+                     QStringLiteral("These files could not be deleted:\n\n") +
+                         r.failed.mid(0, 20).join(u'\n') +
                          (r.failed.size() > 20 ? QStringLiteral("\n... and %1 more").arg(r.failed.size() - 20)
                                                : QString()));
     JavaScript_CompareLists(s);

@@ -29,32 +29,33 @@ void JavaRecords_Rebuild(QuorrelState& state, Arrival kind);
 
 struct ArrivalReport {
     int chosen = 0;
-    QList<NameChange> stored;        // source file name -> name stored in the folder
-    QStringList alreadyThere;        // chosen from the folder itself: nothing copied
-    QStringList failed;              // "<name>: <reason>"
-    common::Report report;           // the failures, as one message
-    QString statusText() const;      // names the files as stored
+    QList<NameChange> stored;   // source file name -> name stored in the folder
+    QStringList alreadyThere;   // chosen from the folder itself: nothing copied
+    QStringList failed;         // "<name>: <reason>"
+    common::Report report;      // the failures, as one message
+    QString statusText() const; // names the files as stored
 };
 
 // Copies the files (full paths) into `folder` without replacing any file
 // there: each under its corrected name (`correct`) or its own name, made free
 // with the collision suffix when another file holds it (letter case ignored).
 // Files chosen from `folder` itself are passed over.
-ArrivalReport copyPicturesInto(const common::Services& services, const QStringList& paths, const QString& folder,
-                               bool correct);
+ArrivalReport copyPicturesInto(const common::Services& services, const QStringList& paths,
+                               const QString& folder, bool correct);
 
 // Copies the files (full paths) into the folder of the image file list under
 // corrected free names, then rebuilds the records (also when nothing was copied).
-ArrivalReport ImageFiles_ImportNew(QuorrelState& state, const QStringList& paths, Arrival kind = Arrival::Image);
+ArrivalReport ImageFiles_ImportNew(QuorrelState& state, const QStringList& paths,
+                                   Arrival kind = Arrival::Image);
 
 // The warning asked before pictures are deleted.
 QString deleteQuestion();
 
 struct DeleteReport {
     int deleted = 0;
-    int refused = 0;     // in the Java file list: never deleted here
-    QStringList failed;  // "<name>: <reason>"
-    int lastIndex = 0;   // of the records table after the walk
+    int refused = 0;    // in the Java file list: never deleted here
+    QStringList failed; // "<name>: <reason>"
+    int lastIndex = 0;  // of the records table after the walk
     common::Report report;
     QString statusText() const;
 };

@@ -23,10 +23,8 @@ void realignRecords(QuorrelState& s) {
         byName.insert(r.Name.toLower(), r);
     std::vector<JavaFileRecord> records(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        records[size_t(i)] =
-            byName.value(s.imageFiles.at(i).toLower(),
-                         JavaFileRecord{s.imageFiles.at(i), false,
-                                        kNotIncludedLegend});
+        records[size_t(i)] = byName.value(s.imageFiles.at(i).toLower(),
+                                          JavaFileRecord{s.imageFiles.at(i), false, kNotIncludedLegend});
         records[size_t(i)].Name = s.imageFiles.at(i);
     }
     s.setJavaRecords(std::move(records));

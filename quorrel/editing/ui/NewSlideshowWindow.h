@@ -20,8 +20,8 @@ class NewSlideshowWindow : public QDialog {
     Q_OBJECT
 public:
     // showFolder: points the main window at a folder; true when it shows it then
-    NewSlideshowWindow(QuorrelState& state, const QString& folder, std::function<bool(const QString&)> showFolder,
-                       QWidget* parent = nullptr);
+    NewSlideshowWindow(QuorrelState& state, const QString& folder,
+                       std::function<bool(const QString&)> showFolder, QWidget* parent = nullptr);
     ~NewSlideshowWindow() override;
 
     enum Action { CreateFolder, ImportImages, CreateJavaScript, Exit };

@@ -146,14 +146,17 @@ void MainWindow::wire() {
             &PictureFilesController::importNewFiles);
     connect(edit, &SlideshowEditingController::picturesDeleteRequested, files,
             &PictureFilesController::deleteFiles);
-    connect(edit, &SlideshowEditingController::separatorRequested, files, &PictureFilesController::makeSeparator);
+    connect(edit, &SlideshowEditingController::separatorRequested, files,
+            &PictureFilesController::makeSeparator);
     connect(edit, &SlideshowEditingController::fileNamesCorrectRequested, files,
             &PictureFilesController::correctFileNames);
-    connect(edit, &SlideshowEditingController::fileRenameRequested, files, &PictureFilesController::renameFile);
+    connect(edit, &SlideshowEditingController::fileRenameRequested, files,
+            &PictureFilesController::renameFile);
     connect(files, &PictureFilesController::renameButtonsWanted, edit,
             &SlideshowEditingController::setRenameButtonsEnabled);
     connect(files, &PictureFilesController::listsRefreshWanted, nav, &NavigationController::refreshLists);
-    connect(files, &PictureFilesController::slideshowMade, project, &ProjectController::importDataFromJavascript);
+    connect(files, &PictureFilesController::slideshowMade, project,
+            &ProjectController::importDataFromJavascript);
 
     // F5 reads the drives, folders and files again, as the lists show them
     auto* refresh = new QAction(QStringLiteral("Refresh Lists"), this);

@@ -55,9 +55,9 @@ void PictureFilesController::newSlideshow() {
         m_showFolder(QFileInfo(QDir::cleanPath(here)).absolutePath());
         return;
     case NewSlideshowPlace::Elsewhere: {
-        const MsgAnswer a = dialogs.message(MsgIcon::Error, MsgButtons::OkCancel,
-                                            QStringLiteral(" IS THIS THE CORRECT FOLDER ?"),
-                                            notStandardFolderQuestion(here));
+        const MsgAnswer a =
+            dialogs.message(MsgIcon::Error, MsgButtons::OkCancel,
+                            QStringLiteral(" IS THIS THE CORRECT FOLDER ?"), notStandardFolderQuestion(here));
         Q_EMIT listsRefreshWanted();
         if (a != MsgAnswer::Ok)
             return;
@@ -67,10 +67,12 @@ void PictureFilesController::newSlideshow() {
         break;
     }
     if (!isBelowDocumentRoot(here, m_state.ApacheDocumentRoot))
-        dialogs.message(MsgIcon::Error, MsgButtons::OkCancel, QStringLiteral(" NOT STANDARD SLIDESHOW LOCATION !"),
+        dialogs.message(MsgIcon::Error, MsgButtons::OkCancel,
+                        QStringLiteral(" NOT STANDARD SLIDESHOW LOCATION !"),
                         notStandardLocationText()); // either answer goes on
     auto* window = new NewSlideshowWindow(m_state, here, m_showFolder, m_window);
-    connect(window, &NewSlideshowWindow::renameButtonsWanted, this, &PictureFilesController::renameButtonsWanted);
+    connect(window, &NewSlideshowWindow::renameButtonsWanted, this,
+            &PictureFilesController::renameButtonsWanted);
     connect(window, &NewSlideshowWindow::slideshowMade, this, &PictureFilesController::slideshowMade);
     Q_EMIT windowOpened(window);
     window->show();
@@ -176,16 +178,18 @@ void PictureFilesController::takeSeparator() {
     const bool inFolder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath() ==
                           QFileInfo(QDir::cleanPath(folder())).canonicalFilePath();
     if (!inFolder && m_state.imageFiles.texts().contains(name)) {
-        dialogs.inform(MsgIcon::Error, QStringLiteral(" ERROR"),
-                       QStringLiteral("The separator file ") + name +
-                           QStringLiteral(" already exists in the slideshow project and cannot be imported. "));
+        dialogs.inform(
+            MsgIcon::Error, QStringLiteral(" ERROR"),
+            QStringLiteral("The separator file ") + name +
+                QStringLiteral(" already exists in the slideshow project and cannot be imported. "));
         return;
     }
     const SeparatorImport r = Separator_Import(m_state, path);
     if (r.ok) {
         m_state.InfoLine.setText(QStringLiteral(" Separator added to the project as: ") + r.storedName);
-        dialogs.inform(MsgIcon::Information, QStringLiteral(" SUCCESS"),
-                       QStringLiteral("The separator file was succesfully added to the slideshow project...!"));
+        dialogs.inform(
+            MsgIcon::Information, QStringLiteral(" SUCCESS"),
+            QStringLiteral("The separator file was succesfully added to the slideshow project...!"));
     } else {
         m_state.InfoLine.setText(QStringLiteral(" Separator not added: ") + r.error);
         dialogs.inform(MsgIcon::Error, QStringLiteral(" FAILURE"),
@@ -202,15 +206,16 @@ void PictureFilesController::correctFileNames() {
 void PictureFilesController::renameFile() {
     common::Dialogs& dialogs = m_state.services().dialogs();
     const int current = m_state.imageFiles.currentIndex();
-    const bool selected = current >= 0 && current < m_state.imageFiles.count() &&
-                          m_state.imageFiles.isSelected(current);
+    const bool selected =
+        current >= 0 && current < m_state.imageFiles.count() && m_state.imageFiles.isSelected(current);
     if (!m_state.javaFiles.isEmpty() || !selected) {
         if (m_state.javaFiles.isEmpty())
             dialogs.inform(MsgIcon::Information, QStringLiteral(" FILE NOT SELECTED!"),
                            QStringLiteral("Please select a file to rename.     "));
         else
-            dialogs.inform(MsgIcon::Information, QStringLiteral(" JAVASCRIPT LOADED!"),
-                           QStringLiteral("You cannot change filenames AFTER the JavaScript has been loaded.     "));
+            dialogs.inform(
+                MsgIcon::Information, QStringLiteral(" JAVASCRIPT LOADED!"),
+                QStringLiteral("You cannot change filenames AFTER the JavaScript has been loaded.     "));
         return;
     }
     const QString name = m_state.imageFiles.at(current);

@@ -20,7 +20,8 @@ class PictureFilesController : public QObject {
     Q_OBJECT
 public:
     // showFolder points the main window at a folder and says whether it shows it then
-    PictureFilesController(QuorrelState& state, QWidget* window, std::function<bool(const QString&)> showFolder);
+    PictureFilesController(QuorrelState& state, QWidget* window,
+                           std::function<bool(const QString&)> showFolder);
     ~PictureFilesController() override;
 
     // "Create New Slideshow...": the folder check, then the window
@@ -54,8 +55,8 @@ private:
     std::function<bool(const QString&)> m_showFolder;
 
     bool m_separatorRunning = false;
-    bool m_sawRunning = false;  // Glyphon marked itself running during this wait
-    bool m_sawStopped = false;  // ... and then stopped: its answer is read at the next check
+    bool m_sawRunning = false; // Glyphon marked itself running during this wait
+    bool m_sawStopped = false; // ... and then stopped: its answer is read at the next check
     common::ProcessWatch* m_watch = nullptr;
     QTimer* m_poll = nullptr;
 };

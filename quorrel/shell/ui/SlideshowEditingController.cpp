@@ -170,8 +170,10 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
         kit::paintButton(imageFileButtons[i], colors::YellowLightG);
         grid->addWidget(imageFileButtons[i], 2, i);
     }
-    connect(imageFileButtons[0], &QPushButton::clicked, this, [this] { Q_EMIT picturesImportRequested(true); });
-    connect(imageFileButtons[1], &QPushButton::clicked, this, [this] { Q_EMIT picturesDeleteRequested(true); });
+    connect(imageFileButtons[0], &QPushButton::clicked, this,
+            [this] { Q_EMIT picturesImportRequested(true); });
+    connect(imageFileButtons[1], &QPushButton::clicked, this,
+            [this] { Q_EMIT picturesDeleteRequested(true); });
     connect(imageFileButtons[2], &QPushButton::clicked, this, [this] {
         if (!javaListLoadedOrSay())
             return;
@@ -222,9 +224,11 @@ void SlideshowEditingController::buildBottomRow() {
     bottom->setContentsMargins(0, 0, 0, 0);
     fileNameButtons[0] = kit::button(
         QStringLiteral("cmdValidateTitles_0"), QStringLiteral("Correct Illegal File Names"),
-        QStringLiteral(" Auto-correct file names containing illegal characters  (disabled if JavaScript is loaded) "));
-    fileNameButtons[1] = kit::button(QStringLiteral("cmdValidateTitles_1"), QStringLiteral("Change File Name"),
-                                     QStringLiteral(" Edit file names (disabled if JavaScript is loaded) "));
+        QStringLiteral(
+            " Auto-correct file names containing illegal characters  (disabled if JavaScript is loaded) "));
+    fileNameButtons[1] =
+        kit::button(QStringLiteral("cmdValidateTitles_1"), QStringLiteral("Change File Name"),
+                    QStringLiteral(" Edit file names (disabled if JavaScript is loaded) "));
     colourEditorButton = kit::button(QStringLiteral("cmdColor"), QStringLiteral("Open Color Editor"),
                                      QStringLiteral(" Open advanced editors for colors "));
     separatorButton =
@@ -241,8 +245,10 @@ void SlideshowEditingController::buildBottomRow() {
     }
     connect(colourEditorButton, &QPushButton::clicked, this,
             [this] { Q_EMIT companionRequested(kVarnelProgram, {QStringLiteral("/silent")}); });
-    connect(fileNameButtons[0], &QPushButton::clicked, this, &SlideshowEditingController::fileNamesCorrectRequested);
-    connect(fileNameButtons[1], &QPushButton::clicked, this, &SlideshowEditingController::fileRenameRequested);
+    connect(fileNameButtons[0], &QPushButton::clicked, this,
+            &SlideshowEditingController::fileNamesCorrectRequested);
+    connect(fileNameButtons[1], &QPushButton::clicked, this,
+            &SlideshowEditingController::fileRenameRequested);
     connect(separatorButton, &QPushButton::clicked, this, &SlideshowEditingController::separatorRequested);
 }
 

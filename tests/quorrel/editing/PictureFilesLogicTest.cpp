@@ -76,8 +76,9 @@ TEST(NewSlideshowTitle, OneFolderBelowItsParent) {
 }
 
 TEST(NewSlideshowPage, PlaceholdersAreFilledWhateverTheirCase) {
-    const QString page = QString::fromUtf16(u"<title>\u00A7slideshowtitle\u00A7</title>\u00A7ProtectedInfo\u00A7"
-                                            u"<h2>\u00A7PageSubTitle\u00A7</h2>\u00A7IEcss\u00A7");
+    const QString page =
+        QString::fromUtf16(u"<title>\u00A7slideshowtitle\u00A7</title>\u00A7ProtectedInfo\u00A7"
+                           u"<h2>\u00A7PageSubTitle\u00A7</h2>\u00A7IEcss\u00A7");
     EXPECT_EQ(fillPagePlaceholders(page),
               "<title>Enter: Slideshow Title</title><h2>Enter: Slideshow Subtitle</h2>_layout/ie.css");
 }
@@ -102,8 +103,9 @@ TEST(NewSlideshowFolder, MadeWithItsTemplatesAndNeverOverAnExistingOne) {
     const NewFolderReport made = createSlideshowFolder(dialogs.services(), site + "New/");
     EXPECT_TRUE(made.ok);
     EXPECT_TRUE(made.report.isEmpty());
-    for (const char* f : {"_jas.php", "_jas.js", "_layout/ie.css", "_layout/fonts.css",
-                          "_layout/background_gradient.jpg", "_layout/jas_1-col.css", "_layout/jas_7-col.css"})
+    for (const char* f :
+         {"_jas.php", "_jas.js", "_layout/ie.css", "_layout/fonts.css", "_layout/background_gradient.jpg",
+          "_layout/jas_1-col.css", "_layout/jas_7-col.css"})
         EXPECT_TRUE(QFileInfo(site + "New/" + f).isFile()) << f;
     EXPECT_EQ(UserFolders::readAll(site + "New/_jas.php"),
               UserFolders::readAll(testing_support::binFolder() + "/css/jasphp.txt"));

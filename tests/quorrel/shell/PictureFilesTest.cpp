@@ -84,7 +84,8 @@ TEST_F(PictureFilesTest, NewSlideshowFromAnEmptySiteFolderToThePreview) {
     NewSlideshowWindow* w = openNewSlideshowWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), " New Slideshow");
-    EXPECT_EQ(w->findChild<QLabel*>("lblFolderPath_0")->text(), "Slideshow Folder for Website with ID = site :");
+    EXPECT_EQ(w->findChild<QLabel*>("lblFolderPath_0")->text(),
+              "Slideshow Folder for Website with ID = site :");
     EXPECT_FALSE(w->action(NewSlideshowWindow::ImportImages)->isEnabled());
 
     // a refused character is named and not typed
@@ -93,7 +94,8 @@ TEST_F(PictureFilesTest, NewSlideshowFromAnEmptySiteFolderToThePreview) {
     QTest::keyClick(w->titleBox(), Qt::Key_Backspace);
     QTest::keyClicks(w->titleBox(), "r Lake");
     EXPECT_EQ(w->titleBox()->text(), "Summer Lake");
-    EXPECT_TRUE(w->targetLabel()->text().endsWith("/slideshow/Summer Lake/")) << w->targetLabel()->text().toStdString();
+    EXPECT_TRUE(w->targetLabel()->text().endsWith("/slideshow/Summer Lake/"))
+        << w->targetLabel()->text().toStdString();
     EXPECT_EQ(w->targetLabel()->palette().color(QPalette::WindowText), QColor(0x15, 0x43, 0x80));
 
     dialogs->expect(" SUCCESS !", MsgAnswer::Ok);
@@ -109,13 +111,15 @@ TEST_F(PictureFilesTest, NewSlideshowFromAnEmptySiteFolderToThePreview) {
     for (const QString& s : sources)
         chosen << camera + s;
     dialogs->expectOpenFiles(chosen);
-    dialogs->expect(" FILENAMES CORRECTED", MsgAnswer::Ok, "Illegal characters were corrected in 3  Filenames.");
+    dialogs->expect(" FILENAMES CORRECTED", MsgAnswer::Ok,
+                    "Illegal characters were corrected in 3  Filenames.");
     dialogs->expect(" IMPORT IMAGE FILES !", MsgAnswer::Ok);
     w->action(NewSlideshowWindow::ImportImages)->click();
     dialogs.verify();
     const QStringList stored{"Blaabaer 1.jpg", "Blaabaer 1_00.jpg", "c.jpg", "d -2-.jpg", "e.jpg"};
     EXPECT_EQ(filesIn(folder), stored);
-    EXPECT_EQ(UserFolders::readAll(folder + "Blaabaer 1.jpg"), UserFolders::readAll(camera + "Blaabaer 1.jpg"))
+    EXPECT_EQ(UserFolders::readAll(folder + "Blaabaer 1.jpg"),
+              UserFolders::readAll(camera + "Blaabaer 1.jpg"))
         << "the picture that held the corrected name keeps its bytes";
     EXPECT_EQ(UserFolders::readAll(folder + "Blaabaer 1_00.jpg"), UserFolders::readAll(camera + sources[0]));
     EXPECT_EQ(setting(Setting::ImportNewImageFilesFolder), camera);
@@ -162,10 +166,10 @@ TEST_F(PictureFilesTest, NewSlideshowFromAnEmptySiteFolderToThePreview) {
     ASSERT_FALSE(address.isEmpty());
     QTemporaryDir profile;
     QProcess browser;
-    browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                             "--disable-component-update", "--no-first-run", "--disable-sync",
-                             "--user-data-dir=" + profile.path(), "--virtual-time-budget=500", "--dump-dom",
-                             address});
+    browser.start(chromium,
+                  {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                   "--disable-component-update", "--no-first-run", "--disable-sync",
+                   "--user-data-dir=" + profile.path(), "--virtual-time-budget=500", "--dump-dom", address});
     ASSERT_TRUE(browser.waitForFinished(60000));
     const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
     EXPECT_TRUE(dom.contains("<title>Enter: Slideshow Title</title>")) << dom.left(600).toStdString();
@@ -179,8 +183,8 @@ TEST_F(PictureFilesTest, NewSlideshowFromAnEmptySiteFolderToThePreview) {
 // folder: separators and dots cannot climb out, and an existing slideshow is
 // never written over.
 TEST_F(PictureFilesTest, TitlesMakeOneNewFolderAndNeverReuseOne) {
-    const QString existing =
-        testing_support::makeSlideshow(siteSlideshows() + "/Summer", {"a.jpg"}, {testing_support::entryLine("a.jpg", "A", true)});
+    const QString existing = testing_support::makeSlideshow(siteSlideshows() + "/Summer", {"a.jpg"},
+                                                            {testing_support::entryLine("a.jpg", "A", true)});
     const QByteArray page = UserFolders::readAll(existing + "_jas.php");
     saveSetting(Setting::OpenPathImg, siteSlideshows());
     start();
@@ -294,7 +298,8 @@ TEST_F(PictureFilesTest, AddNewFilesNeverOverwritesAndNamesTheStoredFiles) {
             copyOfA = n;
     ASSERT_FALSE(copyOfA.isEmpty()) << now.join(", ").toStdString();
     EXPECT_EQ(UserFolders::readAll(folder + copyOfA), UserFolders::readAll(camera + "a.jpg"));
-    EXPECT_TRUE(statusText().contains(copyOfA) && statusText().contains("Groen -1-.jpg")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().contains(copyOfA) && statusText().contains("Groen -1-.jpg"))
+        << statusText().toStdString();
     EXPECT_EQ(legendOf("Groen -1-.jpg"), "Legend for image: Groen -1-.jpg");
     EXPECT_EQ(legendOf("a.jpg"), "A.") << "the slideshow's own legends stay";
     EXPECT_EQ(state->javaFiles.texts(), (QStringList{"a.jpg", "b.jpg"})) << "new files wait outside the list";
@@ -346,7 +351,8 @@ protected:
     }
     // waits (with the event loop running) until the separator wait is over
     bool waitForTheSeparator() {
-        return QTest::qWaitFor([this] { return !statusText().startsWith(" Waiting for the separator"); }, 30000);
+        return QTest::qWaitFor([this] { return !statusText().startsWith(" Waiting for the separator"); },
+                               30000);
     }
     QString glyphon;
     common::SingleInstance quorrelName{"quorrel"}; // Glyphon sees a running Quorrel
@@ -354,10 +360,12 @@ protected:
 
 TEST_F(SeparatorTest, GlyphonExportsAndTheSeparatorArrivesWithItsLegend) {
     ASSERT_EQ(quorrelName.tryClaim(), common::SingleInstance::Claim::Taken);
-    const QString folder = startInSlideshow("Summer", {"a.jpg"}, {testing_support::entryLine("a.jpg", "A", true)});
+    const QString folder =
+        startInSlideshow("Summer", {"a.jpg"}, {testing_support::entryLine("a.jpg", "A", true)});
     importSlideshow();
     dialogs.services().setProgramStarter([](const QString& program, const QStringList& args, qint64* pid) {
-        return QProcess::startDetached(program, args + QStringList{"--export-text", "Summer 2026"}, QString(), pid);
+        return QProcess::startDetached(program, args + QStringList{"--export-text", "Summer 2026"}, QString(),
+                                       pid);
     });
     dialogs->expect(" SUCCESS", MsgAnswer::Ok,
                     "The separator file was succesfully added to the slideshow project...!");
@@ -405,7 +413,8 @@ TEST_F(PictureFilesTest, RenamingButtonsCorrectAndRenameWithoutReplacing) {
     for (const char* name : {"cmdValidateTitles_0", "cmdValidateTitles_1"})
         button(name)->setEnabled(true);
 
-    dialogs->expect(" FILENAMES CORRECTED", MsgAnswer::Ok, "Illegal characters were corrected in 1  Filenames.");
+    dialogs->expect(" FILENAMES CORRECTED", MsgAnswer::Ok,
+                    "Illegal characters were corrected in 1  Filenames.");
     button("cmdValidateTitles_0")->click();
     dialogs.verify();
     EXPECT_EQ(state->imageFiles.texts(), (QStringList{"x -1-.jpg", "y.jpg"}));

@@ -38,12 +38,18 @@ QString shortList(const QStringList& names) {
     return text;
 }
 
+// One line each, the first twenty of them.
+QString lines(const QStringList& items) {
+    constexpr qsizetype kListed = 20;
+    return items.mid(0, kListed).join(u'\n') +
+           (items.size() > kListed ? QStringLiteral("\n... and %1 more").arg(items.size() - kListed)
+                                   : QString());
+}
+
 common::ReportMessage failedCopiesMessage(const QStringList& failed, const QString& folder) {
-    return {
-        common::MsgIcon::Error, QStringLiteral(" FILES NOT IMPORTED !"),
-        QStringLiteral("These files could not be copied into the folder\n") + folder +
-            QStringLiteral(" :\n\n") + failed.mid(0, 20).join(u'\n') +
-            (failed.size() > 20 ? QStringLiteral("\n... and %1 more").arg(failed.size() - 20) : QString())};
+    return {common::MsgIcon::Error, QStringLiteral(" FILES NOT IMPORTED !"),
+            QStringLiteral("These files could not be copied into the folder\n") + folder +
+                QStringLiteral(" :\n\n") + lines(failed)};
 }
 
 } // namespace
@@ -171,10 +177,7 @@ DeleteReport ImageFiles_Delete(QuorrelState& s) {
     r.lastIndex = std::max(0, int(s.javaRecords.size()) - 1);
     if (!r.failed.isEmpty())
         r.report.add(common::MsgIcon::Error, QStringLiteral(" FILES NOT DELETED !"),
-                     QStringLiteral("These files could not be deleted:\n\n") +
-                         r.failed.mid(0, 20).join(u'\n') +
-                         (r.failed.size() > 20 ? QStringLiteral("\n... and %1 more").arg(r.failed.size() - 20)
-                                               : QString()));
+                     QStringLiteral("These files could not be deleted:\n\n") + lines(r.failed));
     JavaScript_CompareLists(s);
     return r;
 }

@@ -5,10 +5,11 @@ set -euo pipefail
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libcurl4-openssl-dev
 )
 TEST_PACKAGES=(
   xvfb xauth nodejs fonts-dejavu-core fonts-liberation imagemagick php-cli chromium libjpeg-turbo-progs
+  python3-pyftpdlib python3-openssl openssl curl
 )
 # the CI checks: scripts/check-format.sh (git, clang-format 14) and scripts/check-templates.sh
 CHECK_PACKAGES=(

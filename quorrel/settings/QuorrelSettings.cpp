@@ -47,6 +47,11 @@ constexpr Entry kTable[] = {
     {Setting::LegendWidthValue, "LegendWidthValue", "710px"},
     {Setting::LegendLeftValue, "LegendLeftValue", "172px"},
     {Setting::AutoStopLeft, "AutoStopLeft", ""},
+    {Setting::FtpCipherKey, "FtpCipherKey", "j4A,)@#8u>Gh={g7$N/0\u00E6Oe]_3/3r=Sqs4!y+~.1gon7D=\u00F8B(XnUff.g4>vLVrcTut24w485\u00E5X*B*/aiYu}xCL4sUz>%:\u00A3YIb(^oxwaMC:!8iGr\u00A7"},
+    {Setting::UploadPasswordHash, "UploadPasswordHash", ""},
+    {Setting::FtpEncryption, "FtpEncryption", "auto"},
+    {Setting::FtpCaFile, "FtpCaFile", ""},
+    {Setting::UploadPauseSeconds, "UploadPauseSeconds", "2"},
     {Setting::GlyphonIsRunning, "GlyphonIsRunning", "False"},
     {Setting::GlyphonExit, "GlyphonExit", "False"},
     {Setting::GlyphonImport, "GlyphonImport", "False"},
@@ -69,7 +74,7 @@ QString settingName(Setting key) {
 }
 
 QString settingDefault(Setting key) {
-    QString text = QString::fromLatin1(entry(key).fallback);
+    QString text = QString::fromUtf8(entry(key).fallback);
     if (text.startsWith(QLatin1Char('~')))
         text.replace(0, 1, common::platform::homeFolder());
     return text;

@@ -42,6 +42,12 @@ enum class Setting {
     LegendWidthValue,
     LegendLeftValue,
     AutoStopLeft,
+    // the upload
+    FtpCipherKey,       // the 112 characters that hide the names in ftp_data.enc
+    UploadPasswordHash, // PBKDF2 of the upload password; empty until the user chooses one
+    FtpEncryption,      // "off", "auto" (TLS when the server offers it) or "required"
+    FtpCaFile,          // an extra CA bundle for the server's certificate
+    UploadPauseSeconds, // the pause after each status text of an upload
     // the hand-off between Quorrel and Glyphon
     GlyphonIsRunning,
     GlyphonExit,

@@ -1,0 +1,1 @@
+#include "quorrel/upload/FtpSettings.h"

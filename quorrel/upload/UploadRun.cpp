@@ -1,0 +1,1 @@
+#include "quorrel/upload/UploadRun.h"

@@ -1,6 +1,7 @@
 #include "quorrel/cli/SlideshowCommands.h"
 
 #include "common/Report.h"
+#include "quorrel/cli/UploadCommands.h"
 #include "common/TextFile.h"
 #include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/ProjectSave.h"
@@ -242,24 +243,54 @@ QString usage() {
                           "  save FOLDER [--repair]  rebuild the legend block and save, as Save does;\n"
                           "                          --repair also replaces outdated style files,\n"
                           "                          keeping the old ones as jas_N-col.css_old\n"
+                          "  upload FOLDER [--delete-obsolete] [--pause SECONDS]\n"
+                          "                          send the slideshow to its web site by FTP (the\n"
+                          "                          settings of ftp_data.txt or ftp_data.enc); reads\n"
+                          "                          the upload password, then the FTP password, one\n"
+                          "                          line each from standard input (asked without echo\n"
+                          "                          on a terminal); deletes pictures the slideshow no\n"
+                          "                          longer uses only with --delete-obsolete\n"
+                          "                          (exit 0: every file sent, 1: some failed)\n"
+                          "  set-upload-password     choose or change the upload password (the present\n"
+                          "                          one first, then the new one twice)\n"
                           "\n"
                           "Options:\n"
                           "  -h, --help              show this help\n"
                           "  --version               show the version\n");
 }
 
-Outcome run(common::Services& services, const QStringList& arguments) {
+Outcome run(common::Services& services, const QStringList& arguments,
+            const std::function<std::optional<QString>(const QString& prompt, bool secret)>& readLine,
+            const std::function<void(QString)>& progress) {
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
         return {Clean, usage(), {}};
     if (arguments.contains(QStringLiteral("--version")))
         return {Clean, kProgram + u' ' + QStringLiteral(QUORREL_VERSION) + u'\n', {}};
+    const LineReader reader = readLine ? LineReader(readLine) : LineReader(readStandardInputLine);
     QStringList rest = arguments;
     bool repair = false;
     if (rest.removeAll(QStringLiteral("--repair")) > 0)
         repair = true;
+    const bool deleteObsolete = rest.removeAll(QStringLiteral("--delete-obsolete")) > 0;
+    double pause = 0;
+    const qsizetype pauseAt = rest.indexOf(QStringLiteral("--pause"));
+    const bool paused = pauseAt >= 0;
+    if (paused) {
+        bool ok = false;
+        pause = pauseAt + 1 < rest.size() ? rest.at(pauseAt + 1).toDouble(&ok) : 0;
+        if (!ok || pause < 0)
+            return {Unreadable, {}, kProgram + QStringLiteral(": --pause needs a number of seconds\n")};
+        rest.remove(pauseAt, 2);
+    }
     for (const QString& a : rest)
         if (a.startsWith(QStringLiteral("--")))
             return {Unreadable, {}, kProgram + QStringLiteral(": unknown option %1\n\n").arg(a) + usage()};
+    if ((deleteObsolete || paused) && (rest.isEmpty() || rest.first() != QLatin1String("upload")))
+        return {Unreadable, {}, kProgram + QStringLiteral(": --delete-obsolete and --pause go with upload only\n")};
+    if (rest.size() == 1 && rest.first() == QLatin1String("set-upload-password"))
+        return setUploadPasswordCommand(reader);
+    if (rest.size() == 2 && rest.first() == QLatin1String("upload"))
+        return uploadSlideshow(services, rest.at(1), deleteObsolete, pause, reader, progress);
     if (rest.size() != 2)
         return {Unreadable, {}, usage()};
     const QString command = rest.at(0), folder = rest.at(1);

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace quorrel::cli {
 
@@ -30,8 +32,11 @@ Outcome checkSlideshow(common::Services& services, const QString& folder);
 // ones kept as _old). When anything cannot be written no file changes.
 Outcome saveSlideshow(common::Services& services, const QString& folder, bool repair);
 
-// The command line without the program's name.
-Outcome run(common::Services& services, const QStringList& arguments);
+// The command line without the program's name; `readLine` gives the lines of
+// standard input (the passwords), `progress` tells what an upload does.
+Outcome run(common::Services& services, const QStringList& arguments,
+            const std::function<std::optional<QString>(const QString& prompt, bool secret)>& readLine = {},
+            const std::function<void(QString)>& progress = {});
 QString usage();
 
 } // namespace quorrel::cli

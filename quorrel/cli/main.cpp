@@ -1,5 +1,6 @@
 #include "quorrel/cli/HeadlessDialogs.h"
 #include "quorrel/cli/SlideshowCommands.h"
+#include "quorrel/cli/UploadCommands.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -11,7 +12,12 @@ int main(int argc, char* argv[]) {
 
     quorrel::cli::HeadlessDialogs dialogs;
     common::Services services(&dialogs);
-    const quorrel::cli::Outcome o = quorrel::cli::run(services, app.arguments().mid(1));
+    // what an upload does goes to standard error as it happens; the report to standard output
+    const quorrel::cli::Outcome o =
+        quorrel::cli::run(services, app.arguments().mid(1), quorrel::cli::readStandardInputLine, [](const QString& line) {
+            std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);
+            std::fflush(stderr);
+        });
     const QByteArray out = o.out.toUtf8(), err = o.err.toUtf8();
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     std::fwrite(err.constData(), 1, size_t(err.size()), stderr);

@@ -14,6 +14,7 @@
 #include "quorrel/shell/ui/PictureFilesController.h"
 #include "quorrel/shell/ui/ProjectController.h"
 #include "quorrel/shell/ui/SlideshowEditingController.h"
+#include "quorrel/shell/ui/UploadController.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ MainWindow::MainWindow(QuorrelState& state, QWidget* parent) : QMainWindow(paren
         m_navigation->openFolder(folder);
         return QDir::cleanPath(m_navigation->currentFolder()) == QDir::cleanPath(folder);
     });
+    m_upload = new UploadController(m_state, this);
     buildFrame();
     wire();
     loadWindow();
@@ -82,6 +84,7 @@ void MainWindow::buildFrame() {
 }
 
 void MainWindow::wire() {
+    auto remember = [this](QWidget* w) { m_windows.append(w); };
     NavigationController* nav = m_navigation;
     SlideshowEditingController* edit = m_editing;
     MenuController* menus = m_menus;
@@ -158,6 +161,20 @@ void MainWindow::wire() {
     connect(files, &PictureFilesController::slideshowMade, project,
             &ProjectController::importDataFromJavascript);
 
+    // publishing by FTP
+    UploadController* upload = m_upload;
+    connect(menus, &MenuController::uploadRequested, upload, &UploadController::upload);
+    connect(edit, &SlideshowEditingController::uploadRequested, upload, &UploadController::upload);
+    connect(menus, &MenuController::ftpSettingsViewRequested, upload, [upload](bool encoded) {
+        if (encoded)
+            upload->viewEncodedSettings();
+        else
+            upload->viewPlainSettings();
+    });
+    connect(menus, &MenuController::ftpSettingsEncipherRequested, upload, &UploadController::encipherPlainSettings);
+    connect(menus, &MenuController::uploadPasswordChangeRequested, upload, &UploadController::changeUploadPassword);
+    connect(upload, &UploadController::windowOpened, this, remember);
+
     // F5 reads the drives, folders and files again, as the lists show them
     auto* refresh = new QAction(QStringLiteral("Refresh Lists"), this);
     refresh->setObjectName(QStringLiteral("actRefreshLists"));
@@ -165,7 +182,6 @@ void MainWindow::wire() {
     addAction(refresh);
     connect(refresh, &QAction::triggered, nav, &NavigationController::refreshLists);
 
-    auto remember = [this](QWidget* w) { m_windows.append(w); };
     connect(menus, &MenuController::windowOpened, this, remember);
     connect(edit, &SlideshowEditingController::windowOpened, this, remember);
     connect(files, &PictureFilesController::windowOpened, this, remember);

@@ -15,6 +15,7 @@ class PictureFilesController;
 class PictureWindows;
 class ProjectController;
 class SlideshowEditingController;
+class UploadController;
 
 // Quorrel's main window (frmMain): the frame that lays out the areas'
 // controllers, wires them together and applies the mode. Its state lives in
@@ -62,6 +63,7 @@ private:
     MenuController* m_menus = nullptr;
     ProjectController* m_project = nullptr;
     PictureFilesController* m_pictureFiles = nullptr;
+    UploadController* m_upload = nullptr;
 };
 
 } // namespace quorrel

@@ -95,7 +95,9 @@ void MenuController::buildSlideshowMenus(QMenuBar* bar) {
     layoutEditorEntry->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     previewEntry = slideshowMenu->addAction(QStringLiteral("&Preiew Slideshow..."));
     connect(previewEntry, &QAction::triggered, this, &MenuController::previewRequested);
-    uploadEntry = m_pending.addTo(slideshowMenu, QStringLiteral("&Upload Slideshow to Webserver..."));
+    uploadEntry = slideshowMenu->addAction(QStringLiteral("&Upload Slideshow to Webserver..."));
+    uploadEntry->setObjectName(QStringLiteral("actUpload"));
+    connect(uploadEntry, &QAction::triggered, this, &MenuController::uploadRequested);
 }
 
 void MenuController::buildDebugMenu(QMenuBar* bar) {
@@ -109,10 +111,12 @@ void MenuController::buildDebugMenu(QMenuBar* bar) {
     entry(QStringLiteral("View - [ jas_n-col.css ] - File (n = number of &columns)..."), 1);
     entry(QStringLiteral("View - [ _jas.&php ] - File (slideshow)..."), 2);
     debugMenu->addSeparator();
-    m_pending.addTo(debugMenu, QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (&decrypted)..."));
-    m_pending.addTo(debugMenu,
-                    QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain &text) ..."));
-    m_pending.addTo(debugMenu, QStringLiteral("&Encrypt and Save FTP Settings File [ ftp_data.enc ]..."));
+    connect(debugMenu->addAction(QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (&decrypted)...")),
+            &QAction::triggered, this, [this] { Q_EMIT ftpSettingsViewRequested(true); });
+    connect(debugMenu->addAction(QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain &text) ...")),
+            &QAction::triggered, this, [this] { Q_EMIT ftpSettingsViewRequested(false); });
+    connect(debugMenu->addAction(QStringLiteral("&Encrypt and Save FTP Settings File [ ftp_data.enc ]...")),
+            &QAction::triggered, this, &MenuController::ftpSettingsEncipherRequested);
     debugMenu->addSeparator();
     entry(QStringLiteral("View - [ manual_quorrel.htm  ] - &Help File..."), 8);
     debugMenu->addSeparator();
@@ -221,6 +225,8 @@ void MenuController::showPreferences() {
     if (!w) {
         w = new PreferencesWindow(m_state, m_window);
         Q_EMIT windowOpened(w);
+        connect(w, &PreferencesWindow::uploadPasswordChangeRequested, this,
+                &MenuController::uploadPasswordChangeRequested);
         connect(w, &PreferencesWindow::closedByUser, this, [this] {
             m_window->show();
             m_window->raise();

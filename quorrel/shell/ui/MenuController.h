@@ -40,6 +40,10 @@ Q_SIGNALS:
     void exitRequested();
     void importRequested();
     void newSlideshowRequested();
+    void uploadRequested();
+    void ftpSettingsViewRequested(bool encoded);
+    void ftpSettingsEncipherRequested();
+    void uploadPasswordChangeRequested();
     void legendItemChosen(int item);
     void layoutEditorRequested();
     void previewRequested();

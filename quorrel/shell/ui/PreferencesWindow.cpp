@@ -38,6 +38,11 @@ PreferencesWindow::PreferencesWindow(QuorrelState& state, QWidget* parent)
     chkDebugOn = new QCheckBox(QStringLiteral("Show debug text in the text editor"));
     chkDebugOn->setObjectName(QStringLiteral("chkDebugOn"));
     layout->addWidget(chkDebugOn);
+    auto* changePassword = new QPushButton(QStringLiteral("Change &Upload Password..."));
+    changePassword->setObjectName(QStringLiteral("cmdUploadPassword"));
+    changePassword->setToolTip(QStringLiteral(" Choose or change the password that opens the upload "));
+    connect(changePassword, &QPushButton::clicked, this, &PreferencesWindow::uploadPasswordChangeRequested);
+    layout->addWidget(changePassword, 0, Qt::AlignLeft);
     cmdAccept = new QPushButton(QStringLiteral("Accept"));
     cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
     cmdAccept->setToolTip(QStringLiteral(" Save and implement changes "));

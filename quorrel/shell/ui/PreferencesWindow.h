@@ -17,6 +17,7 @@ public:
 
 Q_SIGNALS:
     void closedByUser();
+    void uploadPasswordChangeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

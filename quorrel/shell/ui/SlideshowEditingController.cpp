@@ -190,9 +190,8 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
         kit::paintButton(javaActionButtons[i], colors::BlueLightG);
         grid->addWidget(javaActionButtons[i], 4 + i / 3, i % 3);
         connect(javaActionButtons[i], &QPushButton::clicked, this, [this, i] { javaListAction(i); });
-        if (i == 3) // the upload comes with its own work
-            m_pending.mark(javaActionButtons[i]);
     }
+    javaActionButtons[3]->setToolTip(QStringLiteral(" Upload slideshow to web server "));
     javaActionButtons[0]->setToolTip(QStringLiteral(" Add selected image(s)  to JavaScript "));
     javaActionButtons[1]->setToolTip(QStringLiteral(" Remove selected image(s)  from JavaScript "));
 
@@ -557,6 +556,9 @@ void SlideshowEditingController::javaListAction(int index) {
         break;
     case 2:
         showLegendEditor();
+        break;
+    case 3:
+        Q_EMIT uploadRequested();
         break;
     case 4:
         previewSlideshow();

@@ -77,6 +77,7 @@ Q_SIGNALS:
     void picturesImportRequested(bool needsSlideshow);
     void picturesDeleteRequested(bool needsSlideshow);
     void separatorRequested();
+    void uploadRequested();
     void fileNamesCorrectRequested();
     void fileRenameRequested();
 

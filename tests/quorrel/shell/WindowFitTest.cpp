@@ -6,6 +6,8 @@
 #include "quorrel/editing/ui/NewSlideshowWindow.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/AboutWindow.h"
+#include "quorrel/upload/ui/UploadPasswordWindow.h"
+#include "quorrel/upload/ui/UploadWindow.h"
 #include "quorrel/shell/ui/HelpWindow.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"
 #include "quorrel/shell/ui/SplashWindow.h"
@@ -122,6 +124,22 @@ TEST_P(WindowFitTest, NewSlideshowWindow) {
     w->titleBox()->setText("Summer Holidays in the Mountains 2025");
     expectFits(w, "new-slideshow");
     w->close();
+}
+
+// The upload window (no settings file yet) and the password window.
+TEST_P(WindowFitTest, UploadWindows) {
+    start();
+    UploadSession session;
+    auto* upload = new UploadWindow(*state, session, win.get());
+    upload->show();
+    expectFits(upload, "upload");
+    upload->close();
+    UploadPasswordWindow password(QString(), win.get());
+    password.show();
+    expectFits(&password, "upload-password");
+    UploadPasswordWindow choose("Choose a password for the upload function (at least 4 characters) :", win.get());
+    choose.show();
+    expectFits(&choose, "upload-password-choose");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, WindowFitTest, ::testing::Values(100, 150),

@@ -1,0 +1,139 @@
+// quorrel-slideshow upload and set-upload-password run as processes against a
+// real FTP server: the passwords come on standard input, never in arguments.
+#include "tests/support/FtpTestServer.h"
+#include "tests/support/SlideshowMaker.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using testing_support::FtpTestServer;
+using testing_support::UserFolders;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class UploadCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString why;
+        if (!FtpTestServer::available(false, &why))
+            GTEST_SKIP() << why.toStdString();
+        QDir().mkpath(served());
+        server = std::make_unique<FtpTestServer>(served(), FtpTestServer::Options{});
+        ASSERT_TRUE(server->start(&why)) << why.toStdString();
+        const QString docRoot = folders.home() + "/_WEB_DESIGN";
+        folder = testing_support::makeSlideshow(
+            docRoot + "/site/show", {"a.jpg", "b.jpg"},
+            {testing_support::entryLine("a.jpg", "A"), testing_support::entryLine("b.jpg", "B", true)});
+        for (const QString& name : {"a.jpg", "b.jpg"}) {
+            QImage img(40, 30, QImage::Format_RGB32);
+            img.fill(name == "a.jpg" ? Qt::red : Qt::blue);
+            ASSERT_TRUE(img.save(folder + name, "JPEG"));
+        }
+        const QString data = folders.root() + "/data/quorrel-suite";
+        QDir().mkpath(data);
+        testing_support::writeFile(data + "/ftp_data.txt",
+                                   ("My sites\r\n\\\\\r\nsite\r\nhttps://www.example.org/\r\n" + server->host() +
+                                    "\r\n" + FtpTestServer::user + "\r\n\u00A7\u00A7\r\n")
+                                       .toLatin1());
+    }
+    QString served() const { return folders.root() + "/served"; }
+    Result run(const QStringList& arguments, const QString& input) {
+        QProcess p;
+        p.start(testing_support::binFolder() + "/quorrel-slideshow", arguments);
+        p.write(input.toUtf8());
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    QString passwords(const QString& ftp = FtpTestServer::password) const { return "upload-secret\n" + ftp + "\n"; }
+    void choosePassword() {
+        const Result r = run({"set-upload-password"}, "upload-secret\nupload-secret\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+
+    UserFolders folders;
+    std::unique_ptr<FtpTestServer> server;
+    QString folder;
+};
+
+} // namespace
+
+// The password is chosen once (stored only as a hash), then changed with the
+// present one; a wrong present one or two different new ones change nothing.
+TEST_F(UploadCommandTest, UploadPasswordIsChosenAndChangedOnStandardInput) {
+    Result r = run({"upload", folder}, passwords());
+    EXPECT_EQ(r.exitCode, 2) << "no password is built in";
+    EXPECT_TRUE(r.err.contains("set-upload-password")) << r.err.toStdString();
+
+    choosePassword();
+    const QString config = QString::fromUtf8(UserFolders::readAll(folders.root() + "/config/quorrel-suite/quorrel.ini"));
+    EXPECT_FALSE(config.contains("upload-secret")) << "only a hash is stored";
+    EXPECT_TRUE(config.contains("pbkdf2-sha256$")) << config.toStdString();
+
+    r = run({"set-upload-password"}, "wrong\nnew-secret\nnew-secret\n");
+    EXPECT_EQ(r.exitCode, 2);
+    r = run({"set-upload-password"}, "upload-secret\nnew-secret\nother\n");
+    EXPECT_EQ(r.exitCode, 1);
+    r = run({"set-upload-password"}, "upload-secret\nabc\nabc\n");
+    EXPECT_EQ(r.exitCode, 1) << "too short";
+    r = run({"set-upload-password"}, "upload-secret\nnew-secret\nnew-secret\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = run({"upload", folder}, passwords());
+    EXPECT_EQ(r.exitCode, 2) << "the old password no longer opens the upload";
+    EXPECT_FALSE(QFileInfo::exists(served() + "/show"));
+}
+
+// The slideshow goes to the server; the report is printed; obsolete pictures
+// stay unless --delete-obsolete is given; the FTP password never shows.
+TEST_F(UploadCommandTest, UploadSendsTheSlideshowAndDeletesOnlyWhenAsked) {
+    choosePassword();
+    Result r = run({"upload", folder}, passwords());
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("Uploading completed!")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\ta.jpg\n") && r.out.contains("\tb.jpg\n")) << r.out.toStdString();
+    EXPECT_EQ(UserFolders::readAll(served() + "/show/a.jpg"), UserFolders::readAll(folder + "a.jpg"));
+    EXPECT_EQ(UserFolders::readAll(served() + "/show/_jas.js"), UserFolders::readAll(folder + "_jas.js"));
+    EXPECT_TRUE(QFileInfo::exists(served() + "/show/_layout/jas_7-col.css"));
+    EXPECT_FALSE(r.err.contains(FtpTestServer::password)) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(FtpTestServer::password));
+
+    testing_support::writeFile(served() + "/show/old.jpg", "old");
+    r = run({"upload", folder, "--pause", "0"}, passwords());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("UPLOADED IMAGE FILES: \n\n\tNone\n")) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(served() + "/show/old.jpg")) << "kept without --delete-obsolete";
+    EXPECT_TRUE(r.err.contains("kept")) << r.err.toStdString();
+
+    r = run({"upload", folder, "--delete-obsolete"}, passwords());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(served() + "/show/old.jpg"));
+    EXPECT_TRUE(r.out.contains("DELETED IMAGE FILES: \n\n\told.jpg\n")) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(served() + "/show/a.jpg"));
+}
+
+// A wrong upload password sends nothing; a wrong FTP password sends nothing
+// and the report says the upload is incomplete (exit 1).
+TEST_F(UploadCommandTest, WrongPasswordsSendNothing) {
+    choosePassword();
+    Result r = run({"upload", folder}, "not-it\n" + FtpTestServer::password + "\n");
+    EXPECT_EQ(r.exitCode, 2);
+    r = run({"upload", folder}, passwords("wrong-ftp-password"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.startsWith("Uploading INCOMPLETE!")) << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains("wrong-ftp-password"));
+    EXPECT_FALSE(QFileInfo::exists(served() + "/show"));
+    r = run({"upload", folder, "--pause"}, passwords());
+    EXPECT_EQ(r.exitCode, 2) << "--pause needs its seconds";
+}

@@ -297,7 +297,8 @@ SaveEncodedReport FtpData_SaveEncoded(const QString& folder, const QString& key,
     const QString hex = FtpData_Encode(text, key);
     if (hex.isEmpty()) {
         result.report.add(common::MsgIcon::Warning, title,
-                          failure + QStringLiteral("\r\n\r\nThe text holds characters the file cannot hold."));
+                          failure +
+                              QStringLiteral("\r\n\r\nThe text holds characters the file cannot hold."));
         return result;
     }
     QString error;

@@ -29,7 +29,8 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
 }
 
 std::optional<QByteArray> base64(const QString& text) {
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;
     return decoded.decoded;
@@ -55,7 +56,8 @@ QString hashUploadPassword(const QString& password) {
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kScheme)
         .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(derive(password, salt, kIterations).toBase64()));
+        .arg(QString::fromLatin1(salt.toBase64()),
+             QString::fromLatin1(derive(password, salt, kIterations).toBase64()));
 }
 
 bool uploadPasswordMatches(const QString& password, const QString& stored) {

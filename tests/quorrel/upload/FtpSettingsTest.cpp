@@ -24,8 +24,9 @@ const ReportMessage kNoUploadData{MsgIcon::Information, QStringLiteral(" NO UPLO
                                                  "You have to create the user by editing the     \r\n"
                                                  "upload data file before you can upload the     \r\n"
                                                  "slideshow to the website.")};
-const ReportMessage kNoDataFile{MsgIcon::Error, QStringLiteral(" A FTP DATAFILE WAS NOT FOUND"),
-                                QStringLiteral("Neither an encrypted nor a plain text datafile was identified.")};
+const ReportMessage kNoDataFile{
+    MsgIcon::Error, QStringLiteral(" A FTP DATAFILE WAS NOT FOUND"),
+    QStringLiteral("Neither an encrypted nor a plain text datafile was identified.")};
 
 QString defaultKey() {
     return settingDefault(Setting::FtpCipherKey);
@@ -84,7 +85,8 @@ TEST(FtpCipher, DecodesPairsBack) {
         QString text;
     } rows[] = {
         {"known pairs", QStringLiteral("0B5622"), defaultKey(), QStringLiteral("abc")},
-        {"lower-case digits", QStringLiteral("0fc1"), QStringLiteral("\u00E6A"), QStringLiteral("\u00E9\u20AC")},
+        {"lower-case digits", QStringLiteral("0fc1"), QStringLiteral("\u00E6A"),
+         QStringLiteral("\u00E9\u20AC")},
         // the file's own line end is a pair of no number: 0 XOR the key's code
         {"a line end gives the key's code", QStringLiteral("0B\r\n"), defaultKey(), QStringLiteral("a4")},
         {"half a number gives 0", QStringLiteral("0BG1"), defaultKey(), QStringLiteral("a4")},
@@ -102,7 +104,8 @@ TEST(FtpCipher, DecodesPairsBack) {
 TEST(FtpCipher, RoundTripsTextsLongerThanTheKey) {
     QString text;
     while (text.size() < 300)
-        text += QStringLiteral("\\\\\r\nsite-\u00E5\u00A7\u20AC\r\nwww.example.org\r\n10.0.0.1:21\r\nuser\r\n");
+        text +=
+            QStringLiteral("\\\\\r\nsite-\u00E5\u00A7\u20AC\r\nwww.example.org\r\n10.0.0.1:21\r\nuser\r\n");
     text += kSection;
     for (const QString& key : {defaultKey(), QStringLiteral("k"), QStringLiteral("\u00F8\u00A3\u00A7")}) {
         SCOPED_TRACE(key.toStdString());
@@ -133,28 +136,57 @@ TEST(FtpSelectEntry, ChoosesTheFirstEntryNamedInThePath) {
         Outcome outcome;
         UploadSettings settings;
     } rows[] = {
-        {"deeper folders", sitesText(), "/srv/web/site-a/photos/2009", Outcome::Found,
+        {"deeper folders",
+         sitesText(),
+         "/srv/web/site-a/photos/2009",
+         Outcome::Found,
          {"site-a", "www.a.example", "10.0.0.1", "anna", "", "photos/2009/"}},
-        {"the values are trimmed", sitesText(), "/srv/web/site/show", Outcome::Found,
+        {"the values are trimmed",
+         sitesText(),
+         "/srv/web/site/show",
+         Outcome::Found,
          {"site", "www.site.example", "ftp.site.example:2121", "bob", "", "show/"}},
-        {"letter case ignored", sitesText(), "/srv/web/SITE-A/show", Outcome::Found,
+        {"letter case ignored",
+         sitesText(),
+         "/srv/web/SITE-A/show",
+         Outcome::Found,
          {"site-a", "www.a.example", "10.0.0.1", "anna", "", "show/"}},
-        {"trailing slash", sitesText(), "/srv/web/later/a/b/c/", Outcome::Found,
+        {"trailing slash",
+         sitesText(),
+         "/srv/web/later/a/b/c/",
+         Outcome::Found,
          {"later", "www.later.example", "1.2.3.4", "carl", "", "a/b/c/"}},
-        {"the first match wins", siteFirst, "/srv/web/site-a/show", Outcome::Found,
+        {"the first match wins",
+         siteFirst,
+         "/srv/web/site-a/show",
+         Outcome::Found,
          {"site", "www.site.example", "2.2.2.2", "bob", "", "show/"}},
-        {"line feeds alone", lfOnly, "/srv/web/site/show", Outcome::Found,
+        {"line feeds alone",
+         lfOnly,
+         "/srv/web/site/show",
+         Outcome::Found,
          {"site", "www.site.example", "2.2.2.2", "bob", "", "show/"}},
-        {"notes before the first entry are none", sitesText(), "/srv/web/notes/show", Outcome::NotFound,
+        {"notes before the first entry are none",
+         sitesText(),
+         "/srv/web/notes/show",
+         Outcome::NotFound,
          {"", "Not available", "Not available", "Not available", "", "Not available"}},
-        {"entries after the end of the data are none", sitesText(), "/srv/web/hidden/show", Outcome::NotFound,
+        {"entries after the end of the data are none",
+         sitesText(),
+         "/srv/web/hidden/show",
+         Outcome::NotFound,
          {"", "Not available", "Not available", "Not available", "", "Not available"}},
-        {"a text without entries", QStringLiteral("site\r\n"), "/srv/web/site/show", Outcome::NotFound,
+        {"a text without entries",
+         QStringLiteral("site\r\n"),
+         "/srv/web/site/show",
+         Outcome::NotFound,
          {"", "Not available", "Not available", "Not available", "", "Not available"}},
         {"the site folder itself", sitesText(), "/srv/web/site-a", Outcome::OutsideDocumentRoot, {}},
         {"the document root", sitesText(), "/srv/web", Outcome::OutsideDocumentRoot, {}},
         {"outside the document root", sitesText(), "/home/u/site-a/show/x", Outcome::OutsideDocumentRoot, {}},
-        {"a sibling sharing the root's prefix", sitesText(), "/srv/website/site-a/show",
+        {"a sibling sharing the root's prefix",
+         sitesText(),
+         "/srv/website/site-a/show",
          Outcome::OutsideDocumentRoot,
          {}},
     };
@@ -199,7 +231,8 @@ TEST_F(FtpDataFiles, WithNeitherFileThereIsNothingToSay) {
     EXPECT_FALSE(read.ok());
     EXPECT_TRUE(read.report.isEmpty());
 
-    const EntryChoice choice = FtpData_Load(dir, key, QStringLiteral("/srv/web/site/show"), QStringLiteral("/srv/web"));
+    const EntryChoice choice =
+        FtpData_Load(dir, key, QStringLiteral("/srv/web/site/show"), QStringLiteral("/srv/web"));
     EXPECT_EQ(choice.outcome, Outcome::NotFound);
     EXPECT_TRUE(choice.report.isEmpty());
     EXPECT_EQ(choice.settings.userName, "Not available");
@@ -212,8 +245,10 @@ TEST_F(FtpDataFiles, WithNeitherFileThereIsNothingToSay) {
 }
 
 TEST_F(FtpDataFiles, ThePlainFileComesFirstAndIsCutAfterTheEnd) {
-    ASSERT_TRUE(FtpData_SaveEncoded(dir, key, QStringLiteral("\\\\\r\nencoded\r\nu\r\ni\r\nn\r\n") + kSection).ok);
-    writePlain(QStringLiteral("note\r\n\\\\\r\nplain\r\nu\r\ni\r\nn\r\n") + kSection + QStringLiteral("\r\nrest"));
+    ASSERT_TRUE(
+        FtpData_SaveEncoded(dir, key, QStringLiteral("\\\\\r\nencoded\r\nu\r\ni\r\nn\r\n") + kSection).ok);
+    writePlain(QStringLiteral("note\r\n\\\\\r\nplain\r\nu\r\ni\r\nn\r\n") + kSection +
+               QStringLiteral("\r\nrest"));
 
     const FtpDataText read = FtpData_Read(dir, key);
     EXPECT_TRUE(read.fromPlainFile);
@@ -222,7 +257,8 @@ TEST_F(FtpDataFiles, ThePlainFileComesFirstAndIsCutAfterTheEnd) {
 }
 
 TEST_F(FtpDataFiles, TheEncodedFileRoundTrips) {
-    const QString text = QStringLiteral("\\\\\r\nsite\r\nwww.site.example\r\n2.2.2.2\r\nbj\u00F8rn\r\n") + kSection;
+    const QString text =
+        QStringLiteral("\\\\\r\nsite\r\nwww.site.example\r\n2.2.2.2\r\nbj\u00F8rn\r\n") + kSection;
     const SaveEncodedReport saved = FtpData_SaveEncoded(dir, key, text);
     EXPECT_TRUE(saved.ok);
     EXPECT_EQ(saved.report.messages,
@@ -238,7 +274,8 @@ TEST_F(FtpDataFiles, TheEncodedFileRoundTrips) {
     EXPECT_EQ(read.text, text);
     EXPECT_TRUE(read.report.isEmpty());
 
-    const EntryChoice choice = FtpData_Load(dir, key, QStringLiteral("/srv/web/site/show/2009"), QStringLiteral("/srv/web"));
+    const EntryChoice choice =
+        FtpData_Load(dir, key, QStringLiteral("/srv/web/site/show/2009"), QStringLiteral("/srv/web"));
     EXPECT_EQ(choice.outcome, Outcome::Found);
     EXPECT_EQ(choice.settings.userName, QStringLiteral("bj\u00F8rn"));
     EXPECT_EQ(choice.settings.webServerFolder, "show/2009/");
@@ -247,11 +284,13 @@ TEST_F(FtpDataFiles, TheEncodedFileRoundTrips) {
 
 TEST_F(FtpDataFiles, SavingReplacesAReadableFileWithAnOwnerOnlyOne) {
     testing_support::writeFile(path(kFtpEncodedFile), "old");
-    ASSERT_TRUE(QFile::setPermissions(path(kFtpEncodedFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(path(kFtpEncodedFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_TRUE(FtpData_SaveEncoded(dir, key, QStringLiteral("\\\\\r\nsite\r\nurl\r\nip\r\nuser\r\n")).ok);
     EXPECT_EQ(modeOf(path(kFtpEncodedFile)), 0600);
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{kFtpEncodedFile}); // no temporary left
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+              QStringList{kFtpEncodedFile}); // no temporary left
 }
 
 TEST_F(FtpDataFiles, SavingRefusesWhatCannotBeSaved) {
@@ -266,7 +305,8 @@ TEST_F(FtpDataFiles, SavingRefusesWhatCannotBeSaved) {
         bool exactText;
     } rows[] = {
         {"fewer than 20 characters", dir, nineteen, true},
-        {"a character outside the code page", dir, QStringLiteral("\\\\\r\nsite\r\nurl\r\nip\r\nuser\u0100"), false},
+        {"a character outside the code page", dir, QStringLiteral("\\\\\r\nsite\r\nurl\r\nip\r\nuser\u0100"),
+         false},
         {"a folder that is not there", dir + QStringLiteral("/missing"),
          QStringLiteral("\\\\\r\nsite\r\nurl\r\nip\r\nuser\r\n"), false},
     };
@@ -315,7 +355,8 @@ TEST_F(FtpDataFiles, ATextWithoutEntriesIsNoDataFile) {
 
 TEST_F(FtpDataFiles, LoadTellsWhenNoEntryMatches) {
     writePlain(sitesText());
-    const EntryChoice choice = FtpData_Load(dir, key, QStringLiteral("/srv/web/other/show"), QStringLiteral("/srv/web"));
+    const EntryChoice choice =
+        FtpData_Load(dir, key, QStringLiteral("/srv/web/other/show"), QStringLiteral("/srv/web"));
     EXPECT_EQ(choice.outcome, Outcome::NotFound);
     EXPECT_EQ(choice.report.messages, QList<ReportMessage>{kNoUploadData});
 }
@@ -334,7 +375,8 @@ TEST_F(FtpDataFiles, TheDecodedCopyIsOwnerOnly) {
     EXPECT_EQ(error, QString());
     EXPECT_EQ(modeOf(written), 0600);
     const QByteArray bytes = testing_support::UserFolders::readAll(written);
-    EXPECT_TRUE(bytes.startsWith(common::encodeWindows1252(QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:\r\n") + text)))
+    EXPECT_TRUE(bytes.startsWith(
+        common::encodeWindows1252(QStringLiteral("DECRYPTED 'ftp_data.enc' FIILE:\r\n") + text)))
         << bytes.constData();
     EXPECT_TRUE(bytes.endsWith("\r\n"));
 }

@@ -42,7 +42,7 @@ QString ftpDataFolder();
 // else the deciphered one. Empty `text` and a message when there is neither,
 // or when the text holds no entry (" A FTP DATAFILE WAS NOT FOUND").
 struct FtpDataText {
-    QString text;        // cut after the first "§§" (kept)
+    QString text; // cut after the first "§§" (kept)
     bool fromPlainFile = false;
     common::Report report;
     bool ok() const { return !text.isEmpty(); }
@@ -60,7 +60,8 @@ struct EntryChoice {
     UploadSettings settings;
     common::Report report;
 };
-EntryChoice FtpData_SelectEntry(const QString& text, const QString& slideshowFolder, const QString& documentRoot);
+EntryChoice FtpData_SelectEntry(const QString& text, const QString& slideshowFolder,
+                                const QString& documentRoot);
 
 // FtpData_Read and FtpData_SelectEntry together.
 EntryChoice FtpData_Load(const QString& folder, const QString& key, const QString& slideshowFolder,

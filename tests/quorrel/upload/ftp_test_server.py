@@ -27,9 +27,17 @@ def main():
 
     base = FTPHandler
     if args.tls:
-        from pyftpdlib.handlers import TLS_FTPHandler
+        from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 
         base = TLS_FTPHandler
+
+        class DataChannel(TLS_DTPHandler):
+            # libcurl shakes hands on the data connection as soon as it is
+            # made, before the transfer command; this pyftpdlib would close a
+            # data connection that is readable before a transfer is queued.
+            def readable(self):
+                return self._ssl_accepting or super().readable()
+
 
     class Handler(base):
         def ftp_RNTO(self, path):
@@ -40,6 +48,7 @@ def main():
             return super().ftp_RNTO(path)
 
     if args.tls:
+        Handler.dtp_handler = DataChannel
         Handler.certfile = args.tls[0]
         Handler.keyfile = args.tls[1]
     if args.read_limit:

@@ -60,6 +60,7 @@ const char* const kCancelled = "cancelled";
 struct FtpClient::Impl {
     FtpEndpoint endpoint;
     QByteArray base; // "ftp://host[:port]/"
+    CURLM* multi = nullptr; // holds the kept connection between requests
     CURL* curl = nullptr;
     std::atomic<bool> cancelled{false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -69,6 +70,7 @@ struct FtpClient::Impl {
 
     explicit Impl(FtpEndpoint e) : endpoint(std::move(e)) {
         initCurlOnce();
+        multi = curl_multi_init();
         curl = curl_easy_init();
         QString host = endpoint.host.trimmed();
         if (host.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
@@ -95,6 +97,34 @@ struct FtpClient::Impl {
     ~Impl() {
         if (curl)
             curl_easy_cleanup(curl);
+        if (multi)
+            curl_multi_cleanup(multi); // says goodbye to the server
+    }
+
+    // One request to its end. libcurl's own loop (curl_easy_perform) can
+    // sleep a whole second when a reply was read ahead, before each data
+    // connection: with many small files that is most of the time. Polling
+    // with a short cap wakes it soon, and a cancel wakes it at once.
+    CURLcode run() {
+        if (!multi || !curl)
+            return CURLE_FAILED_INIT;
+        curl_multi_add_handle(multi, curl);
+        int running = 1;
+        CURLMcode m = CURLM_OK;
+        while (m == CURLM_OK) {
+            m = curl_multi_perform(multi, &running);
+            if (m != CURLM_OK || running == 0)
+                break;
+            m = curl_multi_poll(multi, nullptr, 0, 20, nullptr);
+        }
+        CURLcode code = m == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl)
+                code = msg->data.result;
+        }
+        curl_multi_remove_handle(multi, curl);
+        return code;
     }
 
     static size_t collect(char* data, size_t size, size_t count, void* user) {
@@ -164,7 +194,7 @@ struct FtpClient::Impl {
     bool perform(QString* error, curl_slist* postquote = nullptr) {
         if (postquote)
             curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postquote);
-        lastCode = curl_easy_perform(curl);
+        lastCode = run();
         // the list must outlive the request only
         curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
         if (lastCode == CURLE_OK)
@@ -216,6 +246,7 @@ FtpClient::~FtpClient() = default;
 
 void FtpClient::cancel() {
     d->cancelled = true;
+    curl_multi_wakeup(d->multi); // thread-safe: the request under way sees the flag now
 }
 
 bool FtpClient::cancelled() const {
@@ -233,7 +264,7 @@ std::optional<QStringList> FtpClient::list(const QString& folder, QString* error
     curl_easy_setopt(d->curl, CURLOPT_DIRLISTONLY, 1L);
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::collect);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &d->body);
-    const CURLcode code = curl_easy_perform(d->curl);
+    const CURLcode code = d->run();
     // some servers answer NLST of an empty folder with 550; the folder was entered, so it is empty
     const bool emptyFolder = code == CURLE_REMOTE_FILE_NOT_FOUND && d->lastReply.startsWith("550");
     if (code != CURLE_OK && !emptyFolder) {

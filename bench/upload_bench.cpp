@@ -91,7 +91,8 @@ QStringList makeShow(const QString& show, const QString& css) {
     return pictures;
 }
 
-double uploadMs(const quorrel::FtpEndpoint& endpoint, const quorrel::UploadPlan& plan, quorrel::UploadResult* out) {
+double uploadMs(const quorrel::FtpEndpoint& endpoint, const quorrel::UploadPlan& plan,
+                quorrel::UploadResult* out) {
     QElapsedTimer t;
     t.start();
     quorrel::FtpClient client(endpoint);
@@ -106,8 +107,9 @@ double curlMs(int port, const QString& show, const QStringList& pictures, const 
     QElapsedTimer t;
     t.start();
     QProcess curl;
-    curl.start("curl", {"-s", "-S", "--ftp-create-dirs", "-T", files,
-                        QString("ftp://127.0.0.1:%1/%2/").arg(port).arg(folder), "--user", kUser + ':' + kPassword});
+    curl.start("curl",
+               {"-s", "-S", "--ftp-create-dirs", "-T", files,
+                QString("ftp://127.0.0.1:%1/%2/").arg(port).arg(folder), "--user", kUser + ':' + kPassword});
     curl.waitForFinished(-1);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0) {
@@ -138,8 +140,8 @@ int main(int argc, char** argv) {
     const int port = freePort();
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-u", kUser,
-                                      "-P", kPassword, "-d", served, "-w"});
+    server.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-u",
+                                      kUser, "-P", kPassword, "-d", served, "-w"});
     const QDeadlineTimer deadline(20000);
     while (!answers(port)) {
         if (server.state() == QProcess::NotRunning || deadline.hasExpired()) {
@@ -186,8 +188,8 @@ int main(int argc, char** argv) {
 
         quorrel::UploadResult again;
         const double nothing = uploadMs(endpoint, plan, &again);
-        std::printf("second upload, no picture to send: %.0f ms, %lld pictures sent (goal < 1000 ms)\n", nothing,
-                    qint64(again.uploadedImages.size()));
+        std::printf("second upload, no picture to send: %.0f ms, %lld pictures sent (goal < 1000 ms)\n",
+                    nothing, qint64(again.uploadedImages.size()));
     }
     server.kill();
     server.waitForFinished();

@@ -59,7 +59,7 @@ const char* const kCancelled = "cancelled";
 
 struct FtpClient::Impl {
     FtpEndpoint endpoint;
-    QByteArray base; // "ftp://host[:port]/"
+    QByteArray base;        // "ftp://host[:port]/"
     CURLM* multi = nullptr; // holds the kept connection between requests
     CURL* curl = nullptr;
     std::atomic<bool> cancelled{false};
@@ -101,10 +101,10 @@ struct FtpClient::Impl {
             curl_multi_cleanup(multi); // says goodbye to the server
     }
 
-    // One request to its end. libcurl's own loop (curl_easy_perform) can
-    // sleep a whole second when a reply was read ahead, before each data
-    // connection: with many small files that is most of the time. Polling
-    // with a short cap wakes it soon, and a cancel wakes it at once.
+    // One request to its end. libcurl's own loop (curl_easy_perform) now and
+    // then sleeps its whole poll interval, a second, before it opens a data
+    // connection; over many small files those seconds add up. Polling with a
+    // short cap wakes it soon, and a cancel wakes it at once.
     CURLcode run() {
         if (!multi || !curl)
             return CURLE_FAILED_INIT;
@@ -148,6 +148,8 @@ struct FtpClient::Impl {
     // Every request starts from the defaults (the connection itself is kept
     // by the handle), so no option of an earlier call leaks into the next.
     void prepare(const QByteArray& url) {
+        if (!curl)
+            return; // run() then fails
         curl_easy_reset(curl);
         errorBuffer[0] = '\0';
         lastReply.clear();
@@ -323,8 +325,8 @@ bool FtpClient::makeFolders(const QString& folder, QString* error) {
     return folderExists(folder, error);
 }
 
-bool FtpClient::put(const QString& localFile, const QString& folder, const QString& name, bool throughTemporary,
-                    QString* error) {
+bool FtpClient::put(const QString& localFile, const QString& folder, const QString& name,
+                    bool throughTemporary, QString* error) {
     if (d->refuse(error))
         return false;
     if (!plainName(name)) {
@@ -335,7 +337,8 @@ bool FtpClient::put(const QString& localFile, const QString& folder, const QStri
     FILE* file = std::fopen(QFile::encodeName(localFile).constData(), "rb");
     if (!file) {
         if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(localFile, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral("cannot read %1: %2")
+                         .arg(localFile, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     curl_off_t size = -1;

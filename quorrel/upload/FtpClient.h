@@ -11,9 +11,9 @@
 namespace quorrel {
 
 enum class FtpSecurity {
-    Off,      // plain FTP
+    Off,         // plain FTP
     WhenOffered, // TLS when the server offers it (the default)
-    Required, // TLS or nothing
+    Required,    // TLS or nothing
 };
 // "off", "auto", "required" (anything else is WhenOffered).
 FtpSecurity ftpSecurityFromSetting(const QString& text);

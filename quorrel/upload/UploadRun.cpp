@@ -13,7 +13,8 @@ namespace quorrel {
 QStringList remotePictureNames(const QStringList& listing) {
     QStringList names;
     for (const QString& name : listing) {
-        if (name.isEmpty() || name == "." || name == ".." || name.compare("_layout", Qt::CaseInsensitive) == 0)
+        if (name.isEmpty() || name == "." || name == ".." ||
+            name.compare("_layout", Qt::CaseInsensitive) == 0)
             continue;
         if (name.contains("_jas", Qt::CaseInsensitive) || name.contains("htm", Qt::CaseInsensitive))
             continue;
@@ -26,9 +27,9 @@ namespace {
 
 const QString kErrorStatus = QStringLiteral(" An ERROR occurred during uploading...");
 
-const QStringList kLayoutFiles = {"jas_1-col.css", "jas_2-col.css", "jas_3-col.css",          "jas_4-col.css",
-                                  "jas_5-col.css", "jas_6-col.css", "jas_7-col.css",          "background_gradient.jpg",
-                                  "fonts.css",     "ie.css"};
+const QStringList kLayoutFiles = {
+    "jas_1-col.css", "jas_2-col.css", "jas_3-col.css",           "jas_4-col.css", "jas_5-col.css",
+    "jas_6-col.css", "jas_7-col.css", "background_gradient.jpg", "fonts.css",     "ie.css"};
 
 class Run {
 public:
@@ -50,11 +51,12 @@ private:
     // The status text, then the pause the user reads it in; a cancel cuts it short.
     void say(const QString& text) {
         m_observer.status(text);
-        if (m_plan.pauseSeconds <= 0)
+        if (!(m_plan.pauseSeconds > 0))
             return;
         using Clock = std::chrono::steady_clock;
-        const auto end =
-            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_plan.pauseSeconds));
+        const double seconds = std::min(m_plan.pauseSeconds, 3600.0); // no clock overflow from a silly value
+        const auto end = Clock::now() +
+                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         // off the window thread: short sleeps keep a cancel prompt without a signal to wait on
         while (!m_client.cancelled()) {
             const auto now = Clock::now();
@@ -76,7 +78,9 @@ private:
         return false;
     }
 
-    void failed(const QString& path, const QString& why) { m_result.failed.append(path + QStringLiteral(": ") + why); }
+    void failed(const QString& path, const QString& why) {
+        m_result.failed.append(path + QStringLiteral(": ") + why);
+    }
 
     // Enters the folder, making it with its missing parents when it cannot be entered.
     bool enter(const QString& folder) {
@@ -87,11 +91,13 @@ private:
             return true;
         if (stopped())
             return false;
-        return fail(QStringLiteral("the folder %1 cannot be made or entered on the server: %2").arg(folder, why));
+        return fail(
+            QStringLiteral("the folder %1 cannot be made or entered on the server: %2").arg(folder, why));
     }
 
     // One file; false only when the run was cancelled on the way.
-    bool send(const QString& local, const QString& folder, const QString& name, bool throughTemporary, int* count) {
+    bool send(const QString& local, const QString& folder, const QString& name, bool throughTemporary,
+              int* count) {
         QString why;
         if (m_client.put(local, folder, name, throughTemporary, &why)) {
             ++*count;
@@ -261,13 +267,15 @@ UploadResult Ftp_UploadSlideshow(FtpClient& client, const UploadPlan& plan, Uplo
 
 QString uploadReportText(const UploadResult& result) {
     const bool complete = result.complete();
-    QString text = complete ? QStringLiteral("Uploading completed! The following operations were performed:     ")
-                            : QStringLiteral("Uploading INCOMPLETE! The following operations were performed:     ");
-    text += QStringLiteral("\r\n\r\nUPLOADED SYSTEM FILES: \t") + QString("%1").arg(result.systemFiles, 2, 10, QChar('0')) +
+    QString text =
+        complete ? QStringLiteral("Uploading completed! The following operations were performed:     ")
+                 : QStringLiteral("Uploading INCOMPLETE! The following operations were performed:     ");
+    text += QStringLiteral("\r\n\r\nUPLOADED SYSTEM FILES: \t") +
+            QString("%1").arg(result.systemFiles, 2, 10, QChar('0')) +
             QStringLiteral(" files\r\n\r\nUPLOADED LAYOUT FILES: \t") +
             QString("%1").arg(result.layoutFiles, 2, 10, QChar('0')) +
-            QStringLiteral(" files\r\n\r\nUPLOADED IMAGE FILES: \r\n\r\n") + nameLines(result.uploadedImages) +
-            QStringLiteral("DELETED IMAGE FILES: \r\n\r\n");
+            QStringLiteral(" files\r\n\r\nUPLOADED IMAGE FILES: \r\n\r\n") +
+            nameLines(result.uploadedImages) + QStringLiteral("DELETED IMAGE FILES: \r\n\r\n");
     if (result.deletedImages)
         text += nameLines(*result.deletedImages);
     if (complete)

@@ -22,8 +22,8 @@ struct UploadResult {
     int layoutFiles = 0; // of 11
     QStringList uploadedImages;
     std::optional<QStringList> deletedImages; // set when a deletion walk ran
-    QStringList failed;  // "<remote path>: <reason>", every transfer or deletion that failed
-    QString fatal;       // why the upload stopped early (a folder that cannot be entered, no connection)
+    QStringList failed; // "<remote path>: <reason>", every transfer or deletion that failed
+    QString fatal;      // why the upload stopped early (a folder that cannot be entered, no connection)
     bool cancelled = false;
     int transferred() const { return systemFiles + layoutFiles; }
     // every file went as it should

@@ -22,9 +22,9 @@ using testing_support::FtpTestServer;
 
 namespace {
 
-const QStringList kLayoutNames = {"jas_1-col.css", "jas_2-col.css", "jas_3-col.css",          "jas_4-col.css",
-                                  "jas_5-col.css", "jas_6-col.css", "jas_7-col.css",          "background_gradient.jpg",
-                                  "fonts.css",     "ie.css"};
+const QStringList kLayoutNames = {
+    "jas_1-col.css", "jas_2-col.css", "jas_3-col.css",           "jas_4-col.css", "jas_5-col.css",
+    "jas_6-col.css", "jas_7-col.css", "background_gradient.jpg", "fonts.css",     "ie.css"};
 
 // Records what the upload tells and answers its questions as set.
 class RecordingObserver : public quorrel::UploadObserver {
@@ -59,7 +59,8 @@ QStringList sorted(QStringList names) {
 }
 
 QStringList entriesOf(const QString& folder) {
-    return sorted(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    return sorted(
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 class FtpEngineTest : public ::testing::Test {
@@ -159,25 +160,25 @@ TEST_F(FtpEngineTest, FirstUploadSendsEverythingAndASecondSendsNoPicture) {
     EXPECT_EQ(sent.layoutFiles, 11);
     EXPECT_EQ(sent.uploadedImages, plan.pictures);
     EXPECT_FALSE(sent.deletedImages.has_value());
-    EXPECT_EQ(first.statuses, QStringList({" Connecting to website...",
-                                           " Uploading System Files...",
-                                           " Retrieving image file list from website...",
-                                           " Uploading New Image Files to website...",
-                                           " Uploading Image File: Lake.jpg to website...",
-                                           " Uploading Image File: Boat trip \u00DCber.jpg to website...",
-                                           " Uploading Image File: sun.JPG to website...",
-                                           " Retrieving image file list from website...",
-                                           " Uploading layout files to .../_layout/ folder...",
-                                           " Closing connection to website..."}));
+    EXPECT_EQ(
+        first.statuses,
+        QStringList(
+            {" Connecting to website...", " Uploading System Files...",
+             " Retrieving image file list from website...", " Uploading New Image Files to website...",
+             " Uploading Image File: Lake.jpg to website...",
+             " Uploading Image File: Boat trip \u00DCber.jpg to website...",
+             " Uploading Image File: sun.JPG to website...", " Retrieving image file list from website...",
+             " Uploading layout files to .../_layout/ folder...", " Closing connection to website..."}));
     ASSERT_FALSE(first.percents.isEmpty());
     EXPECT_EQ(first.percents.last(), 100);
     EXPECT_LE(*std::max_element(first.percents.begin(), first.percents.end()), 100);
-    EXPECT_EQ(uploadReportText(sent), "Uploading completed! The following operations were performed:     \r\n\r\n"
-                                      "UPLOADED SYSTEM FILES: \t03 files\r\n\r\n"
-                                      "UPLOADED LAYOUT FILES: \t11 files\r\n\r\n"
-                                      "UPLOADED IMAGE FILES: \r\n\r\n"
-                                      "\tLake.jpg\r\n\tBoat trip \u00DCber.jpg\r\n\tsun.JPG\r\n"
-                                      "DELETED IMAGE FILES: \r\n\r\n");
+    EXPECT_EQ(uploadReportText(sent),
+              "Uploading completed! The following operations were performed:     \r\n\r\n"
+              "UPLOADED SYSTEM FILES: \t03 files\r\n\r\n"
+              "UPLOADED LAYOUT FILES: \t11 files\r\n\r\n"
+              "UPLOADED IMAGE FILES: \r\n\r\n"
+              "\tLake.jpg\r\n\tBoat trip \u00DCber.jpg\r\n\tsun.JPG\r\n"
+              "DELETED IMAGE FILES: \r\n\r\n");
     // the missing parents were made; nothing else landed in the start folder
     EXPECT_EQ(entriesOf(served()), QStringList({"site"}));
     expectShowOnServer();
@@ -187,7 +188,8 @@ TEST_F(FtpEngineTest, FirstUploadSendsEverythingAndASecondSendsNoPicture) {
     EXPECT_TRUE(again.complete()) << uploadReportText(again).toStdString();
     EXPECT_TRUE(again.uploadedImages.isEmpty());
     EXPECT_FALSE(second.walkOffered.has_value());
-    EXPECT_TRUE(uploadReportText(again).endsWith("UPLOADED IMAGE FILES: \r\n\r\n\tNone\r\nDELETED IMAGE FILES: \r\n\r\n"));
+    EXPECT_TRUE(uploadReportText(again).endsWith(
+        "UPLOADED IMAGE FILES: \r\n\r\n\tNone\r\nDELETED IMAGE FILES: \r\n\r\n"));
     expectShowOnServer();
 }
 
@@ -285,7 +287,8 @@ TEST_P(DeletionWalkTest, ObsoletePicturesGoOnlyWhenEveryQuestionIsAnsweredYes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DeletionWalkTest,
-                         ::testing::Values(WalkCase{"NoToTheWalk", false, true}, WalkCase{"NoToTheFirstFile", true, false},
+                         ::testing::Values(WalkCase{"NoToTheWalk", false, true},
+                                           WalkCase{"NoToTheFirstFile", true, false},
                                            WalkCase{"YesToAll", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -337,7 +340,8 @@ TEST_F(FtpEngineTest, ALayoutFolderThatCannotBeMadeStopsBeforeTheLayoutFiles) {
     EXPECT_EQ(result.systemFiles, 3);
     EXPECT_EQ(result.uploadedImages, QStringList({"Lake.jpg"}));
     EXPECT_EQ(result.layoutFiles, 0);
-    EXPECT_TRUE(result.fatal.startsWith("the folder site/show/_layout/ cannot be made or entered on the server: "))
+    EXPECT_TRUE(
+        result.fatal.startsWith("the folder site/show/_layout/ cannot be made or entered on the server: "))
         << result.fatal.toStdString();
     EXPECT_FALSE(observer.statuses.contains(" Closing connection to website..."));
     EXPECT_TRUE(uploadReportText(result).startsWith("Uploading INCOMPLETE!"));
@@ -450,23 +454,25 @@ TEST_P(FtpSecurityTest, TlsIsUsedAsAskedAndTheCertificateChecked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, FtpSecurityTest,
-    ::testing::Values(SecurityCase{"RequiredWithTheCertificateTrusted", true, FtpSecurity::Required, true, nullptr},
-                      SecurityCase{"RequiredWithAnUnknownCertificate", true, FtpSecurity::Required, false, "certificate"},
-                      SecurityCase{"WhenOfferedAgainstAPlainServer", false, FtpSecurity::WhenOffered, false, nullptr},
-                      SecurityCase{"RequiredAgainstAPlainServer", false, FtpSecurity::Required, false, "SSL"}),
+    ::testing::Values(
+        SecurityCase{"RequiredWithTheCertificateTrusted", true, FtpSecurity::Required, true, nullptr},
+        SecurityCase{"RequiredWithAnUnknownCertificate", true, FtpSecurity::Required, false, "certificate"},
+        SecurityCase{"WhenOfferedAgainstAPlainServer", false, FtpSecurity::WhenOffered, false, nullptr},
+        SecurityCase{"RequiredAgainstAPlainServer", false, FtpSecurity::Required, false, "SSL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FtpSecuritySetting, ReadsTheThreeWordsAndFallsBackToWhenOffered) {
     const QList<QPair<QString, FtpSecurity>> cases = {
-        {"off", FtpSecurity::Off},         {"auto", FtpSecurity::WhenOffered},   {"required", FtpSecurity::Required},
-        {"Required", FtpSecurity::Required}, {"", FtpSecurity::WhenOffered},      {"tls", FtpSecurity::WhenOffered}};
+        {"off", FtpSecurity::Off},           {"auto", FtpSecurity::WhenOffered},
+        {"required", FtpSecurity::Required}, {"Required", FtpSecurity::Required},
+        {"", FtpSecurity::WhenOffered},      {"tls", FtpSecurity::WhenOffered}};
     for (const auto& [text, security] : cases)
         EXPECT_EQ(quorrel::ftpSecurityFromSetting(text), security) << text.toStdString();
 }
 
 TEST(RemotePictureNames, LeaveOutThePageScriptsAndLayoutFolder) {
-    EXPECT_EQ(quorrel::remotePictureNames({".", "..", "_layout", "_Layout", "_jas.php", "old_JAS.js", "index.htm",
-                                           "INDEX.HTML", "a.jpg", "B.JPG", "lake shore.jpg"}),
+    EXPECT_EQ(quorrel::remotePictureNames({".", "..", "_layout", "_Layout", "_jas.php", "old_JAS.js",
+                                           "index.htm", "INDEX.HTML", "a.jpg", "B.JPG", "lake shore.jpg"}),
               QStringList({"a.jpg", "B.JPG", "lake shore.jpg"}));
 }
 

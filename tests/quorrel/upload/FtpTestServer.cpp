@@ -43,7 +43,8 @@ bool FtpTestServer::start(QString* why) {
         const QString key = m_keys.path() + "/key.pem";
         if (!run(QStringLiteral("openssl"),
                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-addext",
-                  "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key, "-out", certificate(), "-days", "1"},
+                  "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key, "-out", certificate(), "-days",
+                  "1"},
                  why))
             return false;
         args << "--tls" << certificate() << key;
@@ -60,7 +61,8 @@ bool FtpTestServer::start(QString* why) {
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired() ||
             !m_process.waitForReadyRead(int(deadline.remainingTime()))) {
             if (why)
-                *why = "the FTP server did not start: " + QString::fromLocal8Bit(m_process.readAllStandardError());
+                *why = "the FTP server did not start: " +
+                       QString::fromLocal8Bit(m_process.readAllStandardError());
             kill();
             return false;
         }

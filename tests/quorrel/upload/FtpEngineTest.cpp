@@ -88,7 +88,7 @@ protected:
         e.user = FtpTestServer::user;
         e.password = FtpTestServer::password;
         e.security = security;
-        e.timeoutSeconds = 5;
+        e.timeoutSeconds = 10; // short, yet above the pause the server makes after a wrong password
         return e;
     }
 

@@ -1,1 +1,293 @@
 #include "quorrel/upload/UploadRun.h"
+
+#include "quorrel/upload/FtpClient.h"
+
+#include <QSet>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <tuple>
+
+namespace quorrel {
+
+QStringList remotePictureNames(const QStringList& listing) {
+    QStringList names;
+    for (const QString& name : listing) {
+        if (name.isEmpty() || name == "." || name == ".." ||
+            name.compare("_layout", Qt::CaseInsensitive) == 0)
+            continue;
+        if (name.contains("_jas", Qt::CaseInsensitive) || name.contains("htm", Qt::CaseInsensitive))
+            continue;
+        names.append(name);
+    }
+    return names;
+}
+
+namespace {
+
+const QString kErrorStatus = QStringLiteral(" An ERROR occurred during uploading...");
+
+const QStringList kLayoutFiles = {
+    "jas_1-col.css", "jas_2-col.css", "jas_3-col.css",           "jas_4-col.css", "jas_5-col.css",
+    "jas_6-col.css", "jas_7-col.css", "background_gradient.jpg", "fonts.css",     "ie.css"};
+
+class Run {
+public:
+    Run(FtpClient& client, const UploadPlan& plan, UploadObserver& observer)
+        : m_client(client), m_plan(plan), m_observer(observer) {}
+
+    UploadResult go() {
+        if (!connect() || !systemFiles() || !pictures() || !obsoletePictures() || !layoutFiles())
+            return m_result;
+        say(" Closing connection to website...");
+        if (stopped())
+            return m_result;
+        if (m_result.transferred() == 0)
+            m_observer.status(kErrorStatus);
+        return m_result;
+    }
+
+private:
+    // The status text, then the pause the user reads it in; a cancel cuts it short.
+    void say(const QString& text) {
+        m_observer.status(text);
+        if (!(m_plan.pauseSeconds > 0))
+            return;
+        using Clock = std::chrono::steady_clock;
+        const double seconds = std::min(m_plan.pauseSeconds, 3600.0); // no clock overflow from a silly value
+        const auto end = Clock::now() +
+                         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        // off the window thread: short sleeps keep a cancel prompt without a signal to wait on
+        while (!m_client.cancelled()) {
+            const auto now = Clock::now();
+            if (now >= end)
+                break;
+            std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(20)));
+        }
+    }
+
+    bool stopped() {
+        if (m_client.cancelled())
+            m_result.cancelled = true;
+        return m_result.cancelled;
+    }
+
+    bool fail(const QString& fatal) {
+        m_result.fatal = fatal;
+        m_observer.status(kErrorStatus);
+        return false;
+    }
+
+    void failed(const QString& path, const QString& why) {
+        m_result.failed.append(path + QStringLiteral(": ") + why);
+    }
+
+    // Enters the folder, making it with its missing parents when it cannot be entered.
+    bool enter(const QString& folder) {
+        if (m_client.folderExists(folder))
+            return true;
+        QString why;
+        if (m_client.makeFolders(folder, &why))
+            return true;
+        if (stopped())
+            return false;
+        return fail(
+            QStringLiteral("the folder %1 cannot be made or entered on the server: %2").arg(folder, why));
+    }
+
+    // One file; false only when the run was cancelled on the way.
+    bool send(const QString& local, const QString& folder, const QString& name, bool throughTemporary,
+              int* count) {
+        QString why;
+        if (m_client.put(local, folder, name, throughTemporary, &why)) {
+            ++*count;
+            return true;
+        }
+        if (stopped())
+            return false;
+        failed(folder + name, why);
+        return true;
+    }
+
+    bool connect() {
+        say(" Connecting to website...");
+        if (stopped())
+            return false;
+        QString why;
+        if (m_client.checkConnection(&why))
+            return true;
+        if (stopped())
+            return false;
+        return fail(why);
+    }
+
+    bool systemFiles() {
+        say(" Uploading System Files...");
+        if (stopped())
+            return false;
+        m_observer.progress(0);
+        if (!enter(m_plan.serverFolder))
+            return false;
+        const QList<std::tuple<QString, QString, bool>> files = {
+            {m_plan.slideshowFolder + "_jas.php", "_jas.php", true},
+            {m_plan.slideshowFolder + "_jas.js", "_jas.js", true},
+            {m_plan.templateFolder + "index.txt", "index.htm", false}};
+        for (const auto& [local, name, temporary] : files) {
+            const int before = m_result.systemFiles;
+            if (!send(local, m_plan.serverFolder, name, temporary, &m_result.systemFiles))
+                return false;
+            if (m_result.systemFiles > before)
+                m_observer.progress(std::min(100, m_result.systemFiles * 100 / 3));
+        }
+        return true;
+    }
+
+    // The server folder's pictures; none (and a failure noted) when it cannot be listed.
+    QStringList remotePictures() {
+        say(" Retrieving image file list from website...");
+        if (stopped())
+            return {};
+        QString why;
+        const std::optional<QStringList> listing = m_client.list(m_plan.serverFolder, &why);
+        if (!listing) {
+            if (!stopped())
+                failed(m_plan.serverFolder, why);
+            return {};
+        }
+        return remotePictureNames(*listing);
+    }
+
+    bool pictures() {
+        const QStringList remote = remotePictures();
+        if (stopped())
+            return false;
+        QSet<QString> present(remote.begin(), remote.end());
+        say(" Uploading New Image Files to website...");
+        if (stopped())
+            return false;
+        m_observer.progress(0);
+        int sent = 0;
+        for (const QString& name : m_plan.pictures) {
+            if (name.isEmpty() || present.contains(name))
+                continue;
+            present.insert(name); // a name listed twice goes once
+            say(" Uploading Image File: " + name + " to website...");
+            if (stopped())
+                return false;
+            if (!send(m_plan.slideshowFolder + name, m_plan.serverFolder, name, false, &sent))
+                return false;
+            if (m_result.uploadedImages.size() < sent) {
+                m_result.uploadedImages.append(name);
+                m_observer.progress(std::min<qsizetype>(100, sent * 100 / m_plan.pictures.size()));
+            }
+        }
+        return true;
+    }
+
+    bool obsoletePictures() {
+        const QStringList remote = remotePictures();
+        if (stopped())
+            return false;
+        const QSet<QString> wanted(m_plan.pictures.begin(), m_plan.pictures.end());
+        QStringList obsolete;
+        for (const QString& name : remote) {
+            if (!wanted.contains(name))
+                obsolete.append(name);
+        }
+        if (obsolete.isEmpty() || !m_observer.confirmDeletionWalk(obsolete))
+            return !stopped();
+        say(" Deleting Obsolete Image Files on webserver...");
+        if (stopped())
+            return false;
+        m_observer.progress(0);
+        m_result.deletedImages = QStringList();
+        const int step = 100 / int(remote.size());
+        int percent = 0;
+        for (const QString& name : obsolete) {
+            say(" Deleting Obsolete Image File: " + name + " from website...");
+            if (stopped())
+                return false;
+            percent = std::min(100, percent + step);
+            m_observer.progress(percent);
+            if (!m_observer.confirmDeletion(name))
+                break;
+            QString why;
+            if (m_client.remove(m_plan.serverFolder, name, &why))
+                m_result.deletedImages->append(name);
+            else if (stopped())
+                return false;
+            else
+                failed(m_plan.serverFolder + name, why);
+        }
+        return !stopped();
+    }
+
+    bool layoutFiles() {
+        say(" Uploading layout files to .../_layout/ folder...");
+        if (stopped())
+            return false;
+        m_observer.progress(0);
+        const QString folder = m_plan.serverFolder + "_layout/";
+        if (!enter(folder))
+            return false;
+        QList<QPair<QString, QString>> files;
+        for (const QString& name : kLayoutFiles)
+            files.append({m_plan.slideshowFolder + "_layout/" + name, name});
+        files.append({m_plan.templateFolder + "index.txt", "index.htm"});
+        for (const auto& [local, name] : files) {
+            const int before = m_result.layoutFiles;
+            if (!send(local, folder, name, false, &m_result.layoutFiles))
+                return false;
+            if (m_result.layoutFiles > before)
+                m_observer.progress(std::min(100, m_result.layoutFiles * 10));
+        }
+        return true;
+    }
+
+    FtpClient& m_client;
+    const UploadPlan& m_plan;
+    UploadObserver& m_observer;
+    UploadResult m_result;
+};
+
+QString nameLines(const QStringList& names) {
+    if (names.isEmpty())
+        return QStringLiteral("\tNone\r\n");
+    QString text;
+    for (const QString& name : names)
+        text += '\t' + name + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+UploadResult Ftp_UploadSlideshow(FtpClient& client, const UploadPlan& plan, UploadObserver& observer) {
+    return Run(client, plan, observer).go();
+}
+
+QString uploadReportText(const UploadResult& result) {
+    const bool complete = result.complete();
+    QString text =
+        complete ? QStringLiteral("Uploading completed! The following operations were performed:     ")
+                 : QStringLiteral("Uploading INCOMPLETE! The following operations were performed:     ");
+    text += QStringLiteral("\r\n\r\nUPLOADED SYSTEM FILES: \t") +
+            QString("%1").arg(result.systemFiles, 2, 10, QChar('0')) +
+            QStringLiteral(" files\r\n\r\nUPLOADED LAYOUT FILES: \t") +
+            QString("%1").arg(result.layoutFiles, 2, 10, QChar('0')) +
+            QStringLiteral(" files\r\n\r\nUPLOADED IMAGE FILES: \r\n\r\n") +
+            nameLines(result.uploadedImages) + QStringLiteral("DELETED IMAGE FILES: \r\n\r\n");
+    if (result.deletedImages)
+        text += nameLines(*result.deletedImages);
+    if (complete)
+        return text;
+    text += QStringLiteral("\r\nFAILED: \r\n\r\n");
+    for (const QString& failure : result.failed)
+        text += '\t' + failure + QStringLiteral("\r\n");
+    if (!result.fatal.isEmpty())
+        text += '\t' + result.fatal + QStringLiteral("\r\n");
+    if (result.cancelled)
+        text += QStringLiteral("\tCancelled.\r\n");
+    return text;
+}
+
+} // namespace quorrel

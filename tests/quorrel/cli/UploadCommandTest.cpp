@@ -35,7 +35,7 @@ protected:
         folder = testing_support::makeSlideshow(
             docRoot + "/site/show", {"a.jpg", "b.jpg"},
             {testing_support::entryLine("a.jpg", "A"), testing_support::entryLine("b.jpg", "B", true)});
-        for (const QString& name : {"a.jpg", "b.jpg"}) {
+        for (const QString name : {"a.jpg", "b.jpg"}) {
             QImage img(40, 30, QImage::Format_RGB32);
             img.fill(name == "a.jpg" ? Qt::red : Qt::blue);
             ASSERT_TRUE(img.save(folder + name, "JPEG"));

@@ -1,6 +1,6 @@
 #include "quorrel/upload/FtpClient.h"
 #include "quorrel/upload/UploadRun.h"
-#include "tests/quorrel/upload/FtpTestServer.h"
+#include "tests/support/FtpTestServer.h"
 #include "tests/support/SlideshowMaker.h"
 #include "tests/support/TestEnvironment.h"
 

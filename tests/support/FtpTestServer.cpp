@@ -1,4 +1,4 @@
-#include "tests/quorrel/upload/FtpTestServer.h"
+#include "tests/support/FtpTestServer.h"
 
 #include <QDeadlineTimer>
 

@@ -1,8 +1,8 @@
 #include "quorrel/cli/SlideshowCommands.h"
 
 #include "common/Report.h"
-#include "quorrel/cli/UploadCommands.h"
 #include "common/TextFile.h"
+#include "quorrel/cli/UploadCommands.h"
 #include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
@@ -286,7 +286,9 @@ Outcome run(common::Services& services, const QStringList& arguments,
         if (a.startsWith(QStringLiteral("--")))
             return {Unreadable, {}, kProgram + QStringLiteral(": unknown option %1\n\n").arg(a) + usage()};
     if ((deleteObsolete || paused) && (rest.isEmpty() || rest.first() != QLatin1String("upload")))
-        return {Unreadable, {}, kProgram + QStringLiteral(": --delete-obsolete and --pause go with upload only\n")};
+        return {Unreadable,
+                {},
+                kProgram + QStringLiteral(": --delete-obsolete and --pause go with upload only\n")};
     if (rest.size() == 1 && rest.first() == QLatin1String("set-upload-password"))
         return setUploadPasswordCommand(reader);
     if (rest.size() == 2 && rest.first() == QLatin1String("upload"))

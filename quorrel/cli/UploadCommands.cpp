@@ -97,13 +97,15 @@ Outcome setUploadPasswordCommand(const LineReader& readLine) {
     if (*chosen != *again)
         return failure(Problems, QStringLiteral("the two passwords differ; nothing was changed"));
     if (!setUploadPassword(*chosen))
-        return failure(Problems, QStringLiteral("the upload password needs at least %1 characters")
-                                     .arg(kUploadPasswordMinimum));
+        return failure(
+            Problems,
+            QStringLiteral("the upload password needs at least %1 characters").arg(kUploadPasswordMinimum));
     return {Clean, QStringLiteral("The upload password is set.\n"), {}};
 }
 
-Outcome uploadSlideshow(common::Services& services, const QString& given, bool deleteObsolete, double pauseSeconds,
-                        const LineReader& readLine, const std::function<void(QString)>& progress) {
+Outcome uploadSlideshow(common::Services& services, const QString& given, bool deleteObsolete,
+                        double pauseSeconds, const LineReader& readLine,
+                        const std::function<void(QString)>& progress) {
     const QFileInfo where(given);
     if (!where.isDir())
         return failure(Unreadable, QStringLiteral("not a folder: %1").arg(given));
@@ -129,14 +131,15 @@ Outcome uploadSlideshow(common::Services& services, const QString& given, bool d
     const EntryChoice entry = FtpData_Load(ftpDataFolder(), setting(Setting::FtpCipherKey), folder,
                                            setting(Setting::ApacheDocumentRoot));
     if (entry.outcome != EntryChoice::Outcome::Found) {
-        QString why = QStringLiteral("no upload settings for %1 in %2/%3").arg(folder, ftpDataFolder(), kFtpPlainFile);
+        QString why =
+            QStringLiteral("no upload settings for %1 in %2/%3").arg(folder, ftpDataFolder(), kFtpPlainFile);
         for (const common::ReportMessage& m : entry.report.messages)
             why += QStringLiteral("\n  ") + m.title.trimmed() + QStringLiteral(": ") + plainText(m.text);
         return failure(Unreadable, why);
     }
-    const std::optional<QString> ftpPassword =
-        readLine(QStringLiteral("FTP password of %1 at %2: ").arg(entry.settings.userName, entry.settings.webServerIp),
-                 true);
+    const std::optional<QString> ftpPassword = readLine(
+        QStringLiteral("FTP password of %1 at %2: ").arg(entry.settings.userName, entry.settings.webServerIp),
+        true);
     if (!ftpPassword)
         return failure(Unreadable, QStringLiteral("no FTP password was given"));
 

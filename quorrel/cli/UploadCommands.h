@@ -14,7 +14,8 @@ using LineReader = std::function<std::optional<QString>(const QString& prompt, b
 // program. Reads the upload password, then the FTP password. Deletes nothing
 // on the server unless `deleteObsolete`. Exit 0 only when every transfer went.
 Outcome uploadSlideshow(common::Services& services, const QString& folder, bool deleteObsolete,
-                        double pauseSeconds, const LineReader& readLine, const std::function<void(QString)>& progress);
+                        double pauseSeconds, const LineReader& readLine,
+                        const std::function<void(QString)>& progress);
 // Chooses or changes the upload password: the present one first when one is
 // set, then the new one twice.
 Outcome setUploadPasswordCommand(const LineReader& readLine);

@@ -13,8 +13,8 @@ int main(int argc, char* argv[]) {
     quorrel::cli::HeadlessDialogs dialogs;
     common::Services services(&dialogs);
     // what an upload does goes to standard error as it happens; the report to standard output
-    const quorrel::cli::Outcome o =
-        quorrel::cli::run(services, app.arguments().mid(1), quorrel::cli::readStandardInputLine, [](const QString& line) {
+    const quorrel::cli::Outcome o = quorrel::cli::run(
+        services, app.arguments().mid(1), quorrel::cli::readStandardInputLine, [](const QString& line) {
             std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);
             std::fflush(stderr);
         });

@@ -59,6 +59,8 @@ QString makeSlideshow(const QString& where, const QStringList& images, const QSt
         QFile::copy(css + name, folder + "_layout/" + name);
     }
     QFile::copy(css + "background_gradient.jpg", folder + "_layout/background_gradient.jpg");
+    QFile::copy(css + "fonts.txt", folder + "_layout/fonts.css");
+    QFile::copy(css + "ie.txt", folder + "_layout/ie.css");
     return folder;
 }
 

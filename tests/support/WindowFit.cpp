@@ -52,6 +52,13 @@ QString shownText(const QLabel* l) {
         doc.setHtml(l->text());
         return doc.toPlainText();
     }
+    if (l->buddy()) { // a mnemonic: "&" marks the letter and takes no room, "&&" shows one
+        QString text = l->text();
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(u'&');
+        text.replace(u'\x01', u'&');
+        return text;
+    }
     return l->text();
 }
 

@@ -171,8 +171,10 @@ void MainWindow::wire() {
         else
             upload->viewPlainSettings();
     });
-    connect(menus, &MenuController::ftpSettingsEncipherRequested, upload, &UploadController::encipherPlainSettings);
-    connect(menus, &MenuController::uploadPasswordChangeRequested, upload, &UploadController::changeUploadPassword);
+    connect(menus, &MenuController::ftpSettingsEncipherRequested, upload,
+            &UploadController::encipherPlainSettings);
+    connect(menus, &MenuController::uploadPasswordChangeRequested, upload,
+            &UploadController::changeUploadPassword);
     connect(upload, &UploadController::windowOpened, this, remember);
 
     // F5 reads the drives, folders and files again, as the lists show them

@@ -111,10 +111,12 @@ void MenuController::buildDebugMenu(QMenuBar* bar) {
     entry(QStringLiteral("View - [ jas_n-col.css ] - File (n = number of &columns)..."), 1);
     entry(QStringLiteral("View - [ _jas.&php ] - File (slideshow)..."), 2);
     debugMenu->addSeparator();
-    connect(debugMenu->addAction(QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (&decrypted)...")),
-            &QAction::triggered, this, [this] { Q_EMIT ftpSettingsViewRequested(true); });
-    connect(debugMenu->addAction(QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain &text) ...")),
-            &QAction::triggered, this, [this] { Q_EMIT ftpSettingsViewRequested(false); });
+    connect(
+        debugMenu->addAction(QStringLiteral("View - [ ftp_data.enc ] - FTP Settings File (&decrypted)...")),
+        &QAction::triggered, this, [this] { Q_EMIT ftpSettingsViewRequested(true); });
+    connect(
+        debugMenu->addAction(QStringLiteral("View - [ ftp_data.txt ] - FTP Settings File (plain &text) ...")),
+        &QAction::triggered, this, [this] { Q_EMIT ftpSettingsViewRequested(false); });
     connect(debugMenu->addAction(QStringLiteral("&Encrypt and Save FTP Settings File [ ftp_data.enc ]...")),
             &QAction::triggered, this, &MenuController::ftpSettingsEncipherRequested);
     debugMenu->addSeparator();

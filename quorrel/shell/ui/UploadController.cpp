@@ -110,7 +110,8 @@ void UploadController::upload() {
 void UploadController::viewEncodedSettings() {
     const QString folder = ftpDataFolder();
     if (!QFileInfo::exists(folder + u'/' + kFtpEncodedFile)) {
-        m_state.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" ENCRYPTED FTP_DATA FILE NOT FOUND"),
+        m_state.services().dialogs().inform(MsgIcon::Information,
+                                            QStringLiteral(" ENCRYPTED FTP_DATA FILE NOT FOUND"),
                                             QStringLiteral("A 'ftp_data.enc' file does not exist !"));
         return;
     }
@@ -127,7 +128,8 @@ void UploadController::viewEncodedSettings() {
 void UploadController::viewPlainSettings() {
     const QString plain = ftpDataFolder() + u'/' + kFtpPlainFile;
     if (!QFileInfo::exists(plain)) {
-        m_state.services().dialogs().inform(MsgIcon::Information, QStringLiteral(" PLAIN TEXT FTP_DATA FILE NOT FOUND"),
+        m_state.services().dialogs().inform(MsgIcon::Information,
+                                            QStringLiteral(" PLAIN TEXT FTP_DATA FILE NOT FOUND"),
                                             QStringLiteral("A 'ftp_data.txt' file does not exist !"));
         return;
     }
@@ -140,17 +142,19 @@ void UploadController::encipherPlainSettings() {
     const QString text = FtpData_ReadPlainLines(folder);
     if (text.size() <= 20)
         return;
-    if (dialogs.message(MsgIcon::Information, MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
-                        QStringLiteral("Storing FTP upload settings in a plain text file is a security risk!\r\n\r\n"
-                                       "If you want to be safe it is recommended to encrypt the file.\r\n\r\n"
-                                       "- Click 'OK' to encrypt FTP upload settings before saving.\r\n\r\n"
-                                       "- Click 'Cancel' to exit without encrypting the 'ftp_data.txt' file.")) !=
+    if (dialogs.message(
+            MsgIcon::Information, MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
+            QStringLiteral("Storing FTP upload settings in a plain text file is a security risk!\r\n\r\n"
+                           "If you want to be safe it is recommended to encrypt the file.\r\n\r\n"
+                           "- Click 'OK' to encrypt FTP upload settings before saving.\r\n\r\n"
+                           "- Click 'Cancel' to exit without encrypting the 'ftp_data.txt' file.")) !=
         MsgAnswer::Ok)
         return;
     const SaveEncodedReport saved = FtpData_SaveEncoded(folder, setting(Setting::FtpCipherKey), text);
     if (saved.ok &&
-        dialogs.ask(MsgIcon::Error, MsgButtons::YesNo, QStringLiteral(" DELETE THE PLAIN TEXT VERSION !"),
-                    QStringLiteral("Do you wish to delete the plain text version of the FTP upload settings ?")) ==
+        dialogs.ask(
+            MsgIcon::Error, MsgButtons::YesNo, QStringLiteral(" DELETE THE PLAIN TEXT VERSION !"),
+            QStringLiteral("Do you wish to delete the plain text version of the FTP upload settings ?")) ==
             MsgAnswer::Yes)
         QFile::remove(folder + u'/' + kFtpPlainFile);
     common::showReport(dialogs, saved.report);

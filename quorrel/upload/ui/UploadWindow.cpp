@@ -29,7 +29,7 @@ using common::MsgIcon;
 
 namespace {
 
-constexpr int kMostUploads = 10;  // a start after this many in a run is blocked
+constexpr int kMostUploads = 10; // a start after this many in a run is blocked
 constexpr int kBlockMinutes = 3;
 constexpr int kPastedPasswordMinimum = 13;
 
@@ -38,22 +38,26 @@ class WindowObserver : public UploadObserver {
 public:
     WindowObserver(QObject* window, std::function<void(QString)> status, std::function<void(int)> progress,
                    std::function<bool(QStringList)> walk, std::function<bool(QString)> file)
-        : m_window(window), m_status(std::move(status)), m_progress(std::move(progress)), m_walk(std::move(walk)),
-          m_file(std::move(file)) {}
+        : m_window(window), m_status(std::move(status)), m_progress(std::move(progress)),
+          m_walk(std::move(walk)), m_file(std::move(file)) {}
     void status(const QString& text) override {
-        QMetaObject::invokeMethod(m_window, [f = m_status, text] { f(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_window, [f = m_status, text] { f(text); }, Qt::QueuedConnection);
     }
     void progress(int percent) override {
-        QMetaObject::invokeMethod(m_window, [f = m_progress, percent] { f(percent); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_window, [f = m_progress, percent] { f(percent); }, Qt::QueuedConnection);
     }
     bool confirmDeletionWalk(const QStringList& obsolete) override {
         bool yes = false;
-        QMetaObject::invokeMethod(m_window, [&] { yes = m_walk(obsolete); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_window, [&] { yes = m_walk(obsolete); }, Qt::BlockingQueuedConnection);
         return yes;
     }
     bool confirmDeletion(const QString& name) override {
         bool yes = false;
-        QMetaObject::invokeMethod(m_window, [&] { yes = m_file(name); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_window, [&] { yes = m_file(name); }, Qt::BlockingQueuedConnection);
         return yes;
     }
 
@@ -158,11 +162,12 @@ UploadWindow::UploadWindow(QuorrelState& state, UploadSession& session, QWidget*
     connect(m_actions[CheckConnection], &QPushButton::clicked, this, &UploadWindow::checkConnection);
     connect(m_actions[StartUploading], &QPushButton::clicked, this, &UploadWindow::startUploading);
     connect(m_actions[Exit], &QPushButton::clicked, this, &QWidget::close);
-    connect(&m_session, &UploadSession::blockTicked, this, [this](int ticks) { m_progress->setValue(17 * ticks); });
+    connect(&m_session, &UploadSession::blockTicked, this,
+            [this](int ticks) { m_progress->setValue(17 * ticks); });
     connect(&m_session, &UploadSession::blockEnded, this, [this](int before) {
         m_counter->setText(QString::number(before));
-        m_counter->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: bold;").arg(common::palette::css(common::palette::GreenDarkG)));
+        m_counter->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
+                                     .arg(common::palette::css(common::palette::GreenDarkG)));
         setStartEnabled(true);
         m_progress->setValue(0);
     });
@@ -184,18 +189,18 @@ void UploadWindow::setStatus(const QString& text) {
 
 void UploadWindow::showCount(bool red) {
     m_counter->setText(QString::number(m_session.uploadCount));
-    m_counter->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
-                                 .arg(common::palette::css(red ? common::palette::RedDarkG
-                                                               : common::palette::GreenDarkG)));
+    m_counter->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: bold;")
+            .arg(common::palette::css(red ? common::palette::RedDarkG : common::palette::GreenDarkG)));
 }
 
 void UploadWindow::setStartEnabled(bool enabled) {
     QPushButton* b = m_actions[StartUploading];
     b->setEnabled(enabled);
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; font-weight: %2; }")
-                         .arg(common::palette::css(enabled ? common::palette::CyanLightG
-                                                           : common::palette::RedLightG),
-                              enabled ? QStringLiteral("bold") : QStringLiteral("normal")));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; font-weight: %2; }")
+            .arg(common::palette::css(enabled ? common::palette::CyanLightG : common::palette::RedLightG),
+                 enabled ? QStringLiteral("bold") : QStringLiteral("normal")));
 }
 
 void UploadWindow::load() {
@@ -216,8 +221,9 @@ void UploadWindow::load() {
     if (!m_loaded && choice.report.isEmpty())
         setStatus(QStringLiteral(" No FTP settings yet: click \"Edit FTP Settings\" to write them..."));
     else
-        setStatus(m_loaded ? QStringLiteral(" Ready...")
-                           : QStringLiteral(" Invalid data! Close the upload form and correct the problem..."));
+        setStatus(m_loaded
+                      ? QStringLiteral(" Ready...")
+                      : QStringLiteral(" Invalid data! Close the upload form and correct the problem..."));
     setStartEnabled(false);
     m_actions[EditSettings]->setEnabled(true);
 }
@@ -300,7 +306,8 @@ void UploadWindow::editSettings() {
     }
     if (!m_state.services().openInEditor(file, QStringLiteral("txt")))
         dialogs.inform(MsgIcon::Information, QStringLiteral(" EDIT FTP SETTINGS"),
-                       QStringLiteral("Open this file in a text editor to edit the FTP settings:\n\n") + file);
+                       QStringLiteral("Open this file in a text editor to edit the FTP settings:\n\n") +
+                           file);
     close();
 }
 
@@ -371,7 +378,8 @@ void UploadWindow::checkConnection() {
             }
             setStatus(QStringLiteral(" No internet connection... ") + c.error);
             m_state.services().dialogs().inform(MsgIcon::Error, QStringLiteral(" NO SERVER CONNECTION!"),
-                                                QStringLiteral("Server connection failed...!     \n\n") + c.error);
+                                                QStringLiteral("Server connection failed...!     \n\n") +
+                                                    c.error);
             setStartEnabled(false);
             reportFailure(QStringLiteral("Could not connect to Webserver."));
         });
@@ -413,18 +421,22 @@ void UploadWindow::startUploading() {
     auto observer = std::make_shared<WindowObserver>(
         this, [this](const QString& t) { setStatus(t); }, [this](int p) { m_progress->setValue(p); },
         [&dialogs](const QStringList&) {
-            if (dialogs.message(MsgIcon::Error, MsgButtons::YesNo, QStringLiteral(" DELETE OBSOLETE IMAGES ?"),
+            if (dialogs.message(MsgIcon::Error, MsgButtons::YesNo,
+                                QStringLiteral(" DELETE OBSOLETE IMAGES ?"),
                                 QStringLiteral("Do you want to delete obsolute images from the web server?"),
                                 MsgAnswer::No) != MsgAnswer::Yes)
                 return false;
             return dialogs.message(
                        MsgIcon::Error, MsgButtons::YesNo, QStringLiteral("CRITICAL WARNING!"),
                        QStringLiteral(
-                           "WARNING!! - Are you ABSOLUTELY sure that you want to delete/remove pictures that are "
+                           "WARNING!! - Are you ABSOLUTELY sure that you want to delete/remove pictures that "
+                           "are "
                            "NOT included in this SLIDESHOW ('obsolete') from the webserver?\r\n\r\n"
-                           "Remember that pictures in the slideshow folder may also be used in other places of "
+                           "Remember that pictures in the slideshow folder may also be used in other places "
+                           "of "
                            "the homepage!! - and will be MISSING if you delete them now.\r\n\r\n"
-                           "This is the LAST WARNING before files not included in the slideshow are IRREVERSIBLY "
+                           "This is the LAST WARNING before files not included in the slideshow are "
+                           "IRREVERSIBLY "
                            "DELETED !!"),
                        MsgAnswer::No) == MsgAnswer::Yes;
         },
@@ -432,7 +444,8 @@ void UploadWindow::startUploading() {
             return dialogs.message(MsgIcon::Error, MsgButtons::YesNo, QStringLiteral("WARNING!"),
                                    QStringLiteral("You are about to irreversibly remove this image from the "
                                                   "webserver: \r\n\r\n") +
-                                       name + QStringLiteral("\r\n\r\nAre you ABSOLUTELY SURE?")) == MsgAnswer::Yes;
+                                       name + QStringLiteral("\r\n\r\nAre you ABSOLUTELY SURE?")) ==
+                   MsgAnswer::Yes;
         });
     QApplication::setOverrideCursor(Qt::BusyCursor);
     runOffThread([plan, observer](FtpClient& client) { return Ftp_UploadSlideshow(client, plan, *observer); },
@@ -453,8 +466,8 @@ void UploadWindow::uploadFinished(const UploadResult& r) {
         reportFailure(QStringLiteral("Uploading System and/or Image files failed."));
         return; // only Exit and a new window help now
     } else {
-        dialogs.inform(r.complete() ? MsgIcon::Information : MsgIcon::Warning, QStringLiteral(" UPLOAD RESULT !"),
-                       uploadReportText(r));
+        dialogs.inform(r.complete() ? MsgIcon::Information : MsgIcon::Warning,
+                       QStringLiteral(" UPLOAD RESULT !"), uploadReportText(r));
         ++m_session.uploadCount;
         showCount(false);
         m_progress->setValue(0);

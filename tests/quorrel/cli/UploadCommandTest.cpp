@@ -43,8 +43,8 @@ protected:
         const QString data = folders.root() + "/data/quorrel-suite";
         QDir().mkpath(data);
         testing_support::writeFile(data + "/ftp_data.txt",
-                                   ("My sites\r\n\\\\\r\nsite\r\nhttps://www.example.org/\r\n" + server->host() +
-                                    "\r\n" + FtpTestServer::user + "\r\n\u00A7\u00A7\r\n")
+                                   ("My sites\r\n\\\\\r\nsite\r\nhttps://www.example.org/\r\n" +
+                                    server->host() + "\r\n" + FtpTestServer::user + "\r\n\u00A7\u00A7\r\n")
                                        .toLatin1());
     }
     QString served() const { return folders.root() + "/served"; }
@@ -57,7 +57,9 @@ protected:
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
-    QString passwords(const QString& ftp = FtpTestServer::password) const { return "upload-secret\n" + ftp + "\n"; }
+    QString passwords(const QString& ftp = FtpTestServer::password) const {
+        return "upload-secret\n" + ftp + "\n";
+    }
     void choosePassword() {
         const Result r = run({"set-upload-password"}, "upload-secret\nupload-secret\n");
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -78,7 +80,8 @@ TEST_F(UploadCommandTest, UploadPasswordIsChosenAndChangedOnStandardInput) {
     EXPECT_TRUE(r.err.contains("set-upload-password")) << r.err.toStdString();
 
     choosePassword();
-    const QString config = QString::fromUtf8(UserFolders::readAll(folders.root() + "/config/quorrel-suite/quorrel.ini"));
+    const QString config =
+        QString::fromUtf8(UserFolders::readAll(folders.root() + "/config/quorrel-suite/quorrel.ini"));
     EXPECT_FALSE(config.contains("upload-secret")) << "only a hash is stored";
     EXPECT_TRUE(config.contains("pbkdf2-sha256$")) << config.toStdString();
 

@@ -42,9 +42,10 @@ protected:
     void writeSettings(const QString& host) {
         const QString data = folders.root() + "/data/quorrel-suite";
         QDir().mkpath(data);
-        testing_support::writeFile(data + "/ftp_data.txt", ("\\\\\r\nsite\r\nhttps://www.example.org\r\n" + host +
-                                                             "\r\n" + FtpTestServer::user + "\r\n\u00A7\u00A7\r\n")
-                                                                .toLatin1());
+        testing_support::writeFile(data + "/ftp_data.txt",
+                                   ("\\\\\r\nsite\r\nhttps://www.example.org\r\n" + host + "\r\n" +
+                                    FtpTestServer::user + "\r\n\u00A7\u00A7\r\n")
+                                       .toLatin1());
     }
     // The password windows the next step opens, answered in turn.
     void answerPasswordWindows(const QStringList& answers) {
@@ -130,7 +131,7 @@ TEST_F(UploadWindowTest, ChecksAndUploadsToARealServer) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), " Upload Slideshow");
     EXPECT_EQ(w->box(UploadWindow::FolderId)->text(), " site");
-    EXPECT_EQ(w->box(UploadWindow::WebServerFolder)->text(), " show/");
+    EXPECT_EQ(w->box(UploadWindow::WebServerFolder)->text(), " slideshow/show/");
     EXPECT_EQ(w->statusLabel()->text(), " Ready...");
 
     QTest::keyClicks(w->box(UploadWindow::Password), FtpTestServer::password + "xy");
@@ -145,26 +146,31 @@ TEST_F(UploadWindowTest, ChecksAndUploadsToARealServer) {
 
     dialogs->expect(" UPLOAD RESULT !", MsgAnswer::Ok);
     clickAndWait(w, UploadWindow::StartUploading);
-    dialogs.verify();
+    ASSERT_FALSE(dialogs->shown().isEmpty());
     const QString report = dialogs->shown().last().text;
+    dialogs.verify();
     EXPECT_TRUE(report.startsWith("Uploading completed!")) << report.toStdString();
     EXPECT_TRUE(report.contains("UPLOADED SYSTEM FILES: \t03 files"));
     EXPECT_TRUE(report.contains("UPLOADED LAYOUT FILES: \t11 files"));
     EXPECT_EQ(w->statusLabel()->text(), " Upload process completed...");
     EXPECT_EQ(w->counterLabel()->text(), "1");
-    EXPECT_EQ(UserFolders::readAll(served + "/show/b.jpg"), UserFolders::readAll(slideshow + "b.jpg"));
-    EXPECT_EQ(UserFolders::readAll(served + "/show/_jas.php"), UserFolders::readAll(slideshow + "_jas.php"));
+    EXPECT_EQ(UserFolders::readAll(served + "/slideshow/show/b.jpg"),
+              UserFolders::readAll(slideshow + "b.jpg"));
+    EXPECT_EQ(UserFolders::readAll(served + "/slideshow/show/_jas.php"),
+              UserFolders::readAll(slideshow + "_jas.php"));
 
     // an obsolete picture: No to the first question keeps it
-    testing_support::writeFile(served + "/show/old.jpg", "old");
+    testing_support::writeFile(served + "/slideshow/show/old.jpg", "old");
     QTest::keyClicks(w->box(UploadWindow::Password), FtpTestServer::password);
     clickAndWait(w, UploadWindow::CheckConnection);
     dialogs->expect(" DELETE OBSOLETE IMAGES ?", MsgAnswer::No);
     dialogs->expect(" UPLOAD RESULT !", MsgAnswer::Ok);
     clickAndWait(w, UploadWindow::StartUploading);
+    ASSERT_FALSE(dialogs->shown().isEmpty());
+    EXPECT_TRUE(dialogs->shown().last().text.contains("UPLOADED IMAGE FILES: \r\n\r\n\tNone\r\n"))
+        << dialogs->shown().last().text.toStdString();
     dialogs.verify();
-    EXPECT_TRUE(QFileInfo::exists(served + "/show/old.jpg"));
-    EXPECT_TRUE(dialogs->shown().last().text.contains("UPLOADED IMAGE FILES: \r\n\r\n\tNone\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(served + "/slideshow/show/old.jpg"));
     w->close();
 }
 
@@ -247,5 +253,5 @@ TEST_F(UploadWindowTest, ExitDuringAnUploadAsksThenCancels) {
     w->action(UploadWindow::Exit)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull() || !w->isVisible(); }, 20000));
     dialogs.verify();
-    EXPECT_FALSE(QFileInfo::exists(served + "/show/_jas.js")) << "nothing went after the stop";
+    EXPECT_FALSE(QFileInfo::exists(served + "/slideshow/show/_jas.js")) << "nothing went after the stop";
 }

@@ -6,11 +6,11 @@
 #include "quorrel/editing/ui/NewSlideshowWindow.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/AboutWindow.h"
-#include "quorrel/upload/ui/UploadPasswordWindow.h"
-#include "quorrel/upload/ui/UploadWindow.h"
 #include "quorrel/shell/ui/HelpWindow.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"
 #include "quorrel/shell/ui/SplashWindow.h"
+#include "quorrel/upload/ui/UploadPasswordWindow.h"
+#include "quorrel/upload/ui/UploadWindow.h"
 #include "tests/support/WindowFit.h"
 
 #include <QAbstractItemView>
@@ -137,7 +137,8 @@ TEST_P(WindowFitTest, UploadWindows) {
     UploadPasswordWindow password(QString(), win.get());
     password.show();
     expectFits(&password, "upload-password");
-    UploadPasswordWindow choose("Choose a password for the upload function (at least 4 characters) :", win.get());
+    UploadPasswordWindow choose("Choose a password for the upload function (at least 4 characters) :",
+                                win.get());
     choose.show();
     expectFits(&choose, "upload-password-choose");
 }

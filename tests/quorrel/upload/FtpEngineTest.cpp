@@ -99,14 +99,6 @@ protected:
             entries.append(testing_support::entryLine(pictures[i], "legend", i + 1 == pictures.size()));
         show = testing_support::makeSlideshow(folders.root() + "/site/slideshow/show", pictures, entries);
         const QString css = templates();
-        const QList<QPair<QString, QString>> extra = {{"background_gradient.jpg", "background_gradient.jpg"},
-                                                      {"fonts.txt", "fonts.css"},
-                                                      {"ie.txt", "ie.css"}};
-        for (const auto& [from, to] : extra) {
-            if (!QFile::exists(show + "_layout/" + to)) {
-                ASSERT_TRUE(QFile::copy(css + from, show + "_layout/" + to)) << from.toStdString();
-            }
-        }
         plan.slideshowFolder = show;
         plan.templateFolder = css;
         plan.pictures = pictures;

@@ -71,7 +71,25 @@ protected:
         ASSERT_TRUE(finished.wait(60000));
     }
 
+    // Why no FTP server can run here (the test is then skipped), or nothing.
+    static QString serverMissing() {
+        QString why;
+        return FtpTestServer::available(false, &why) ? QString() : why;
+    }
+    // A real FTP server that the site's settings name, and an upload password.
+    void startServer() {
+        served = folders.root() + "/served";
+        QDir().mkpath(served);
+        server = std::make_unique<FtpTestServer>(served, FtpTestServer::Options{});
+        QString why;
+        ASSERT_TRUE(server->start(&why)) << why.toStdString();
+        writeSettings(server->host());
+        ASSERT_TRUE(setUploadPassword("open-sesame"));
+    }
+
     QString slideshow;
+    QString served;
+    std::unique_ptr<FtpTestServer> server;
 };
 
 // No password is built in: the first upload asks for one twice and stores a
@@ -113,15 +131,9 @@ TEST_F(UploadWindowTest, PasswordGateFirstChoiceThenThreeWrongEntries) {
 // typed (editing keys edit it), the check, the upload and its report; then an
 // obsolete picture on the server is kept when the first question says No.
 TEST_F(UploadWindowTest, ChecksAndUploadsToARealServer) {
-    QString why;
-    if (!FtpTestServer::available(false, &why))
+    if (const QString why = serverMissing(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    const QString served = folders.root() + "/served";
-    QDir().mkpath(served);
-    FtpTestServer server(served, {});
-    ASSERT_TRUE(server.start(&why)) << why.toStdString();
-    writeSettings(server.host());
-    ASSERT_TRUE(setUploadPassword("open-sesame"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
     saveSetting(Setting::UploadPauseSeconds, "0");
     startWithSlideshow();
     answerPasswordWindows({"open-sesame"});
@@ -177,15 +189,9 @@ TEST_F(UploadWindowTest, ChecksAndUploadsToARealServer) {
 // A wrong FTP password: the check fails and says so; the upload cannot start.
 // After the eleventh upload of a run the next start is blocked.
 TEST_F(UploadWindowTest, FailedCheckAndTheUploadBlock) {
-    QString why;
-    if (!FtpTestServer::available(false, &why))
+    if (const QString why = serverMissing(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    const QString served = folders.root() + "/served";
-    QDir().mkpath(served);
-    FtpTestServer server(served, {});
-    ASSERT_TRUE(server.start(&why)) << why.toStdString();
-    writeSettings(server.host());
-    ASSERT_TRUE(setUploadPassword("open-sesame"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
     startWithSlideshow();
     answerPasswordWindows({"open-sesame"});
     clickUpload();
@@ -224,15 +230,9 @@ TEST_F(UploadWindowTest, FailedCheckAndTheUploadBlock) {
 // Leaving while files go asks; Yes stops the transfer and the window closes
 // once it has stopped.
 TEST_F(UploadWindowTest, ExitDuringAnUploadAsksThenCancels) {
-    QString why;
-    if (!FtpTestServer::available(false, &why))
+    if (const QString why = serverMissing(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    const QString served = folders.root() + "/served";
-    QDir().mkpath(served);
-    FtpTestServer server(served, {});
-    ASSERT_TRUE(server.start(&why)) << why.toStdString();
-    writeSettings(server.host());
-    ASSERT_TRUE(setUploadPassword("open-sesame"));
+    ASSERT_NO_FATAL_FAILURE(startServer());
     saveSetting(Setting::UploadPauseSeconds, "30"); // the upload waits after its first status text
     startWithSlideshow();
     answerPasswordWindows({"open-sesame"});

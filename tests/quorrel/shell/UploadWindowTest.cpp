@@ -255,3 +255,34 @@ TEST_F(UploadWindowTest, ExitDuringAnUploadAsksThenCancels) {
     dialogs.verify();
     EXPECT_FALSE(QFileInfo::exists(served + "/slideshow/show/_jas.js")) << "nothing went after the stop";
 }
+
+// The Debug menu's FTP entries: the plain file is enciphered (and, on Yes,
+// removed), and the enciphered one is shown through an owner-only copy.
+TEST_F(UploadWindowTest, DebugMenuEnciphersAndShowsTheSettings) {
+    start();
+    const QString data = folders.root() + "/data/quorrel-suite";
+    writeSettings("ftp.example.org");
+    QString opened;
+    dialogs.services().setEditorOpener([&](const QString& file, const QString&) {
+        opened = file;
+        return true;
+    });
+    dialogs->expect(" WARNING !", MsgAnswer::Ok);
+    dialogs->expect(" DELETE THE PLAIN TEXT VERSION !", MsgAnswer::Yes);
+    dialogs->expect(" ENCODED FTP SETTINGS SAVED !", MsgAnswer::Ok);
+    menuEntry("mnuDebug", "Encrypt and Save FTP Settings File [ ftp_data.enc ]...")->trigger();
+    dialogs.verify();
+    EXPECT_FALSE(QFileInfo::exists(data + "/ftp_data.txt"));
+    const QByteArray enc = UserFolders::readAll(data + "/ftp_data.enc");
+    EXPECT_FALSE(enc.contains("example")) << "the names are hidden";
+
+    menuEntry("mnuDebug", "View - [ ftp_data.enc ] - FTP Settings File (decrypted)...")->trigger();
+    EXPECT_EQ(opened, data + "/ftp_data.dec");
+    EXPECT_TRUE(UserFolders::readAll(opened).contains("ftp.example.org"));
+    EXPECT_EQ(QFile::permissions(opened) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    dialogs->expect(" PLAIN TEXT FTP_DATA FILE NOT FOUND", MsgAnswer::Ok,
+                    "A 'ftp_data.txt' file does not exist !");
+    menuEntry("mnuDebug", "View - [ ftp_data.txt ] - FTP Settings File (plain text) ...")->trigger();
+    dialogs.verify();
+}

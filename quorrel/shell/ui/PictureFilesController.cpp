@@ -132,8 +132,12 @@ void PictureFilesController::makeSeparator() {
     // The end of the process is the answer: Glyphon writes every key before it
     // ends, and a Glyphon that dies ends the wait too. Without its process id
     // the keys are watched instead.
-    if (pid <= 0 || !m_watch->watch(pid))
+    if (pid <= 0) {
         m_poll->start();
+        return;
+    }
+    if (!m_watch->watch(pid)) // it ended already: its answer is written
+        QMetaObject::invokeMethod(this, &PictureFilesController::separatorEnded, Qt::QueuedConnection);
 }
 
 void PictureFilesController::separatorCheck() {

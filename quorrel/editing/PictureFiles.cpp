@@ -54,6 +54,17 @@ common::ReportMessage failedCopiesMessage(const QStringList& failed, const QStri
 
 } // namespace
 
+common::FileDialogRequest pictureImportRequest(const QString& title, const QString& folder) {
+    const QString pictures = QStringLiteral("Image files (*.jpg,*.gif,*.png) (*.jpg *.gif *.png)");
+    common::FileDialogRequest request;
+    request.title = title;
+    request.filter = QStringLiteral("All files (*.*) (*);;") + pictures;
+    request.selectedFilter = pictures;
+    request.multiple = true;
+    request.folder = folder;
+    return request;
+}
+
 QString withSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Dialogs.h"
 #include "common/Report.h"
 #include "quorrel/batchtools/FileNames.h"
 
@@ -72,6 +73,9 @@ struct SeparatorImport {
     QString error;
 };
 SeparatorImport Separator_Import(QuorrelState& state, const QString& path);
+
+// The open dialog for pictures to import: several files, the picture filter chosen.
+common::FileDialogRequest pictureImportRequest(const QString& title, const QString& folder);
 
 // A folder path ending in "/".
 QString withSlash(const QString& folder);

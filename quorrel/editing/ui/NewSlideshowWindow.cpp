@@ -24,7 +24,6 @@ namespace quorrel {
 namespace {
 QPointer<NewSlideshowWindow> g_open;
 
-const QString kImageFilter = QStringLiteral("Image files (*.jpg,*.gif,*.png) (*.jpg *.gif *.png)");
 constexpr int kWidth = 560;
 } // namespace
 
@@ -180,12 +179,8 @@ void NewSlideshowWindow::createFolder() {
 
 void NewSlideshowWindow::importImages() {
     m_actions[CreateFolder]->setEnabled(false);
-    common::FileDialogRequest request;
-    request.title = QStringLiteral("Load Image File(s)");
-    request.filter = QStringLiteral("All files (*.*) (*);;") + kImageFilter;
-    request.selectedFilter = kImageFilter;
-    request.multiple = true;
-    request.folder = setting(Setting::ImportNewImageFilesFolder, m_folder);
+    const common::FileDialogRequest request = pictureImportRequest(
+        QStringLiteral("Load Image File(s)"), setting(Setting::ImportNewImageFilesFolder, m_folder));
     const QStringList files = m_state.services().dialogs().openFiles(request);
     if (files.isEmpty())
         return;

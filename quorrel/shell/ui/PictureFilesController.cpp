@@ -22,7 +22,6 @@ using common::MsgButtons;
 using common::MsgIcon;
 
 namespace {
-const QString kImageFilter = QStringLiteral("Image files (*.jpg,*.gif,*.png) (*.jpg *.gif *.png)");
 constexpr int kSeparatorCheckMs = 1000;
 } // namespace
 
@@ -83,12 +82,8 @@ void PictureFilesController::importNewFiles(bool needsSlideshow) {
         kit::sayJavaScriptNotLoaded(m_state);
         return;
     }
-    common::FileDialogRequest request;
-    request.title = QStringLiteral("Add New Image File(s)");
-    request.filter = QStringLiteral("All files (*.*) (*);;") + kImageFilter;
-    request.selectedFilter = kImageFilter;
-    request.multiple = true;
-    request.folder = setting(Setting::ImportNewImageFilesFolder, folder());
+    const common::FileDialogRequest request = pictureImportRequest(
+        QStringLiteral("Add New Image File(s)"), setting(Setting::ImportNewImageFilesFolder, folder()));
     const QStringList files = m_state.services().dialogs().openFiles(request);
     if (files.isEmpty())
         return;

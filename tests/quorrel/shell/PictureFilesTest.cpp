@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <memory>
 
 using namespace quorrel;
 using common::MsgAnswer;
@@ -354,6 +355,16 @@ protected:
         return QTest::qWaitFor([this] { return !statusText().startsWith(" Waiting for the separator"); },
                                30000);
     }
+    // Starts a program detached, its output going nowhere: a program left running
+    // must not hold the test's output open.
+    static bool startQuietly(const QString& program, const QStringList& args, qint64* pid) {
+        QProcess p;
+        p.setProgram(program);
+        p.setArguments(args);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        return p.startDetached(pid);
+    }
     QString glyphon;
     common::SingleInstance quorrelName{"quorrel"}; // Glyphon sees a running Quorrel
 };
@@ -364,8 +375,7 @@ TEST_F(SeparatorTest, GlyphonExportsAndTheSeparatorArrivesWithItsLegend) {
         startInSlideshow("Summer", {"a.jpg"}, {testing_support::entryLine("a.jpg", "A", true)});
     importSlideshow();
     dialogs.services().setProgramStarter([](const QString& program, const QStringList& args, qint64* pid) {
-        return QProcess::startDetached(program, args + QStringList{"--export-text", "Summer 2026"}, QString(),
-                                       pid);
+        return startQuietly(program, args + QStringList{"--export-text", "Summer 2026"}, pid);
     });
     dialogs->expect(" SUCCESS", MsgAnswer::Ok,
                     "The separator file was succesfully added to the slideshow project...!");
@@ -384,12 +394,14 @@ TEST_F(SeparatorTest, AGlyphonThatDiesEndsTheWait) {
     importSlideshow();
     qint64 started = 0;
     dialogs.services().setProgramStarter([&](const QString& program, const QStringList& args, qint64* pid) {
-        const bool ok = QProcess::startDetached(program, args, QString(), pid);
+        const bool ok = startQuietly(program, args, pid);
         started = pid ? *pid : 0;
         return ok;
     });
     button("cmdCreateSeparator")->click();
     ASSERT_GT(started, 0);
+    // whatever happens below, the Glyphon started here does not outlive the test
+    const std::shared_ptr<void> reaper(nullptr, [&](void*) { ::kill(pid_t(started), SIGKILL); });
     // Glyphon shows its window and marks itself running; then it is killed
     ASSERT_TRUE(QTest::qWaitFor([] { return setting(Setting::GlyphonIsRunning) == "True"; }, 30000));
     button("cmdCreateSeparator")->click(); // a second click while it runs does nothing

@@ -143,13 +143,9 @@ Outcome uploadSlideshow(common::Services& services, const QString& given, bool d
     if (!ftpPassword)
         return failure(Unreadable, QStringLiteral("no FTP password was given"));
 
-    FtpEndpoint endpoint;
-    endpoint.host = entry.settings.webServerIp;
-    endpoint.user = entry.settings.userName;
-    endpoint.password = *ftpPassword;
-    endpoint.security = ftpSecurityFromSetting(setting(Setting::FtpEncryption));
-    endpoint.caFile = setting(Setting::FtpCaFile);
-    FtpClient client(endpoint);
+    UploadSettings site = entry.settings;
+    site.password = *ftpPassword;
+    FtpClient client(uploadEndpoint(site));
     UploadPlan plan;
     plan.slideshowFolder = folder;
     plan.templateFolder = templateFolder(services) + u'/';

@@ -1,6 +1,9 @@
 #include "quorrel/upload/UploadRun.h"
 
+#include "quorrel/project/TextFunctions.h"
+#include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/upload/FtpClient.h"
+#include "quorrel/upload/FtpSettings.h"
 
 #include <QSet>
 #include <algorithm>
@@ -9,6 +12,39 @@
 #include <tuple>
 
 namespace quorrel {
+
+FtpEndpoint uploadEndpoint(const UploadSettings& site) {
+    FtpEndpoint e;
+    e.host = site.webServerIp;
+    e.user = site.userName;
+    e.password = site.password;
+    e.security = ftpSecurityFromSetting(setting(Setting::FtpEncryption));
+    e.caFile = setting(Setting::FtpCaFile);
+    return e;
+}
+
+double uploadPauseSetting() {
+    bool ok = false;
+    const double pause = setting(Setting::UploadPauseSeconds).toDouble(&ok);
+    return ok ? std::max(0.0, pause) : settingDefault(Setting::UploadPauseSeconds).toDouble();
+}
+
+UploadSettings cleanedUploadSettings(const UploadSettings& typed) {
+    UploadSettings s;
+    s.folderId = cleanLine(typed.folderId);
+    s.webSiteUrl = cleanLine(typed.webSiteUrl);
+    if (!s.webSiteUrl.endsWith(u'/'))
+        s.webSiteUrl += u'/';
+    s.webServerIp = cleanLine(typed.webServerIp);
+    s.userName = cleanLine(typed.userName);
+    s.password = typed.password;
+    s.webServerFolder = cleanLine(typed.webServerFolder);
+    while (s.webServerFolder.startsWith(u'/'))
+        s.webServerFolder.remove(0, 1);
+    if (!s.webServerFolder.isEmpty() && !s.webServerFolder.endsWith(u'/'))
+        s.webServerFolder += u'/';
+    return s;
+}
 
 QStringList remotePictureNames(const QStringList& listing) {
     QStringList names;

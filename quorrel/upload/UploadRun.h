@@ -8,6 +8,17 @@
 // (only after the questions the caller puts), then the layout files.
 namespace quorrel {
 class FtpClient;
+struct FtpEndpoint;
+struct UploadSettings;
+
+// Where a site's settings connect to, with the encryption and CA file the
+// program's settings ask for.
+FtpEndpoint uploadEndpoint(const UploadSettings& site);
+// The pause after each status text, from the program's settings (their default when unreadable).
+double uploadPauseSetting();
+// The settings as typed, made usable: each value on one line, the Web Site URL
+// and the Web Server Folder ending in "/", the folder not beginning with one.
+UploadSettings cleanedUploadSettings(const UploadSettings& typed);
 
 struct UploadPlan {
     QString slideshowFolder; // ending in "/"

@@ -229,31 +229,18 @@ void UploadWindow::load() {
 }
 
 UploadSettings UploadWindow::settingsFromBoxes() const {
-    UploadSettings s;
-    s.folderId = cleanLine(box(FolderId)->text());
-    s.webSiteUrl = cleanLine(box(WebSiteUrl)->text());
-    if (!s.webSiteUrl.endsWith(u'/'))
-        s.webSiteUrl += u'/';
-    s.webServerIp = cleanLine(box(WebServerIp)->text());
-    s.userName = cleanLine(box(UserName)->text());
-    s.password = box(Password)->text();
-    s.webServerFolder = cleanLine(box(WebServerFolder)->text());
-    while (s.webServerFolder.startsWith(u'/'))
-        s.webServerFolder.remove(0, 1);
-    if (!s.webServerFolder.isEmpty() && !s.webServerFolder.endsWith(u'/'))
-        s.webServerFolder += u'/';
-    return s;
+    UploadSettings typed;
+    typed.folderId = box(FolderId)->text();
+    typed.webSiteUrl = box(WebSiteUrl)->text();
+    typed.webServerIp = box(WebServerIp)->text();
+    typed.userName = box(UserName)->text();
+    typed.password = box(Password)->text();
+    typed.webServerFolder = box(WebServerFolder)->text();
+    return cleanedUploadSettings(typed);
 }
 
 FtpEndpoint UploadWindow::endpoint() const {
-    const UploadSettings s = settingsFromBoxes();
-    FtpEndpoint e;
-    e.host = s.webServerIp;
-    e.user = s.userName;
-    e.password = s.password;
-    e.security = ftpSecurityFromSetting(setting(Setting::FtpEncryption));
-    e.caFile = setting(Setting::FtpCaFile);
-    return e;
+    return uploadEndpoint(settingsFromBoxes());
 }
 
 bool UploadWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -413,10 +400,7 @@ void UploadWindow::startUploading() {
     plan.templateFolder = templateFolder(m_state.services()) + u'/';
     plan.pictures = m_state.javaFiles.texts();
     plan.serverFolder = settingsFromBoxes().webServerFolder;
-    bool ok = false;
-    plan.pauseSeconds = std::max(0.0, setting(Setting::UploadPauseSeconds).toDouble(&ok));
-    if (!ok)
-        plan.pauseSeconds = settingDefault(Setting::UploadPauseSeconds).toDouble();
+    plan.pauseSeconds = uploadPauseSetting();
     common::Dialogs& dialogs = m_state.services().dialogs();
     auto observer = std::make_shared<WindowObserver>(
         this, [this](const QString& t) { setStatus(t); }, [this](int p) { m_progress->setValue(p); },

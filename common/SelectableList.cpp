@@ -54,6 +54,15 @@ void SelectableList::insert(int index, const QString& text) {
     endInsertRows();
 }
 
+void SelectableList::setText(int index, const QString& text) {
+    if (index < 0 || index >= count() || m_items.at(size_t(index)).text == text)
+        return;
+    ++m_revision;
+    m_items.at(size_t(index)).text = text;
+    const QModelIndex at = this->index(index);
+    Q_EMIT dataChanged(at, at, {Qt::DisplayRole});
+}
+
 void SelectableList::removeAt(int index) {
     if (index < 0 || index >= count())
         return;

@@ -26,6 +26,8 @@ public:
     void setTexts(const QStringList& texts); // replaces everything, nothing selected
     void append(const QString& text);
     void insert(int index, const QString& text);
+    // replaces the text of one entry; its flag and the current index stay
+    void setText(int index, const QString& text);
     void removeAt(int index);
     void clear();
 

@@ -7,7 +7,9 @@
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/TextFunctions.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 
 namespace quorrel {
@@ -75,6 +77,53 @@ QSet<QString> JavaScript_RefuseUnusableNames(QuorrelState& s, const QStringList&
             report.messages << unusableNameMessage(name);
     common::showReport(s.services().dialogs(), report);
     return QSet<QString>(refused.begin(), refused.end());
+}
+
+FollowReport JavaList_FollowRenames(QuorrelState& s, const QString& folder,
+                                    const QList<NameChange>& changes) {
+    FollowReport r;
+    if (changes.isEmpty() || s.javaFiles.isEmpty() || s.ss.Path.isEmpty() ||
+        QDir::cleanPath(folder) != QDir::cleanPath(s.ss.Path))
+        return r;
+    // one step renames each file once: the names before it map to the names after it
+    QHash<QString, QString> finalName;
+    finalName.reserve(changes.size());
+    for (const NameChange& c : changes)
+        finalName.insert(c.from, c.to);
+    auto follow = [&](common::SelectableList& list) {
+        int n = 0;
+        for (int i = 0; i < list.count(); ++i) {
+            const QString entry = list.at(i);
+            const QString name = Name_BeforeMarker(entry);
+            const auto to = finalName.constFind(name);
+            if (to == finalName.constEnd() || *to == name)
+                continue;
+            // an entry may carry a note after its name (" > ..."): it stays
+            list.setText(i, *to + entry.mid(entry.indexOf(name) + name.size()));
+            ++n;
+        }
+        return n;
+    };
+    r.followed = follow(s.javaFiles);
+    if (r.followed == 0)
+        return r;
+    follow(s.javaFilesSorted);
+    follow(s.javaFilesBeforeSort);
+    follow(s.invertScratch);
+    for (JavaFileRecord& record : s.javaRecords) {
+        const auto to = finalName.constFind(record.Name);
+        if (to != finalName.constEnd())
+            record.Name = *to;
+    }
+    ++s.javaRecordsRevision;
+    const WriteResult w = writeScript(s);
+    r.written = w.ok();
+    if (!w.ok()) {
+        FailedWrites failed;
+        failed.add(w);
+        r.report.messages << failedWritesMessage(failed);
+    }
+    return r;
 }
 
 QString selectedCountText(int count) {

@@ -1,4 +1,8 @@
 #pragma once
+#include "common/Report.h"
+#include "quorrel/batchtools/FileNames.h"
+
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -32,6 +36,19 @@ void JavaScript_ResetProper(QuorrelState& state);
 // box listing them when there are more than a few. Every place where pictures
 // enter the list refuses these.
 QSet<QString> JavaScript_RefuseUnusableNames(QuorrelState& state, const QStringList& names);
+
+// Files of the loaded slideshow's folder were renamed by one step, each file
+// once (in `folder`): the entries of the Java file list and the records follow them,
+// keeping their places, flags and legends, and _jas.js is written. Nothing
+// happens for another folder, without a slideshow, or when no renamed file is
+// one of the slideshow's. The report holds a failed write with its reason.
+struct FollowReport {
+    int followed = 0; // entries of the Java file list that took a new name
+    bool written = false;
+    common::Report report;
+};
+FollowReport JavaList_FollowRenames(QuorrelState& state, const QString& folder,
+                                    const QList<NameChange>& changes);
 
 // The status text of the selection count of the Java file list.
 QString selectedCountText(int count);

@@ -75,8 +75,10 @@ QString arrivalLegend(Arrival kind, const QString& name) {
            name;
 }
 
-void JavaRecords_Rebuild(QuorrelState& s, Arrival kind) {
-    s.refreshFileList();
+namespace {
+// Lines the records up with the image file list by name; a file without a
+// record gets the one `fresh` makes.
+template <class Fresh> void lineUpRecords(QuorrelState& s, Fresh fresh) {
     QHash<QString, qsizetype> byName;
     byName.reserve(qsizetype(s.javaRecords.size()));
     for (size_t i = 0; i < s.javaRecords.size(); ++i)
@@ -90,9 +92,23 @@ void JavaRecords_Rebuild(QuorrelState& s, Arrival kind) {
         if (found != byName.constEnd())
             records.push_back(s.javaRecords[size_t(*found)]);
         else
-            records.push_back(JavaFileRecord{name, false, arrivalLegend(kind, name)});
+            records.push_back(fresh(name));
     }
     s.setJavaRecords(std::move(records));
+}
+} // namespace
+
+void JavaRecords_Rebuild(QuorrelState& s, Arrival kind) {
+    s.refreshFileList();
+    lineUpRecords(s, [kind](const QString& name) {
+        return JavaFileRecord{name, false, arrivalLegend(kind, name)};
+    });
+}
+
+void JavaRecords_Realign(QuorrelState& s) {
+    if (s.javaFiles.isEmpty())
+        return;
+    lineUpRecords(s, [](const QString& name) { return JavaFileRecord{name, false, kNotIncludedLegend}; });
 }
 
 QString ArrivalReport::statusText() const {

@@ -27,6 +27,10 @@ QString arrivalLegend(Arrival kind, const QString& name);
 // whose name is still there (exactly) keeps its place in the list's order,
 // every new file gets a record out of the slideshow with the generated legend.
 void JavaRecords_Rebuild(QuorrelState& state, Arrival kind);
+// The image file list was read again after files were renamed elsewhere (batch
+// mode): the records of the loaded slideshow take the places of their names;
+// a file without one is out of the slideshow.
+void JavaRecords_Realign(QuorrelState& state);
 
 struct ArrivalReport {
     int chosen = 0;

@@ -64,7 +64,10 @@ QString fileInfoDate(const QDateTime& when) {
 }
 
 QString JavaScript_GetLegend(const QuorrelState& s, const QString& name) {
-    const int i = FileList_IndexOf(s, name);
+    // the record that carries the name; records without names stand at the places of the file list
+    int i = JavaRecords_IndexOf(s, name);
+    if (i < 0)
+        i = FileList_IndexOf(s, name);
     if (i < 0 || size_t(i) >= s.javaRecords.size())
         return QStringLiteral("legend");
     QString legend = cleanLine(s.javaRecords[size_t(i)].Legend);

@@ -1,4 +1,5 @@
 #pragma once
+#include "quorrel/batchtools/FileTitles.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/shell/ui/ControllerKit.h"
 #include "quorrel/shell/ui/ModeTable.h"
@@ -17,8 +18,9 @@ class QSlider;
 
 namespace quorrel {
 
-// The two panels of batch mode: file titles and date and time. Their tools
-// come later; until then their controls are shown but not available.
+// The two panels of batch mode: the file titles (adding, removing, re-casing
+// and undoing, the audio preview) and the date and time stamps of the files
+// the file list shows.
 class BatchPanelsController : public QObject {
     Q_OBJECT
 public:
@@ -28,14 +30,28 @@ public:
     QFrame* dateTimePanel() const { return m_dateTimePanel; }
     void addModeParts(std::vector<std::pair<ModeGroup, QObject*>>& parts) const;
     void clearCurrentDate();
+    // a record applies only to the folder it was taken in
+    void clearUndo();
+    const TitleUndoStack& undoStack() const { return m_undo; }
 
 private:
+    enum class TitleAction { Add = 0, Remove = 1, Undo = 2, Format = 3 };
     void buildTitlesPanel();
     void buildDateTimePanel();
     void showClock(); // the current date and time in the boxes the user has not typed in
+    void onSideChosen(int side);
+    void runTitleAction(TitleAction action);
+    TitleRun runTitleStep(TitleAction action, bool* ran);
+    void afterRenames(const QList<NameChange>& renamed);
+    void setTitleActionsEnabled(bool enabled);
+    TitleSide chosenSide() const;
+    TitleFeedback feedback();
+    QString folderCountText() const;
+    void selectAllFiles(bool selected);
 
     QuorrelState& m_state;
     kit::PendingItems m_pending;
+    TitleUndoStack m_undo;
 
     QFrame* m_titlesPanel = nullptr;
     std::array<QRadioButton*, 3> trimSideOptions{};

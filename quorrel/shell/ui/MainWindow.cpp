@@ -100,6 +100,7 @@ void MainWindow::wire() {
     connect(nav, &NavigationController::picturesCloseRequested, edit,
             &SlideshowEditingController::closePictures);
     connect(nav, &NavigationController::folderOpened, menus, &MenuController::closePreferences);
+    connect(nav, &NavigationController::folderOpened, m_batch, &BatchPanelsController::clearUndo);
     connect(nav, &NavigationController::folderOpened, edit, &SlideshowEditingController::onFolderOpened);
     connect(nav, &NavigationController::siteFolderOpened, edit,
             &SlideshowEditingController::onSiteFolderOpened);

@@ -6,6 +6,7 @@
 #include "quorrel/editing/InsertImages.h"
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/Legends.h"
+#include "quorrel/editing/PictureFiles.h"
 #include "quorrel/editing/ui/InsertOptionsWindow.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/editing/ui/LegendBox.h"
@@ -366,6 +367,8 @@ void SlideshowEditingController::addModeParts(std::vector<std::pair<ModeGroup, Q
 void SlideshowEditingController::applyMode(Mode mode) {
     if (mode != Mode::Image)
         return;
+    // files renamed in batch mode: the slideshow's records follow the list read again
+    JavaRecords_Realign(m_state);
     javaListLabel->setText(QStringLiteral("Java Source File List :"));
     for (QPushButton* b : fileNameButtons)
         b->setEnabled(false);

@@ -62,50 +62,76 @@ QString errnoText(int e) {
     return QString::fromLocal8Bit(std::strerror(e));
 }
 
-// One rename that never replaces: 0 or the errno. The kernel does it at once
-// where the file system knows RENAME_NOREPLACE; elsewhere a hard link claims
-// the new name (failing when it is taken); where there are no hard links
-// either (vfat) only a check before a plain rename is left.
-int renameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+// One rename that never replaces, relative to `dir` (AT_FDCWD: the paths as
+// they are): 0 or the errno. The kernel does it at once where the file system
+// knows RENAME_NOREPLACE; elsewhere a hard link claims the new name (failing
+// when it is taken); where there are no hard links either (vfat) only a check
+// before a plain rename is left.
+int renameNoReplace(int dir, const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(dir, from.constData(), dir, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     int e = errno;
     if (e != EINVAL && e != ENOSYS && e != ENOTSUP && e != EOPNOTSUPP)
         return e;
-    if (::link(from.constData(), to.constData()) == 0) {
-        if (::unlink(from.constData()) == 0)
+    if (::linkat(dir, from.constData(), dir, to.constData(), 0) == 0) {
+        if (::unlinkat(dir, from.constData(), 0) == 0)
             return 0;
         e = errno;
-        ::unlink(to.constData());
+        ::unlinkat(dir, to.constData(), 0);
         return e;
     }
     e = errno;
     if (e != EPERM && e != ENOTSUP && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS)
         return e;
     struct stat st;
-    if (::lstat(to.constData(), &st) == 0)
+    if (::fstatat(dir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    return ::renameat(dir, from.constData(), dir, to.constData()) == 0 ? 0 : errno;
 }
 
-bool sameFile(const QByteArray& a, const QByteArray& b) {
+bool sameFile(int dir, const QByteArray& a, const QByteArray& b) {
     struct stat sa, sb;
-    return ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+    return ::fstatat(dir, a.constData(), &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(dir, b.constData(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
-// A free name beside `path` for a moment's use.
-QString temporaryNameBeside(const QString& path) {
-    const QFileInfo fi(path);
+// A free name beside `path` (relative to `dir`) for a moment's use.
+QByteArray temporaryNameBeside(int dir, const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(slash + 1), name = path.mid(slash + 1);
     for (int attempt = 0;; ++attempt) {
-        const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                                  QStringLiteral(".rename-%1-%2").arg(::getpid()).arg(attempt);
+        const QByteArray candidate =
+            QFile::encodeName(folder + QStringLiteral(".") + name +
+                              QStringLiteral(".rename-%1-%2").arg(::getpid()).arg(attempt));
         struct stat st;
-        if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0)
+        if (::fstatat(dir, candidate.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return candidate;
     }
+}
+
+// The rename of File_RenameNoReplace relative to `dir`; `caseOnly` says that
+// the two names differ in letter case only.
+int renameKeepingOthers(int dir, const QString& from, const QString& to, bool caseOnly) {
+    const QByteArray f = QFile::encodeName(from);
+    const QByteArray t = QFile::encodeName(to);
+    // On a case-insensitive file system the new spelling of the same name is
+    // "taken" by the file itself: step aside to a temporary name first. Only
+    // for a change of letter case, so that a second hard link is never taken
+    // for the file itself.
+    if (caseOnly && sameFile(dir, f, t)) {
+        const QByteArray temp = temporaryNameBeside(dir, from);
+        if (const int e = renameNoReplace(dir, f, temp))
+            return e;
+        if (const int e = renameNoReplace(dir, temp, t)) {
+            renameNoReplace(dir, temp, f);
+            return e;
+        }
+        return 0;
+    }
+    return renameNoReplace(dir, f, t);
 }
 
 bool fail(QString* error, const QString& text) {
@@ -204,25 +230,30 @@ bool File_CopyReplacing(const QString& from, const QString& to, QString* error) 
 bool File_RenameNoReplace(const QString& from, const QString& to, QString* error) {
     if (from == to)
         return true;
-    const QByteArray f = QFile::encodeName(from);
-    const QByteArray t = QFile::encodeName(to);
-    const QFileInfo fromInfo(from), toInfo(to);
-    // On a case-insensitive file system the new spelling of the same name is
-    // "taken" by the file itself: step aside to a temporary name first. Only
-    // for a change of letter case, so that a second hard link is never taken
-    // for the file itself.
-    if (fromInfo.absolutePath() == toInfo.absolutePath() &&
-        fromInfo.fileName().compare(toInfo.fileName(), Qt::CaseInsensitive) == 0 && sameFile(f, t)) {
-        const QByteArray temp = QFile::encodeName(temporaryNameBeside(from));
-        if (const int e = renameNoReplace(f, temp))
-            return fail(error, errnoText(e));
-        if (const int e = renameNoReplace(temp, t)) {
-            renameNoReplace(temp, f);
-            return fail(error, errnoText(e));
-        }
+    const bool caseOnly = from.compare(to, Qt::CaseInsensitive) == 0 &&
+                          QFileInfo(from).absolutePath() == QFileInfo(to).absolutePath();
+    if (const int e = renameKeepingOthers(AT_FDCWD, from, to, caseOnly))
+        return fail(error, errnoText(e));
+    return true;
+}
+
+FolderRenamer::FolderRenamer(const QString& folder)
+    : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderRenamer::~FolderRenamer() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FolderRenamer::rename(const QString& fromName, const QString& toName, QString* error) {
+    if (fromName == toName)
         return true;
-    }
-    if (const int e = renameNoReplace(f, t))
+    if (m_fd < 0)
+        return fail(error, QStringLiteral("the folder cannot be opened"));
+    if (fromName.contains(u'/') || toName.contains(u'/'))
+        return fail(error, QStringLiteral("a name cannot hold \"/\""));
+    if (const int e =
+            renameKeepingOthers(m_fd, fromName, toName, fromName.compare(toName, Qt::CaseInsensitive) == 0))
         return fail(error, errnoText(e));
     return true;
 }

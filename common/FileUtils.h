@@ -44,6 +44,21 @@ bool File_CopyReplacing(const QString& from, const QString& to, QString* error =
 // on case-sensitive and case-insensitive file systems alike.
 bool File_RenameNoReplace(const QString& from, const QString& to, QString* error = nullptr);
 
+// The same renames for many files of one folder, which is opened once: names
+// are taken relative to it (no "/" in them), so a walk over thousands of files
+// does not look the folder up again for each.
+class FolderRenamer {
+public:
+    explicit FolderRenamer(const QString& folder);
+    ~FolderRenamer();
+    FolderRenamer(const FolderRenamer&) = delete;
+    FolderRenamer& operator=(const FolderRenamer&) = delete;
+    bool rename(const QString& fromName, const QString& toName, QString* error = nullptr);
+
+private:
+    int m_fd = -1;
+};
+
 // Copies a file to a name that must be free: the copy is made under a temporary
 // name beside the target and renamed into place when whole, never over a file
 // that appeared meanwhile; nothing is left behind on failure.

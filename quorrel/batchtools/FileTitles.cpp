@@ -2,10 +2,12 @@
 
 #include "common/FileUtils.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <dirent.h>
 #include <limits>
 
 namespace quorrel {
@@ -19,12 +21,19 @@ const QString kRefused = QStringLiteral("§¤&/=`^>;:*½´¨,<@£{}|~ÆØÅ\"");
 class FolderNames {
 public:
     explicit FolderNames(const QString& folder) {
-        const QStringList all =
-            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        m_count.reserve(all.size());
-        for (const QString& n : all)
-            ++m_count[key(n)];
+        // the names alone: nothing about the entries needs to be looked up
+        if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+            while (const dirent* e = ::readdir(dir)) {
+                const QString n = QFile::decodeName(e->d_name);
+                if (n == QLatin1String(".") || n == QLatin1String(".."))
+                    continue;
+                ++m_count[key(n)];
+                m_exact.insert(n);
+            }
+            ::closedir(dir);
+        }
     }
+    bool holds(const QString& name) const { return m_exact.contains(name); }
     // another entry than `self` holds `name`
     bool takenByOther(const QString& name, const QString& self) const {
         const int held = m_count.value(key(name));
@@ -35,11 +44,14 @@ public:
         if (it != m_count.end() && --*it <= 0)
             m_count.erase(it);
         ++m_count[key(to)];
+        m_exact.remove(from);
+        m_exact.insert(to);
     }
 
 private:
     static QString key(const QString& name) { return name.toCaseFolded(); }
     QHash<QString, int> m_count;
+    QSet<QString> m_exact;
 };
 
 struct TitleParts {
@@ -95,7 +107,7 @@ struct Proposal {
 class Walk {
 public:
     Walk(const QString& folder, const QStringList& names, TitleUndoStack& undo, const TitleFeedback& feedback)
-        : m_folder(folder), m_names(names), m_feedback(feedback), m_taken(folder),
+        : m_names(names), m_feedback(feedback), m_taken(folder), m_renamer(folder),
           m_record(collect(names, undo, feedback)) {}
 
     template <class Propose> TitleRun run(Propose&& propose) {
@@ -109,9 +121,7 @@ public:
                 failure = unusableName(p.newName);
                 if (failure.isEmpty() && m_taken.takenByOther(p.newName, name))
                     failure = QStringLiteral("another file holds that name already");
-                if (failure.isEmpty() &&
-                    !common::File_RenameNoReplace(m_folder + name, m_folder + p.newName, &failure) &&
-                    failure.isEmpty())
+                if (failure.isEmpty() && !m_renamer.rename(name, p.newName, &failure) && failure.isEmpty())
                     failure = QStringLiteral("the file system refused the rename");
                 if (failure.isEmpty()) {
                     m_taken.renamed(name, p.newName);
@@ -154,10 +164,10 @@ private:
         return record;
     }
 
-    QString m_folder;
     const QStringList& m_names;
     const TitleFeedback& m_feedback;
     FolderNames m_taken;
+    common::FolderRenamer m_renamer;
     TitleUndoRecord& m_record;
 };
 
@@ -193,14 +203,8 @@ std::optional<TitleCounter> parseTitleCounter(const QString& digits) {
 }
 
 TitleUndoRecord::TitleUndoRecord(const QStringList& names) {
-    qsizetype bytes = 0;
-    for (const QString& n : names)
-        bytes += n.size() + 2;
-    m_list.reserve(bytes);
-    for (const QString& n : names) {
-        m_list += n.toUtf8();
-        m_list += "\r\n";
-    }
+    if (!names.isEmpty())
+        m_list = (names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
 QString TitleUndoRecord::listText() const {
@@ -277,14 +281,16 @@ QString TitleRun::failureText() const {
         text += QStringLiteral(" could not be renamed");
     text += QStringLiteral(":     \r\n") + failure + QStringLiteral(".     ");
     if (!renamed.isEmpty())
-        text += QStringLiteral("\r\n\r\nThe names changed before it stay changed; Undo gives them back.     ");
+        text +=
+            QStringLiteral("\r\n\r\nThe names changed before it stay changed; Undo gives them back.     ");
     return text;
 }
 
 QString addStatusText(TitleSide side, const QString& shownText) {
-    return side == TitleSide::Right
-               ? QStringLiteral(" Adding ") + shownText + QStringLiteral(" to End of FileTitle.  Please wait...")
-               : QStringLiteral(" Adding ") + shownText + QStringLiteral(" in Front of FileTitle.  Please wait...");
+    return side == TitleSide::Right ? QStringLiteral(" Adding ") + shownText +
+                                          QStringLiteral(" to End of FileTitle.  Please wait...")
+                                    : QStringLiteral(" Adding ") + shownText +
+                                          QStringLiteral(" in Front of FileTitle.  Please wait...");
 }
 
 QString removeStatusText(TitleSide side, const QString& lowerText) {
@@ -303,7 +309,8 @@ QString removeStatusText(TitleSide side, const QString& lowerText) {
 }
 
 TitleRun FileTitle_Add(const QString& folder, const QStringList& names, const std::vector<bool>& selected,
-                       const QString& text, TitleSide side, TitleUndoStack& undo, const TitleFeedback& feedback) {
+                       const QString& text, TitleSide side, TitleUndoStack& undo,
+                       const TitleFeedback& feedback) {
     Walk walk(folder, names, undo, feedback);
     std::optional<TitleCounter> counter;
     QString shown = text;
@@ -312,13 +319,16 @@ TitleRun FileTitle_Add(const QString& folder, const QStringList& names, const st
         if (!counter || counter->start > std::numeric_limits<quint64>::max() - quint64(names.size())) {
             TitleRun r;
             r.ok = false;
-            r.failure = QStringLiteral("\"") + text + QStringLiteral("\" is no counter: \"#\" takes digits only");
+            r.failure =
+                QStringLiteral("\"") + text + QStringLiteral("\" is no counter: \"#\" takes digits only");
             return r;
         }
         shown = QString::number(counter->start);
     }
     if (side == TitleSide::Word)
-        return walk.run([](qsizetype, const QString& name, const FolderNames&) { return Proposal{name, {}}; });
+        return walk.run([](qsizetype, const QString& name, const FolderNames&) {
+            return Proposal{name, {}};
+        });
     if (feedback.status)
         feedback.status(addStatusText(side, shown));
     return walk.run([&](qsizetype i, const QString& name, const FolderNames&) {
@@ -403,20 +413,21 @@ TitleRun FileTitle_Undo(const QString& folder, TitleUndoStack& undo, const Title
     }
     const QList<NameChange> made = undo.top().renames();
     FolderNames taken(folder);
+    common::FolderRenamer renamer(folder);
     const qsizetype n = made.size();
     for (qsizetype k = 0; k < n; ++k) {
         const NameChange& c = made.at(n - 1 - k);
-        const QFileInfo now(folder + c.to);
-        if (now.exists() || now.isSymLink()) {
+        if (taken.holds(c.to)) {
             if (taken.takenByOther(c.from, c.to)) {
                 r.notRestored << c.to;
             } else {
                 QString error;
-                if (!common::File_RenameNoReplace(folder + c.to, folder + c.from, &error)) {
+                if (!renamer.rename(c.to, c.from, &error)) {
                     r.ok = false;
                     r.failedName = c.to;
                     r.target = c.from;
-                    r.failure = error.isEmpty() ? QStringLiteral("the file system refused the rename") : error;
+                    r.failure =
+                        error.isEmpty() ? QStringLiteral("the file system refused the rename") : error;
                     break;
                 }
                 taken.renamed(c.to, c.from);

@@ -57,7 +57,7 @@ private:
 class TitleUndoStack {
 public:
     TitleUndoStack();
-    void clear();                                  // down to the bottom record
+    void clear();                                    // down to the bottom record
     TitleUndoRecord& push(const QStringList& names); // the list before a step
     bool canUndo() const { return m_records.size() > 1; }
     int depth() const { return int(m_records.size()) - 1; } // records above the bottom

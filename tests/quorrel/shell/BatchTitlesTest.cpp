@@ -24,10 +24,10 @@ class BatchTitlesTest : public MainWindowTest {
 protected:
     // the slideshow a, b, c with legends A, B, C, loaded; then batch mode on its folder, titles panel
     QString startInBatchOnSlideshow() {
-        const QString folder =
-            startInSlideshow("Summer", {"a.jpg", "b.jpg", "c.jpg"},
-                             {testing_support::entryLine("a.jpg", "A"), testing_support::entryLine("b.jpg", "B"),
-                              testing_support::entryLine("c.jpg", "C", true)});
+        const QString folder = startInSlideshow("Summer", {"a.jpg", "b.jpg", "c.jpg"},
+                                                {testing_support::entryLine("a.jpg", "A"),
+                                                 testing_support::entryLine("b.jpg", "B"),
+                                                 testing_support::entryLine("c.jpg", "C", true)});
         importSlideshow();
         enterTitlesPanel(folder);
         return folder;

@@ -1,6 +1,6 @@
 #include "quorrel/shell/ui/BatchPanelsController.h"
 
-#include "quorrel/shell/StampClock.h"
+#include "quorrel/batchtools/DateStamp.h"
 
 #include <QDateTime>
 #include <QFrame>

@@ -122,6 +122,19 @@ TEST_F(AudioPreviewTest, ABrokenFileFailsAndTheNextOnePlays) {
     EXPECT_FALSE(sequence.isPlaying());
 }
 
+TEST_F(AudioPreviewTest, AFileThatStartedIsNotCutOffByTheStartLimit) {
+    // the limit is over long before the file is
+    const QString path = wave("long.wav", 5000);
+    AudioSequence sequence;
+    sequence.setStartLimit(3000);
+    Spies spies(sequence);
+    sequence.play({path});
+    ASSERT_TRUE(spies.waitForEnd());
+    EXPECT_EQ(spies.failed.count(), 0)
+        << (spies.failed.isEmpty() ? std::string() : spies.failed.at(0).at(2).toString().toStdString());
+    EXPECT_EQ(spies.indexes(spies.done), QList<int>{0});
+}
+
 TEST_F(AudioPreviewTest, StopDuringTheSecondStartsNoThird) {
     const QString first = wave("first.wav", 300);
     const QString second = wave("second.wav", 20000);

@@ -84,13 +84,13 @@ int main(int argc, char** argv) {
     names = common::listFiles(folder, QStringLiteral("*"));
     const double oursUndo = double(t.nsecsElapsed()) / 1e6;
     if (!add.ok || !back.ok || add.renamed.size() != kFiles || back.renamed.size() != kFiles) {
-        std::fprintf(stderr, "our steps failed: %s%s\n", qPrintable(add.failureText()), qPrintable(back.failureText()));
+        std::fprintf(stderr, "our steps failed: %s%s\n", qPrintable(add.failureText()),
+                     qPrintable(back.failureText()));
         return 2;
     }
 
     // Perl's rename, the same renames: the counter, then its removal
-    const double perlAdd =
-        perlRename(perl, folder, QStringLiteral("s/^/sprintf(\"%05d_\", ++$::n)/e"));
+    const double perlAdd = perlRename(perl, folder, QStringLiteral("s/^/sprintf(\"%05d_\", ++$::n)/e"));
     const double perlUndo = perlRename(perl, folder, QStringLiteral("s/^\\d{5}_//"));
     if (common::listFiles(folder, QStringLiteral("*")) != names) {
         std::fprintf(stderr, "Perl's rename left other names\n");
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     std::printf("%d files: counter in front and back again\n", kFiles);
     std::printf("  (reading the list once: %.1f ms; ours reads it twice per step)\n", listing);
     std::printf("  ours: add %.1f ms, undo %.1f ms, total %.1f ms\n", oursAdd, oursUndo, oursAdd + oursUndo);
-    std::printf("  perl rename: add %.1f ms, undo %.1f ms, total %.1f ms\n", perlAdd, perlUndo, perlAdd + perlUndo);
+    std::printf("  perl rename: add %.1f ms, undo %.1f ms, total %.1f ms\n", perlAdd, perlUndo,
+                perlAdd + perlUndo);
     std::printf("  ratio ours/perl: add %.2f, undo %.2f, total %.2f (goal: at most 1)\n", oursAdd / perlAdd,
                 oursUndo / perlUndo, (oursAdd + oursUndo) / (perlAdd + perlUndo));
 
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
     TitleUndoStack stack;
     for (int i = 0; i < kSteps; ++i) {
         names = common::listFiles(folder, QStringLiteral("*"));
-        const TitleRun r = i % 2 == 0 ? FileTitle_Add(folder, names, allSelected(names.size()), QStringLiteral("X"),
-                                                      TitleSide::Left, stack)
+        const TitleRun r = i % 2 == 0 ? FileTitle_Add(folder, names, allSelected(names.size()),
+                                                      QStringLiteral("X"), TitleSide::Left, stack)
                                       : FileTitle_Remove(folder, names, allSelected(names.size()),
                                                          QStringLiteral("X"), TitleSide::Left, stack);
         if (!r.ok) {
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
         }
     }
     const double mb = double(stack.memoryBytes()) / (1024.0 * 1024.0);
-    std::printf("undo stack after %d steps on %d names: %.1f MiB (%.0f bytes per name and step)\n", kSteps, kFiles,
-                mb, double(stack.memoryBytes()) / (double(kSteps) * kFiles));
+    std::printf("undo stack after %d steps on %d names: %.1f MiB (%.0f bytes per name and step)\n", kSteps,
+                kFiles, mb, double(stack.memoryBytes()) / (double(kSteps) * kFiles));
     return 0;
 }

@@ -3,10 +3,12 @@
 #include "common/Platform.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,6 +77,25 @@ void whenModalOpens(std::function<void(QWidget*)> act) {
 
 QString binFolder() {
     return QCoreApplication::applicationDirPath();
+}
+
+QByteArray waveBytes(int milliseconds) {
+    const int rate = 8000;
+    const int samples = rate * milliseconds / 1000;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataSize = quint32(samples) * 2;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataSize);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataSize;
+    for (int i = 0; i < samples; ++i)
+        out << qint16(std::lround(3000.0 * std::sin(i * 0.3)));
+    return bytes;
 }
 
 } // namespace testing_support

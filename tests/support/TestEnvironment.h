@@ -62,6 +62,9 @@ private:
 // Writes a file of the given bytes, making its folder.
 void writeFile(const QString& path, const QByteArray& bytes = QByteArray());
 
+// A mono 16-bit PCM wave file of a soft tone lasting `milliseconds`.
+QByteArray waveBytes(int milliseconds);
+
 // The build's bin folder, where the test programs run beside the programs and templates.
 QString binFolder();
 

@@ -1,9 +1,10 @@
 #include "quorrel/shell/ui/BatchPanelsController.h"
 
 #include "common/Dialogs.h"
+#include "quorrel/batchtools/AudioPreview.h"
+#include "quorrel/batchtools/DateStamp.h"
 #include "quorrel/editing/JavaListOps.h"
 #include "quorrel/editing/PictureFiles.h"
-#include "quorrel/shell/StampClock.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -137,10 +138,33 @@ void BatchPanelsController::buildTitlesPanel() {
         kit::button(QStringLiteral("cmdPlaySelected"), QStringLiteral("Play Selected Audio Files"));
     audioSlider = new QSlider(Qt::Horizontal);
     audioSlider->setObjectName(QStringLiteral("Slider1"));
+    audioSlider->setRange(0, 100);
+    audioSlider->setValue(80);
+    audioSlider->setToolTip(QStringLiteral(" Volume "));
     grid->addWidget(playAudioButton, 6, 0);
     grid->addWidget(audioSlider, 6, 1);
-    for (QObject* item : {static_cast<QObject*>(playAudioButton), static_cast<QObject*>(audioSlider)})
-        m_pending.mark(item);
+    playAudioButton->hide();
+    audioSlider->hide();
+
+    m_audio = new AudioSequence(this);
+    m_audio->setVolume(audioSlider->value());
+    connect(audioSlider, &QSlider::valueChanged, m_audio, &AudioSequence::setVolume);
+    connect(playAudioButton, &QPushButton::clicked, this, &BatchPanelsController::playOrStopAudio);
+    connect(m_audio, &AudioSequence::entryStarted, this, [this](int i, const QString&) {
+        playAudioButton->setText(QStringLiteral("Stop Playing Audio Files"));
+        m_state.InfoLine.setText(QStringLiteral(" Playing: ") + audioTitle(m_playing.value(i)));
+    });
+    connect(m_audio, &AudioSequence::entryFailed, this, [this](int i, const QString&, const QString& reason) {
+        m_notPlayed << m_playing.value(i) + QStringLiteral(": ") + reason;
+    });
+    connect(m_audio, &AudioSequence::entryDone, this, [this](int i) {
+        const int at = int(m_state.imageFiles.texts().indexOf(m_playing.value(i)));
+        if (at >= 0)
+            m_state.imageFiles.setSelected(at, false);
+    });
+    connect(m_audio, &AudioSequence::sequenceEnded, this, &BatchPanelsController::onAudioEnded);
+    connect(&m_state.imageFiles, &common::SelectableList::currentIndexChanged, this,
+            &BatchPanelsController::onFileClicked);
 
     connect(dateTimePanelButton, &QPushButton::clicked, this, [this] {
         m_state.imageFiles.setAllSelected(false);
@@ -191,7 +215,7 @@ void BatchPanelsController::buildDateTimePanel() {
     grid->addWidget(selectAllButton, 5, 1);
     grid->addWidget(clearButton, 6, 0);
     grid->addWidget(titlesPanelButton, 6, 1);
-    m_pending.mark(dateTimeActionButton);
+    connect(dateTimeActionButton, &QPushButton::clicked, this, &BatchPanelsController::stampSelectedFiles);
     connect(titlesPanelButton, &QPushButton::clicked, this, [this] { m_state.setMode(Mode::BatchTitles); });
     connect(selectAllButton, &QPushButton::clicked, this, [this] { selectAllFiles(true); });
     connect(clearButton, &QPushButton::clicked, this, [this] { selectAllFiles(false); });
@@ -216,6 +240,73 @@ void BatchPanelsController::selectAllFiles(bool selected) {
     m_state.InfoLine.setText(
         selected ? QStringLiteral(" All %1 files in this folder selected.").arg(m_state.imageFiles.count())
                  : QStringLiteral(" No files currently selected."));
+}
+
+void BatchPanelsController::stampSelectedFiles() {
+    common::Dialogs& dialogs = m_state.services().dialogs();
+    if (dialogs.message(MsgIcon::Error, MsgButtons::OkCancel, QStringLiteral(" WARNING !"),
+                        QStringLiteral("Altering file date and time may have catastrofic effects     \r\n"
+                                       "on your data and operating system.     ")) != MsgAnswer::Ok)
+        return;
+    QStringList names;
+    for (int i : m_state.imageFiles.selectedIndexes())
+        names << m_state.imageFiles.at(i);
+    const StampReport r =
+        stampFiles(withSlash(m_state.FileListFolder), names, newDateEdit->text(), newTimeEdit->text());
+    m_state.InfoLine.setText(r.statusText());
+    if (!r.failed.isEmpty()) {
+        constexpr qsizetype kListed = 30;
+        QString list = r.failed.mid(0, kListed).join(QStringLiteral("\r\n"));
+        if (r.failed.size() > kListed)
+            list += QStringLiteral("\r\n... and %1 more").arg(r.failed.size() - kListed);
+        dialogs.inform(MsgIcon::Warning, QStringLiteral(" DATE-TIME STAMP FAILED !"),
+                       QStringLiteral("These files keep their date and time:     \r\n\r\n") + list);
+    }
+}
+
+// ---- audio preview ----
+
+void BatchPanelsController::onFileClicked(int index) {
+    if (m_state.mode() != Mode::BatchTitles || m_audio->isPlaying())
+        return;
+    const bool audio =
+        index >= 0 && index < m_state.imageFiles.count() && isAudioFileName(m_state.imageFiles.at(index));
+    playAudioButton->setVisible(audio);
+    audioSlider->setVisible(audio);
+}
+
+void BatchPanelsController::playOrStopAudio() {
+    if (m_audio->isPlaying()) {
+        m_audio->stop(); // ends the sequence: onAudioEnded
+        return;
+    }
+    m_playing.clear();
+    m_notPlayed.clear();
+    for (int i : m_state.imageFiles.selectedIndexes())
+        if (isAudioFileName(m_state.imageFiles.at(i)))
+            m_playing << m_state.imageFiles.at(i);
+    if (m_playing.isEmpty()) {
+        m_state.InfoLine.setText(QStringLiteral(" No audio files selected."));
+        return;
+    }
+    QStringList paths;
+    const QString folder = withSlash(m_state.FileListFolder);
+    for (const QString& name : m_playing)
+        paths << folder + name;
+    m_audio->setVolume(audioSlider->value());
+    m_audio->play(paths);
+}
+
+void BatchPanelsController::onAudioEnded() {
+    playAudioButton->setText(QStringLiteral("Play Selected Audio Files"));
+    playAudioButton->hide();
+    audioSlider->hide();
+    m_state.InfoLine.setText(QString());
+    if (!m_notPlayed.isEmpty())
+        m_state.services().dialogs().inform(MsgIcon::Warning, QStringLiteral(" AUDIO NOT PLAYED !"),
+                                            QStringLiteral("These files could not be played:     \r\n\r\n") +
+                                                m_notPlayed.join(QStringLiteral("\r\n")));
+    m_notPlayed.clear();
 }
 
 // ---- file titles ----------------------------------------------------------

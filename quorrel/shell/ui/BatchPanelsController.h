@@ -17,6 +17,7 @@ class QRadioButton;
 class QSlider;
 
 namespace quorrel {
+class AudioSequence;
 
 // The two panels of batch mode: the file titles (adding, removing, re-casing
 // and undoing, the audio preview) and the date and time stamps of the files
@@ -48,10 +49,16 @@ private:
     TitleFeedback feedback();
     QString folderCountText() const;
     void selectAllFiles(bool selected);
+    void stampSelectedFiles();
+    void onFileClicked(int index); // the audio controls show for audio files
+    void playOrStopAudio();
+    void onAudioEnded();
 
     QuorrelState& m_state;
-    kit::PendingItems m_pending;
     TitleUndoStack m_undo;
+    AudioSequence* m_audio = nullptr;
+    QStringList m_playing;   // the names handed to the player, in order
+    QStringList m_notPlayed; // "name: reason"
 
     QFrame* m_titlesPanel = nullptr;
     std::array<QRadioButton*, 3> trimSideOptions{};

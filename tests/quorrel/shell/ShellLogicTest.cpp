@@ -1,5 +1,6 @@
 #include "common/Platform.h"
 #include "common/SettingsStore.h"
+#include "quorrel/batchtools/DateStamp.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/Templates.h"
@@ -8,7 +9,6 @@
 #include "quorrel/shell/ScratchFolder.h"
 #include "quorrel/shell/ShellSettings.h"
 #include "quorrel/shell/SplashFade.h"
-#include "quorrel/shell/StampClock.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>

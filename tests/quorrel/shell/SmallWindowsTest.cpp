@@ -1,7 +1,7 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
+#include "quorrel/batchtools/DateStamp.h"
 #include "quorrel/settings/QuorrelSettings.h"
-#include "quorrel/shell/StampClock.h"
 #include "quorrel/shell/ui/AboutWindow.h"
 #include "quorrel/shell/ui/HelpWindow.h"
 #include "quorrel/shell/ui/PreferencesWindow.h"

@@ -1,10 +1,11 @@
-// The file-title panel of batch mode driven through the real main window:
-// the input box, the options, Add and Undo on a loaded slideshow's folder
-// (its pictures keep their legends under new names), a step that stops at a
-// taken name, and the undo records' lifetime.
+// The two panels of batch mode driven through the real main window: the
+// title panel's input box, options, Add and Undo on a loaded slideshow's
+// folder (its pictures keep their legends under new names), a step that stops
+// at a taken name, the undo records' lifetime; the date-and-time stamps; the
+// audio preview playing real files.
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
-#include "quorrel/project/TextFunctions.h"
+#include "quorrel/batchtools/DateStamp.h"
 #include "quorrel/shell/ui/BatchPanelsController.h"
 #include "tests/support/SlideshowMaker.h"
 
@@ -15,12 +16,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace quorrel;
 using common::MsgAnswer;
 
-class BatchTitlesTest : public MainWindowTest {
+class BatchPanelsTest : public MainWindowTest {
 protected:
     // the slideshow a, b, c with legends A, B, C, loaded; then batch mode on its folder, titles panel
     QString startInBatchOnSlideshow() {
@@ -58,7 +61,7 @@ protected:
 };
 
 // Typed characters come out in upper case; refused ones and the 21st never arrive.
-TEST_F(BatchTitlesTest, InputBoxTakesOnlyWhatNamesMayHold) {
+TEST_F(BatchPanelsTest, InputBoxTakesOnlyWhatNamesMayHold) {
     start();
     auto* edit = child<QLineEdit>("txtEditFileTitle");
     QTest::keyClicks(edit, QString::fromUtf8("ab/c:d\"\u00E6e"));
@@ -68,15 +71,20 @@ TEST_F(BatchTitlesTest, InputBoxTakesOnlyWhatNamesMayHold) {
     EXPECT_EQ(edit->text(), QString(20, 'X'));
 }
 
-TEST_F(BatchTitlesTest, RemoveWordOptionDisablesAdd) {
+TEST_F(BatchPanelsTest, RemoveWordOptionDisablesAdd) {
     const QString batch = folders.root() + "/batch";
     QDir().mkpath(batch);
     start();
     enterTitlesPanel(batch);
-    QTest::mouseClick(child<QRadioButton>("optFront_2"), Qt::LeftButton);
+    // a radio button takes clicks on its mark and caption, at its left
+    const auto choose = [this](const QString& name) {
+        auto* option = child<QRadioButton>(name);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    };
+    choose("optFront_2");
     EXPECT_FALSE(action(0)->isEnabled());
     EXPECT_EQ(state->InfoLine.text(), " Remove word from file titles...");
-    QTest::mouseClick(child<QRadioButton>("optFront_1"), Qt::LeftButton);
+    choose("optFront_1");
     EXPECT_TRUE(action(0)->isEnabled());
     EXPECT_EQ(state->InfoLine.text(), " Modify file titles from RIGHT...");
 }
@@ -84,7 +92,7 @@ TEST_F(BatchTitlesTest, RemoveWordOptionDisablesAdd) {
 // A picture of the loaded slideshow renamed in batch mode keeps its place and
 // legend in _jas.js; Undo puts the old name back there too, and image mode
 // shows the legends where they belong.
-TEST_F(BatchTitlesTest, RenamedPicturesKeepTheirLegendsAndUndoPutsThemBack) {
+TEST_F(BatchPanelsTest, RenamedPicturesKeepTheirLegendsAndUndoPutsThemBack) {
     const QString folder = startInBatchOnSlideshow();
     const QString legendA = legendOf("a.jpg"), legendB = legendOf("b.jpg");
     ASSERT_FALSE(legendB.startsWith("<no"));
@@ -131,7 +139,7 @@ TEST_F(BatchTitlesTest, RenamedPicturesKeepTheirLegendsAndUndoPutsThemBack) {
 
 // A name another file holds (letter case ignored) stops the step: the file
 // keeps its name and bytes, the user is told which, and Cancel asks nothing more.
-TEST_F(BatchTitlesTest, TakenNameStopsTheStepWithAMessage) {
+TEST_F(BatchPanelsTest, TakenNameStopsTheStepWithAMessage) {
     const QString batch = folders.root() + "/batch/";
     testing_support::writeFile(batch + "a.txt", "a");
     testing_support::writeFile(batch + "XA.TXT", "other");
@@ -161,7 +169,7 @@ TEST_F(BatchTitlesTest, TakenNameStopsTheStepWithAMessage) {
 
 // Records apply to the folder they were taken in: another folder starts with
 // nothing to undo, and closing asks first while an undo is possible.
-TEST_F(BatchTitlesTest, FolderChangeDropsTheRecordsAndClosingWarns) {
+TEST_F(BatchPanelsTest, FolderChangeDropsTheRecordsAndClosingWarns) {
     const QString batch = folders.root() + "/batch/";
     testing_support::writeFile(batch + "a.txt", "a");
     QDir().mkpath(batch + "sub");
@@ -180,4 +188,111 @@ TEST_F(BatchTitlesTest, FolderChangeDropsTheRecordsAndClosingWarns) {
                             "the undo function to cancel the changes later."));
     EXPECT_FALSE(win->close());
     dialogs.verify();
+}
+
+// Select All and Action stamp every file with the typed moment; a file that
+// cannot be stamped is named, the others are stamped anyway; with nothing
+// selected nothing is claimed.
+TEST_F(BatchPanelsTest, DateAndTimePanelStampsTheSelectedFiles) {
+    const QString batch = folders.root() + "/batch/";
+    for (const QString n : {"a.txt", "b.txt", "locked.txt"})
+        testing_support::writeFile(batch + n, n.toUtf8());
+    QFile::setPermissions(batch + "locked.txt", QFile::ReadOwner);
+    start();
+    QTest::mouseClick(child<QPushButton>("cmdImageMode"), Qt::LeftButton);
+    win->openFolder(batch.chopped(1));
+    ASSERT_TRUE(child<QWidget>("panelDateTime")->isVisible());
+
+    const QDateTime when(QDate(2009, 5, 1), QTime(12, 0, 30));
+    auto* date = child<QLineEdit>("txtNewDate");
+    auto* time = child<QLineEdit>("txtNewTime");
+    date->setText(stampDateText(when.date()));
+    date->setModified(true);
+    time->setText(stampTimeText(when.time()));
+    time->setModified(true);
+
+    dialogs->expect(" WARNING !", MsgAnswer::Ok);
+    QTest::mouseClick(child<QPushButton>("cmdDateTimeAction"), Qt::LeftButton);
+    dialogs.verify();
+    EXPECT_EQ(state->InfoLine.text(), " No files selected: no Date-Time stamp was changed.");
+
+    QTest::mouseClick(child<QPushButton>("cmdDateTimeSelAll"), Qt::LeftButton);
+    EXPECT_EQ(state->InfoLine.text(), " All 3 files in this folder selected.");
+    dialogs->expect(" WARNING !", MsgAnswer::Ok);
+    dialogs->expect(" DATE-TIME STAMP FAILED !", MsgAnswer::Ok);
+    QTest::mouseClick(child<QPushButton>("cmdDateTimeAction"), Qt::LeftButton);
+    ASSERT_EQ(dialogs->shown().size(), 2);
+    EXPECT_TRUE(dialogs->shown().at(1).text.contains("locked.txt: "))
+        << dialogs->shown().at(1).text.toStdString();
+    dialogs.verify();
+    EXPECT_EQ(state->InfoLine.text(), " Date-Time stamp failed on one or more files.");
+    EXPECT_EQ(QFileInfo(batch + "a.txt").lastModified(), when);
+    EXPECT_EQ(QFileInfo(batch + "b.txt").lastModified(), when);
+    EXPECT_NE(QFileInfo(batch + "locked.txt").lastModified(), when);
+
+    QTest::mouseClick(child<QPushButton>("cmdDateTimeClear"), Qt::LeftButton);
+    EXPECT_EQ(state->imageFiles.selectedCount(), 0);
+    EXPECT_EQ(state->InfoLine.text(), " No files currently selected.");
+    dialogs->expect(" WARNING !", MsgAnswer::Cancel);
+    QTest::mouseClick(child<QPushButton>("cmdDateTimeAction"), Qt::LeftButton);
+    dialogs.verify();
+}
+
+// The audio controls show for an audio file only; the selected audio files
+// play one after another and end unselected, a broken one is named, and the
+// controls go away at the end.
+TEST_F(BatchPanelsTest, AudioPreviewPlaysTheSelectedFiles) {
+    const QString batch = folders.root() + "/batch/";
+    testing_support::writeFile(batch + "a.wav", testing_support::waveBytes(200));
+    testing_support::writeFile(batch + "b.txt", "text");
+    testing_support::writeFile(batch + "c.WAV", "not a wave at all");
+    testing_support::writeFile(batch + "d.wav", testing_support::waveBytes(200));
+    start();
+    enterTitlesPanel(batch);
+    auto* play = child<QPushButton>("cmdPlaySelected");
+    auto* volume = child<QSlider>("Slider1");
+    const auto click = [&](const QString& name) {
+        state->imageFiles.setCurrentIndex(int(state->imageFiles.texts().indexOf(name)));
+    };
+    click("a.wav");
+    EXPECT_TRUE(play->isVisible());
+    EXPECT_TRUE(volume->isVisible());
+    click("b.txt");
+    EXPECT_FALSE(play->isVisible());
+    click("d.wav");
+    ASSERT_TRUE(play->isVisible());
+
+    for (const QString n : {"a.wav", "b.txt", "c.WAV", "d.wav"})
+        select(n);
+    dialogs->expect(" AUDIO NOT PLAYED !", MsgAnswer::Ok);
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_EQ(play->text(), "Stop Playing Audio Files");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isVisible(); }, 60000));
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    EXPECT_TRUE(dialogs->shown().at(0).text.contains("c.WAV: ")) << dialogs->shown().at(0).text.toStdString();
+    dialogs.verify();
+    EXPECT_EQ(play->text(), "Play Selected Audio Files");
+    EXPECT_EQ(state->InfoLine.text(), "");
+    // the played ones are no longer selected; the text file was never handed over
+    EXPECT_EQ(state->imageFiles.selectedIndexes(),
+              QList<int>({int(state->imageFiles.texts().indexOf("b.txt"))}));
+}
+
+// Stop during the first of two long files ends the whole sequence at once.
+TEST_F(BatchPanelsTest, AudioPreviewStopsOnTheSecondClick) {
+    const QString batch = folders.root() + "/batch/";
+    testing_support::writeFile(batch + "a.wav", testing_support::waveBytes(20000));
+    testing_support::writeFile(batch + "b.wav", testing_support::waveBytes(20000));
+    start();
+    enterTitlesPanel(batch);
+    state->imageFiles.setCurrentIndex(0);
+    select("a.wav");
+    select("b.wav");
+    auto* play = child<QPushButton>("cmdPlaySelected");
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->InfoLine.text() == " Playing: a"; }, 20000));
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isVisible(); }, 20000));
+    EXPECT_EQ(state->InfoLine.text(), "");
+    EXPECT_TRUE(state->imageFiles.isSelected(int(state->imageFiles.texts().indexOf("b.wav"))));
 }

@@ -138,6 +138,7 @@ public:
             }
             step(i, n);
         }
+        m_record.squeeze();
         if (m_feedback.progress)
             m_feedback.progress(0);
         return r;
@@ -205,6 +206,11 @@ std::optional<TitleCounter> parseTitleCounter(const QString& digits) {
 TitleUndoRecord::TitleUndoRecord(const QStringList& names) {
     if (!names.isEmpty())
         m_list = (names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+void TitleUndoRecord::squeeze() {
+    m_list.squeeze();
+    m_renames.squeeze();
 }
 
 QString TitleUndoRecord::listText() const {

@@ -44,6 +44,7 @@ public:
     void addRename(const QString& from, const QString& to);
     QList<NameChange> renames() const;
     int renameCount() const { return m_renameCount; }
+    void squeeze(); // the step is over: nothing more is added
     qsizetype memoryBytes() const;
 
 private:

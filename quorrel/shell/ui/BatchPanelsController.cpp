@@ -7,6 +7,7 @@
 #include "quorrel/editing/PictureFiles.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <memory>
 
 namespace quorrel {
 namespace {
@@ -341,7 +343,13 @@ TitleFeedback BatchPanelsController::feedback() {
     TitleFeedback f;
     f.status = [this](const QString& text) { m_state.InfoLine.setText(text); };
     f.progress = [this](int percent) { progress->setValue(percent); };
-    f.yield = [this] { m_state.services().letEventsRun(); };
+    // the window repaints a few dozen times a second, not after each of thousands of files
+    f.yield = [this, since = std::make_shared<QElapsedTimer>()] {
+        if (since->isValid() && since->elapsed() < 30)
+            return;
+        m_state.services().letEventsRun();
+        since->start();
+    };
     return f;
 }
 

@@ -175,9 +175,19 @@ TEST_F(BatchPanelsTest, FolderChangeDropsTheRecordsAndClosingWarns) {
     QDir().mkpath(batch + "sub");
     start();
     enterTitlesPanel(batch);
-    QTest::mouseClick(action(3), Qt::LeftButton); // Format asks nothing
     auto* batchPanels = win->findChild<BatchPanelsController*>();
     ASSERT_NE(batchPanels, nullptr);
+    // Add with nothing typed renames nothing and records nothing, but counts as a change
+    select("a.txt");
+    dialogs->expect(" WARNING !", MsgAnswer::Ok);
+    QTest::mouseClick(action(0), Qt::LeftButton);
+    dialogs.verify();
+    EXPECT_TRUE(QFileInfo::exists(batch + "a.txt"));
+    EXPECT_EQ(batchPanels->undoStack().depth(), 0);
+    EXPECT_TRUE(state->UndoPending);
+    select("a.txt");
+    QTest::mouseClick(action(3), Qt::LeftButton); // Format asks nothing
+    EXPECT_TRUE(QFileInfo::exists(batch + "A.txt"));
     EXPECT_EQ(batchPanels->undoStack().depth(), 1);
     EXPECT_TRUE(state->UndoPending);
     win->openFolder(batch + "sub");

@@ -104,18 +104,19 @@ FollowReport JavaList_FollowRenames(QuorrelState& s, const QString& folder,
         }
         return n;
     };
-    r.followed = follow(s.javaFiles);
-    if (r.followed == 0)
-        return r;
-    follow(s.javaFilesSorted);
-    follow(s.javaFilesBeforeSort);
-    follow(s.invertScratch);
+    // every picture keeps its record (a legend given on arrival too)
     for (JavaFileRecord& record : s.javaRecords) {
         const auto to = finalName.constFind(record.Name);
         if (to != finalName.constEnd())
             record.Name = *to;
     }
     ++s.javaRecordsRevision;
+    r.followed = follow(s.javaFiles);
+    if (r.followed == 0)
+        return r;
+    follow(s.javaFilesSorted);
+    follow(s.javaFilesBeforeSort);
+    follow(s.invertScratch);
     const WriteResult w = writeScript(s);
     r.written = w.ok();
     if (!w.ok()) {

@@ -39,9 +39,9 @@ QSet<QString> JavaScript_RefuseUnusableNames(QuorrelState& state, const QStringL
 
 // Files of the loaded slideshow's folder were renamed by one step, each file
 // once (in `folder`): the entries of the Java file list and the records follow them,
-// keeping their places, flags and legends, and _jas.js is written. Nothing
-// happens for another folder, without a slideshow, or when no renamed file is
-// one of the slideshow's. The report holds a failed write with its reason.
+// keeping their places, flags and legends, and _jas.js is written when an
+// entry of the list changed. Nothing happens for another folder or without a
+// slideshow. The report holds a failed write with its reason.
 struct FollowReport {
     int followed = 0; // entries of the Java file list that took a new name
     bool written = false;

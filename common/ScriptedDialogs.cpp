@@ -3,7 +3,8 @@
 namespace common {
 namespace {
 const char* kindName(int k) {
-    static const char* names[] = {"message", "input box", "open dialog", "save dialog", "folder dialog"};
+    static const char* names[] = {"message",     "input box",     "open dialog",
+                                  "save dialog", "folder dialog", "print dialog"};
     return names[k];
 }
 } // namespace
@@ -31,6 +32,11 @@ ScriptedDialogs& ScriptedDialogs::expectSaveFile(const QString& answer) {
 
 ScriptedDialogs& ScriptedDialogs::expectFolder(const QString& answer) {
     m_script.push_back(Step{Kind::Folder, {}, {}, MsgAnswer::Ok, answer, {}});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectPrinter(bool accept) {
+    m_script.push_back(Step{Kind::Printer, {}, {}, accept ? MsgAnswer::Ok : MsgAnswer::Cancel, {}, {}});
     return *this;
 }
 
@@ -68,8 +74,9 @@ MsgAnswer ScriptedDialogs::ask(MsgIcon icon, MsgButtons buttons, const QString& 
     return answer(icon, buttons, title, text, true);
 }
 
-std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&) {
-    m_shown.append(Shown{MsgIcon::None, MsgButtons::OkCancel, title, prompt});
+std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt,
+                                              const QString& defaultText) {
+    m_shown.append(Shown{MsgIcon::None, MsgButtons::OkCancel, title, prompt, false, defaultText});
     auto step = take(Kind::Input, title);
     if (!step)
         return std::nullopt;
@@ -84,6 +91,7 @@ QStringList ScriptedDialogs::openFiles(const FileDialogRequest& request) {
 }
 
 QString ScriptedDialogs::saveFile(const FileDialogRequest& request) {
+    m_saveRequests.append(request);
     auto step = take(Kind::Save, request.title);
     return step ? step->textAnswer.value_or(QString()) : QString();
 }
@@ -91,6 +99,15 @@ QString ScriptedDialogs::saveFile(const FileDialogRequest& request) {
 QString ScriptedDialogs::chooseFolder(const QString& title, const QString&) {
     auto step = take(Kind::Folder, title);
     return step ? step->textAnswer.value_or(QString()) : QString();
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter& printer) {
+    auto step = take(Kind::Printer, QStringLiteral("printer"));
+    if (!step || step->answer != MsgAnswer::Ok)
+        return false;
+    if (m_printerSetup)
+        m_printerSetup(printer);
+    return true;
 }
 
 QStringList ScriptedDialogs::problems() const {
@@ -104,6 +121,7 @@ QStringList ScriptedDialogs::problems() const {
 void ScriptedDialogs::clear() {
     m_script.clear();
     m_shown.clear();
+    m_saveRequests.clear();
     m_failures.clear();
 }
 

@@ -52,7 +52,7 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QStr
 
 MsgAnswer ScriptedDialogs::answer(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
                                   bool dismissable) {
-    m_shown.append(Shown{icon, buttons, title, text, dismissable});
+    m_shown.append(Shown{icon, buttons, title, text, dismissable, QString()});
     const MsgAnswer escaped = dismissable ? MsgAnswer::Dismissed : escapeButtonOf(buttons);
     auto step = take(Kind::Message, QStringLiteral("[%1] %2").arg(title, text));
     if (!step)

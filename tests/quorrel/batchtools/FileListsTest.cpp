@@ -155,8 +155,8 @@ TEST_F(FileListTextTest, DetailedAndNamesOnlyForms) {
 
     ASSERT_TRUE(writeFileList(path, FileListForm::NamesOnly, folder, files, kNow, &error));
     EXPECT_EQ(crLfLines(UserFolders::readAll(path)),
-              header + QStringList{"Beach.jpg", "Empty.jpg", "N" + QString(69, u'n') + ".jpg",
-                                   "Bl\u00E5b\u00E6r.jpg", "Gone.jpg"});
+              (header + QStringList{"Beach.jpg", "Empty.jpg", "N" + QString(69, u'n') + ".jpg",
+                                    "Bl\u00E5b\u00E6r.jpg", "Gone.jpg"}));
 }
 
 TEST_F(FileListTextTest, AnEmptyFolderAndAFailedWrite) {
@@ -385,7 +385,8 @@ TEST_F(LegendExportTest, FailuresWriteNothing) {
         EXPECT_FALSE(QFile::exists(path));
         ASSERT_EQ(report.report.messages.size(), 1);
         EXPECT_EQ(report.report.messages[0].title, r.title);
-        if (!r.text.isEmpty())
+        if (!r.text.isEmpty()) {
             EXPECT_EQ(report.report.messages[0].text, r.text);
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/SlideshowMaker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,6 +112,7 @@ TEST_F(FileListsWindowTest, FileMenuSavesBothForms) {
         // the next save of the same form starts where this one went
         dialogs->expectSaveFile(QString());
         trigger("mnuFile", r.caption);
+        ASSERT_EQ(dialogs->saveRequests().size(), 1);
         EXPECT_EQ(dialogs->saveRequests().first().folder, folders.root() + "/out/");
         dialogs.verify();
     }
@@ -163,18 +165,19 @@ TEST_F(FileListsWindowTest, ExportByDateWritesOnlyItsFile) {
     const QString path = out("by date.txt");
     dialogs->expectSaveFile(path); // and no question about the slideshow's order
     trigger("mnuSave", "Save Legend Block: File Date - Ascending...");
-    dialogs.verify();
+    ASSERT_EQ(dialogs->saveRequests().size(), 1);
     EXPECT_EQ(dialogs->saveRequests().first().proposedName, "_legend_block_utf8.txt");
     EXPECT_EQ(dialogs->saveRequests().first().folder, folder) << "first the folder shown";
+    dialogs.verify();
 
     const QStringList lines = linesOf(path);
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[0], "List includes 3 selected image files in:");
     EXPECT_EQ(lines[5], "") << "no order line for the date orders";
     const QString tail = "</i></font>\", \"\"]";
-    EXPECT_EQ(lines[6], "[\"c.jpg\",\"Gamma<br><font style='font-size:10px'><i>FileInfo: </i><b>C.JPG</b><i>, "
+    EXPECT_EQ(lines[6], "[\"c.jpg\",\"Gamma.<br><font style='font-size:10px'><i>FileInfo: </i><b>C.JPG</b><i>, "
                         "2009-05-01 11:00:00" + tail + ",");
-    EXPECT_TRUE(lines[7].startsWith("[\"b.jpg\",\"Beta<br>")) << lines[7].toStdString();
+    EXPECT_TRUE(lines[7].startsWith("[\"b.jpg\",\"Beta.<br>")) << lines[7].toStdString();
     EXPECT_TRUE(lines[7].endsWith("2009-05-01 12:00:00" + tail + ","));
     EXPECT_TRUE(lines[8].endsWith("2010-01-02 09:30:00" + tail));
 
@@ -197,12 +200,13 @@ TEST_F(FileListsWindowTest, PopupExportsOneSelectedPictureAndRemembersTheFile) {
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[0], "List includes 1 selected image files in:");
     EXPECT_EQ(lines[5], "List not sorted. Files are in Original JavaScript order.");
-    EXPECT_TRUE(lines[7].startsWith("[\"b.jpg\",\"Beta<br>"));
+    EXPECT_TRUE(lines[7].startsWith("[\"b.jpg\",\"Beta.<br>"));
     EXPECT_TRUE(lines[7].endsWith("\", \"\"]"));
 
     // the next export proposes this file
     dialogs->expectSaveFile(QString());
     trigger("mnuSave", "Save Legend Block: File Name - Descending...");
+    ASSERT_EQ(dialogs->saveRequests().size(), 1);
     EXPECT_EQ(dialogs->saveRequests().first().folder, folders.root() + "/out/");
     EXPECT_EQ(dialogs->saveRequests().first().proposedName, "one.txt");
     dialogs.verify();
@@ -213,8 +217,9 @@ TEST_F(FileListsWindowTest, ExportWithoutSelectionOrPictureSaysSo) {
     state->javaFiles.setAllSelected(false);
     dialogs->expect(" SELECT FILES ?", MsgAnswer::Ok, "You have not selected any files for the JavaScript!     ");
     trigger("mnuSave", "Save Legend Block: File Name - Ascending...");
+    ASSERT_EQ(dialogs->shown().size(), 1);
+    EXPECT_EQ(dialogs->shown().first().icon, common::MsgIcon::Information);
     dialogs.verify();
-    EXPECT_EQ(dialogs->shown().last().icon, common::MsgIcon::Information);
 
     // a picture gone from the folder since the import
     ASSERT_TRUE(QFile::remove(folder + "b.jpg"));

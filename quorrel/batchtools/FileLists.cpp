@@ -143,8 +143,14 @@ public:
     }
     // the height of a line of the current font, in page units
     double lineHeight() const { return m_scale.unitsOfHeight(m_metrics.height()); }
-    // a column of the current font (counted from 1), in device pixels from x = 0
-    double columnOffset(int column) const { return (column - 1) * m_metrics.averageCharWidth(); }
+    // a column of the current font (counted from 1), in device pixels from x = 0: columns
+    // are as wide as the font's average lower-case letter (the font's own "average
+    // width" counts every glyph it has, and some fonts' many wide glyphs would push
+    // the date column off the paper)
+    double columnOffset(int column) const {
+        return (column - 1) * m_metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyz")) /
+               26.0;
+    }
 
     void textAt(double x, double y, const QString& text, double offset = 0) {
         m_painter.drawText(QPointF(m_scale.x(x) + offset, m_scale.y(y) + m_metrics.ascent()), text);
@@ -269,8 +275,8 @@ QString proposedListId(const QDate& today) {
     return QStringLiteral("unknown ") + today.toString(QStringLiteral("yyMMdd"));
 }
 
-PrintedFileList printFileList(QPagedPaintDevice& device, const QString& folder, const QList<ListedFile>& files,
-                              const QDateTime& now, const QString& listId) {
+PrintedFileList printFileList(QPagedPaintDevice& device, const QString& folder,
+                              const QList<ListedFile>& files, const QDateTime& now, const QString& listId) {
     PrintedFileList result;
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -296,8 +302,9 @@ PrintedFileList printFileList(QPagedPaintDevice& device, const QString& folder, 
         }
         out.setFont(11);
         double y = 0;
-        out.textAt(0, y, page == 1 ? QStringLiteral("File 1 - 40 of %1 files in:").arg(n)
-                                   : QStringLiteral("File %1 - %2 of %3 files in:").arg(first).arg(last).arg(n));
+        out.textAt(0, y,
+                   page == 1 ? QStringLiteral("File 1 - 40 of %1 files in:").arg(n)
+                             : QStringLiteral("File %1 - %2 of %3 files in:").arg(first).arg(last).arg(n));
         y += 2 * out.lineHeight();
         out.textAt(0, y, folderText);
         out.textEndingAt(17.5, y, stamp);
@@ -397,9 +404,7 @@ LegendExportReport LegendBlock_Export(const QuorrelState& state, int order, cons
     }
 
     QStringList lines{QStringLiteral("List includes %1 selected image files in:").arg(names.size()),
-                      QString(),
-                      folderLine(folder),
-                      QString(),
+                      QString(), folderLine(folder), QString(),
                       QStringLiteral("List created on: ") + headerDate(now) + QStringLiteral("   [") +
                           headerTime(now) + u']'};
     if (!byDate)
@@ -414,8 +419,8 @@ LegendExportReport LegendBlock_Export(const QuorrelState& state, int order, cons
         const QString legend = Text_ConvertEntities(legendForScript(JavaScript_GetLegend(state, name)), true);
         lines << QStringLiteral("[\"") + name + QStringLiteral("\",\"") + legend +
                      QStringLiteral("<br><font style='font-size:") + fontSize +
-                     QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() + QStringLiteral("</b><i>, ") +
-                     date + QStringLiteral("</i></font>\", \"\"") +
+                     QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() +
+                     QStringLiteral("</b><i>, ") + date + QStringLiteral("</i></font>\", \"\"") +
                      (k == names.size() - 1 ? QStringLiteral("]") : QStringLiteral("],"));
     }
 

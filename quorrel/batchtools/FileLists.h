@@ -58,8 +58,8 @@ struct PrintedFileList {
 // Prints the list on a printer or PDF writer: on each page a header (the ID
 // line when `listId` is not empty, the entries' range, the folder with `now`,
 // a rule), its forty entries and the footer "Page p of n".
-PrintedFileList printFileList(QPagedPaintDevice& device, const QString& folder, const QList<ListedFile>& files,
-                              const QDateTime& now, const QString& listId);
+PrintedFileList printFileList(QPagedPaintDevice& device, const QString& folder,
+                              const QList<ListedFile>& files, const QDateTime& now, const QString& listId);
 
 // The orders of a legend block export.
 enum class LegendOrder { Original = 0, NameAscending, NameDescending, DateAscending, DateDescending };

@@ -81,8 +81,8 @@ void FileListsController::saveFileList(bool detailed) {
     BusyPointer busy;
     const QList<ListedFile> files = readListedFiles(m_state.FileListFolder, m_state.imageFiles.texts());
     QString error;
-    if (!writeFileList(path, detailed ? FileListForm::Detailed : FileListForm::NamesOnly, m_state.FileListFolder,
-                       files, QDateTime::currentDateTime(), &error)) {
+    if (!writeFileList(path, detailed ? FileListForm::Detailed : FileListForm::NamesOnly,
+                       m_state.FileListFolder, files, QDateTime::currentDateTime(), &error)) {
         busy.release();
         dialogs.inform(MsgIcon::Error, QStringLiteral(" ERROR !"),
                        QStringLiteral("The file list could not be saved as %1:     \n\n%2")
@@ -96,8 +96,9 @@ void FileListsController::saveFileList(bool detailed) {
 void FileListsController::printFileList() {
     common::Dialogs& dialogs = m_state.services().dialogs();
     m_state.InfoLine.setText(QStringLiteral(" Printing file list,  Please wait..."));
-    const std::optional<QString> id = dialogs.input(QStringLiteral("List ID"), QStringLiteral("Enter an optional list ID"),
-                                                    proposedListId(QDate::currentDate()));
+    const std::optional<QString> id =
+        dialogs.input(QStringLiteral("List ID"), QStringLiteral("Enter an optional list ID"),
+                      proposedListId(QDate::currentDate()));
     QPrinter printer(QPrinter::HighResolution);
     if (!id || !dialogs.choosePrinter(printer)) {
         m_state.InfoLine.setText(QString());
@@ -105,8 +106,8 @@ void FileListsController::printFileList() {
     }
     BusyPointer busy;
     const QList<ListedFile> files = readListedFiles(m_state.FileListFolder, m_state.imageFiles.texts());
-    const PrintedFileList printed =
-        quorrel::printFileList(printer, m_state.FileListFolder, files, QDateTime::currentDateTime(), id->trimmed());
+    const PrintedFileList printed = quorrel::printFileList(printer, m_state.FileListFolder, files,
+                                                           QDateTime::currentDateTime(), id->trimmed());
     busy.release();
     m_state.InfoLine.setText(QString());
     if (!printed.ok)
@@ -122,10 +123,11 @@ void FileListsController::exportLegendBlock(int order) {
                         QStringLiteral("You have not selected any files for the JavaScript!     "));
         return;
     }
-    const QFileInfo proposed(m_lastExport.isEmpty()
-                                 ? withSlash(m_state.FileListFolder) + QStringLiteral("_legend_block_utf8.txt")
-                                 : m_lastExport);
-    const QString path = dialogs.saveFile(saveListRequest(withSlash(proposed.absolutePath()), proposed.fileName()));
+    const QFileInfo proposed(m_lastExport.isEmpty() ? withSlash(m_state.FileListFolder) +
+                                                          QStringLiteral("_legend_block_utf8.txt")
+                                                    : m_lastExport);
+    const QString path =
+        dialogs.saveFile(saveListRequest(withSlash(proposed.absolutePath()), proposed.fileName()));
     if (path.isEmpty())
         return; // cancelled: nothing is written
     m_lastExport = path;

@@ -183,7 +183,8 @@ void MainWindow::wire() {
     FileListsController* lists = m_fileLists;
     connect(menus, &MenuController::fileListSaveRequested, lists, &FileListsController::saveFileList);
     connect(menus, &MenuController::fileListPrintRequested, lists, &FileListsController::printFileList);
-    connect(menus, &MenuController::legendBlockExportRequested, lists, &FileListsController::exportLegendBlock);
+    connect(menus, &MenuController::legendBlockExportRequested, lists,
+            &FileListsController::exportLegendBlock);
     connect(edit, &SlideshowEditingController::legendBlockExportRequested, lists,
             &FileListsController::exportLegendBlock);
 

@@ -56,11 +56,10 @@ void MenuController::buildFileMenus(QMenuBar* bar) {
     connect(saveMenu->addAction(QStringLiteral("&Save Slideshow Project...")), &QAction::triggered, this,
             &MenuController::saveRequested);
     saveMenu->addSeparator();
-    const char* exports[] = {"Save Legend Block - &UTF-8  (No Sorting)...",
-                             "Save Legend Block: File &Name - Ascending...",
-                             "Save Legend Block: File Name - &Descending...",
-                             "Save Legend Block: File Date - &Ascending...",
-                             "Save Legend Block: File Dat&e - Descending..."};
+    const char* exports[] = {
+        "Save Legend Block - &UTF-8  (No Sorting)...", "Save Legend Block: File &Name - Ascending...",
+        "Save Legend Block: File Name - &Descending...", "Save Legend Block: File Date - &Ascending...",
+        "Save Legend Block: File Dat&e - Descending..."};
     for (int order = 0; order < 5; ++order)
         connect(saveMenu->addAction(QString::fromLatin1(exports[order])), &QAction::triggered, this,
                 [this, order] { Q_EMIT legendBlockExportRequested(order); });

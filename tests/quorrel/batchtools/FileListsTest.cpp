@@ -74,12 +74,17 @@ TEST(FileListSort, OrdersARangeWithoutRegardToCase) {
         QStringList ascending, descending;
     } rows[] = {
         {{"b", "C", "a"}, 0, 2, {"a", "b", "C"}, {"C", "b", "a"}},
-        {{"x.jpg", "B.jpg", "a.JPG", "b_1.jpg"}, 0, 3, {"a.JPG", "B.jpg", "b_1.jpg", "x.jpg"},
+        {{"x.jpg", "B.jpg", "a.JPG", "b_1.jpg"},
+         0,
+         3,
+         {"a.JPG", "B.jpg", "b_1.jpg", "x.jpg"},
          {"x.jpg", "b_1.jpg", "B.jpg", "a.JPG"}},
         // only the range moves
         {{"z", "d", "c", "b", "a"}, 1, 3, {"z", "b", "c", "d", "a"}, {"z", "d", "c", "b", "a"}},
         // date forms sort by date and time
-        {{"2010-01-01 00:00:00 > b.jpg", "2009-05-01 12:00:00 > c.jpg", "2009-05-01 11:59:59 > a.jpg"}, 0, 2,
+        {{"2010-01-01 00:00:00 > b.jpg", "2009-05-01 12:00:00 > c.jpg", "2009-05-01 11:59:59 > a.jpg"},
+         0,
+         2,
          {"2009-05-01 11:59:59 > a.jpg", "2009-05-01 12:00:00 > c.jpg", "2010-01-01 00:00:00 > b.jpg"},
          {"2010-01-01 00:00:00 > b.jpg", "2009-05-01 12:00:00 > c.jpg", "2009-05-01 11:59:59 > a.jpg"}},
         // nothing to do, and a range past the ends is held to the list
@@ -122,19 +127,21 @@ class FileListTextTest : public LocaleFixed {};
 TEST_F(FileListTextTest, DetailedAndNamesOnlyForms) {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/Holiday Pictures";
-    writeDated(folder + "/bEACH.JPG", QByteArray(1234567, 'x'), QDateTime(QDate(2009, 5, 1), QTime(12, 0, 0)));
+    writeDated(folder + "/bEACH.JPG", QByteArray(1234567, 'x'),
+               QDateTime(QDate(2009, 5, 1), QTime(12, 0, 0)));
     writeDated(folder + "/empty.jpg", QByteArray(), QDateTime(QDate(2010, 12, 24), QTime(0, 0, 0)));
     const QString longName = QString(70, u'n') + ".jpg";
     writeDated(folder + "/" + longName, "abc", QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5)));
     writeDated(folder + "/bl\u00E5b\u00E6r.jpg", "ab", QDateTime(QDate(2012, 6, 7), QTime(8, 9, 10)));
-    const QList<ListedFile> files = readListedFiles(
-        folder, {"bEACH.JPG", "empty.jpg", longName, "bl\u00E5b\u00E6r.jpg", "gone.jpg"});
+    const QList<ListedFile> files =
+        readListedFiles(folder, {"bEACH.JPG", "empty.jpg", longName, "bl\u00E5b\u00E6r.jpg", "gone.jpg"});
 
     const QString upperFolder = QDir::cleanPath(folder).toUpper();
     const QStringList header{"All 5 in Folder:", "", upperFolder, "", "09. March 2024   [08:05:07]", ""};
     const QString path = folders.root() + "/detailed.txt";
     QString error;
-    ASSERT_TRUE(writeFileList(path, FileListForm::Detailed, folder, files, kNow, &error)) << error.toStdString();
+    ASSERT_TRUE(writeFileList(path, FileListForm::Detailed, folder, files, kNow, &error))
+        << error.toStdString();
     const auto padded = [](QString s, int width) { return s.leftJustified(width, u' '); };
     const QStringList detailed =
         header + QStringList{
@@ -151,7 +158,9 @@ TEST_F(FileListTextTest, DetailedAndNamesOnlyForms) {
     ASSERT_EQ(lines.size(), detailed.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], detailed[i]) << "line " << i + 1;
-    EXPECT_TRUE(UserFolders::readAll(path).contains("Bl\xC3\xA5" "b\xC3\xA6r.jpg")) << "written as UTF-8";
+    EXPECT_TRUE(UserFolders::readAll(path).contains("Bl\xC3\xA5"
+                                                    "b\xC3\xA6r.jpg"))
+        << "written as UTF-8";
 
     ASSERT_TRUE(writeFileList(path, FileListForm::NamesOnly, folder, files, kNow, &error));
     EXPECT_EQ(crLfLines(UserFolders::readAll(path)),
@@ -175,7 +184,8 @@ protected:
     QList<ListedFile> entries(int n) const {
         QList<ListedFile> files;
         for (int i = 1; i <= n; ++i)
-            files.append({QString("picture_%1.jpg").arg(i), 1000 * i, QDateTime(QDate(2009, 5, 1), QTime(12, 0))});
+            files.append(
+                {QString("picture_%1.jpg").arg(i), 1000 * i, QDateTime(QDate(2009, 5, 1), QTime(12, 0))});
         return files;
     }
     PrintedFileList print(int n, const QString& id, const QString& pdf) {
@@ -186,9 +196,7 @@ protected:
 };
 
 TEST_F(PrintedListTest, FortyEntriesToAPage) {
-    const struct {
-        int entries, pages;
-    } rows[] = {{0, 1}, {1, 1}, {40, 1}, {41, 2}, {80, 2}, {81, 3}};
+    const struct { int entries, pages; } rows[] = {{0, 1}, {1, 1}, {40, 1}, {41, 2}, {80, 2}, {81, 3}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.entries);
         EXPECT_EQ(printedPageCount(r.entries), r.pages);
@@ -202,8 +210,9 @@ TEST_F(PrintedListTest, FortyEntriesToAPage) {
             EXPECT_EQ(texts.last(), QString("Page %1 of %2").arg(p + 1).arg(r.pages));
             // the header, and the page's own entries with their numbers and names
             const int first = p * 40 + 1, last = std::min(r.entries, (p + 1) * 40);
-            EXPECT_EQ(texts.first(), p == 0 ? QString("File 1 - 40 of %1 files in:").arg(r.entries)
-                                            : QString("File %1 - %2 of %3 files in:").arg(first).arg(last).arg(r.entries));
+            EXPECT_EQ(texts.first(),
+                      p == 0 ? QString("File 1 - 40 of %1 files in:").arg(r.entries)
+                             : QString("File %1 - %2 of %3 files in:").arg(first).arg(last).arg(r.entries));
             EXPECT_EQ(texts.filter(QRegularExpression("^\\d{3}$")).size(), std::max(0, last - first + 1));
             if (last >= first) {
                 EXPECT_TRUE(texts.contains(QString("%1").arg(first, 3, 10, QLatin1Char('0'))));
@@ -298,7 +307,8 @@ TEST_F(LegendExportTest, EachOrderWithItsHeaderAndDates) {
         {4, "", {"b.jpg", "A.jpg", "c.JPG"}, true},
     };
     const QHash<QString, QString> legends{{"b.jpg", beeLegend}, {"A.jpg", aLegend}, {"c.JPG", cLegend}};
-    const QHash<QString, QDateTime> dates{{"b.jpg", may.addDays(2)}, {"A.jpg", may.addSecs(60)}, {"c.JPG", may}};
+    const QHash<QString, QDateTime> dates{
+        {"b.jpg", may.addDays(2)}, {"A.jpg", may.addSecs(60)}, {"c.JPG", may}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.order);
         const QString path = folders.root() + QString("/export_%1.txt").arg(r.order);
@@ -321,7 +331,8 @@ TEST_F(LegendExportTest, EachOrderWithItsHeaderAndDates) {
         EXPECT_EQ(report.count, 3);
         EXPECT_EQ(report.path, path);
     }
-    EXPECT_TRUE(exported(3, folders.root() + "/x.txt").contains(entry("c.JPG", cLegend, "2009-05-01 12:00:00", false)));
+    EXPECT_TRUE(exported(3, folders.root() + "/x.txt")
+                    .contains(entry("c.JPG", cLegend, "2009-05-01 12:00:00", false)));
 }
 
 TEST_F(LegendExportTest, WritesItsFileAndNothingElse) {
@@ -336,7 +347,8 @@ TEST_F(LegendExportTest, WritesItsFileAndNothingElse) {
     const QString path = folders.root() + "/export.txt";
     LegendExportReport report;
     const QStringList lines = exported(1, path, &report);
-    // the selected pictures, whatever the letter case of their ending; not the text file, not the unselected one
+    // the selected pictures, whatever the letter case of their ending; not the text file, not the unselected
+    // one
     EXPECT_EQ(report.count, 3);
     EXPECT_EQ(lines.mid(7), (QStringList{entry("b.GIF", "B", "01/05/2009 12:00:00", false),
                                          entry("c.bmp", "C", "01/05/2009 12:00:00", false),
@@ -349,7 +361,8 @@ TEST_F(LegendExportTest, WritesItsFileAndNothingElse) {
 }
 
 TEST_F(LegendExportTest, OneSelectedPictureIsTheLastLine) {
-    makePictures({{"a.jpg", QDateTime(QDate(2009, 5, 1), QTime(12, 0))}, {"b.jpg", QDateTime(QDate(2009, 5, 2), QTime(0, 0))}},
+    makePictures({{"a.jpg", QDateTime(QDate(2009, 5, 1), QTime(12, 0))},
+                  {"b.jpg", QDateTime(QDate(2009, 5, 2), QTime(0, 0))}},
                  {"A", "B"});
     showInJavaList({"a.jpg", "b.jpg"}, {1});
     const QStringList lines = exported(0, folders.root() + "/one.txt");
@@ -369,9 +382,17 @@ TEST_F(LegendExportTest, FailuresWriteNothing) {
         QString path;
         QString title, text; // the message shown
     } rows[] = {
-        {"no picture among the selected", {"a.jpg", "notes.txt"}, {1}, "/none.txt", "",
+        {"no picture among the selected",
+         {"a.jpg", "notes.txt"},
+         {1},
+         "/none.txt",
+         "",
          "None of the JavaScript files were selected     "},
-        {"a picture gone from the folder", {"a.jpg", "gone.jpg"}, {0, 1}, "/gone.txt", " ERROR !",
+        {"a picture gone from the folder",
+         {"a.jpg", "gone.jpg"},
+         {0, 1},
+         "/gone.txt",
+         " ERROR !",
          "The picture gone.jpg is not in the folder " + folder + "     \n\nThe legend block was not saved."},
         {"a file that cannot be written", {"a.jpg"}, {0}, "/no such folder/x.txt", " ERROR !", ""},
     };

@@ -52,10 +52,10 @@ protected:
     }
     // the slideshow "Lake" with three pictures, loaded
     QString startLoaded() {
-        const QString folder = startInSlideshow(
-            "Lake", {"a.jpg", "b.jpg", "c.jpg"},
-            {testing_support::entryLine("a.jpg", "Alpha"), testing_support::entryLine("b.jpg", "Beta"),
-             testing_support::entryLine("c.jpg", "Gamma", true)});
+        const QString folder = startInSlideshow("Lake", {"a.jpg", "b.jpg", "c.jpg"},
+                                                {testing_support::entryLine("a.jpg", "Alpha"),
+                                                 testing_support::entryLine("b.jpg", "Beta"),
+                                                 testing_support::entryLine("c.jpg", "Gamma", true)});
         importSlideshow();
         return folder;
     }
@@ -75,17 +75,25 @@ protected:
 };
 
 TEST_F(FileListsWindowTest, FileMenuSavesBothForms) {
-    const QString folder = startInSlideshow("Lake", {"a.jpg", "B.jpg"}, {testing_support::entryLine("a.jpg", "A", true)});
+    const QString folder =
+        startInSlideshow("Lake", {"a.jpg", "B.jpg"}, {testing_support::entryLine("a.jpg", "A", true)});
     const struct {
         QString caption;
         Setting remembered;
         QString status;
         QStringList entries; // the lines after the header
     } rows[] = {
-        {"File Name + Size + Date...", Setting::SavePathImg, " List of full file pahts successfully saved.",
-         {QString("001     A.jpg").leftJustified(60) + QString("13").leftJustified(14) + "14/07/2022 18:07:49",
-          QString("002     B.jpg").leftJustified(60) + QString("13").leftJustified(14) + "14/07/2022 18:07:49"}},
-        {"File Name Only...", Setting::SavePathBatch, " List of file names successfully saved.", {"A.jpg", "B.jpg"}},
+        {"File Name + Size + Date...",
+         Setting::SavePathImg,
+         " List of full file pahts successfully saved.",
+         {QString("001     A.jpg").leftJustified(60) + QString("13").leftJustified(14) +
+              "14/07/2022 18:07:49",
+          QString("002     B.jpg").leftJustified(60) + QString("13").leftJustified(14) +
+              "14/07/2022 18:07:49"}},
+        {"File Name Only...",
+         Setting::SavePathBatch,
+         " List of file names successfully saved.",
+         {"A.jpg", "B.jpg"}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.caption.toStdString());
@@ -122,7 +130,8 @@ TEST_F(FileListsWindowTest, CancelWritesNothing) {
     startLoaded();
     state->javaFiles.setAllSelected(true);
     const QString before = statusText();
-    const QByteArray settingsBefore = setting(Setting::SavePathImg).toUtf8() + setting(Setting::SavePathBatch).toUtf8();
+    const QByteArray settingsBefore =
+        setting(Setting::SavePathImg).toUtf8() + setting(Setting::SavePathBatch).toUtf8();
     const struct {
         const char* menu;
         const char* caption;
@@ -144,7 +153,8 @@ TEST_F(FileListsWindowTest, CancelWritesNothing) {
         EXPECT_EQ(statusText(), before);
         EXPECT_EQ(state->projectState(), ProjectState::Loaded);
     }
-    EXPECT_EQ(setting(Setting::SavePathImg).toUtf8() + setting(Setting::SavePathBatch).toUtf8(), settingsBefore);
+    EXPECT_EQ(setting(Setting::SavePathImg).toUtf8() + setting(Setting::SavePathBatch).toUtf8(),
+              settingsBefore);
 }
 
 TEST_F(FileListsWindowTest, ExportByDateWritesOnlyItsFile) {
@@ -175,8 +185,10 @@ TEST_F(FileListsWindowTest, ExportByDateWritesOnlyItsFile) {
     EXPECT_EQ(lines[0], "List includes 3 selected image files in:");
     EXPECT_EQ(lines[5], "") << "no order line for the date orders";
     const QString tail = "</i></font>\", \"\"]";
-    EXPECT_EQ(lines[6], "[\"c.jpg\",\"Gamma.<br><font style='font-size:10px'><i>FileInfo: </i><b>C.JPG</b><i>, "
-                        "2009-05-01 11:00:00" + tail + ",");
+    EXPECT_EQ(lines[6],
+              "[\"c.jpg\",\"Gamma.<br><font style='font-size:10px'><i>FileInfo: </i><b>C.JPG</b><i>, "
+              "2009-05-01 11:00:00" +
+                  tail + ",");
     EXPECT_TRUE(lines[7].startsWith("[\"b.jpg\",\"Beta.<br>")) << lines[7].toStdString();
     EXPECT_TRUE(lines[7].endsWith("2009-05-01 12:00:00" + tail + ","));
     EXPECT_TRUE(lines[8].endsWith("2010-01-02 09:30:00" + tail));
@@ -215,7 +227,8 @@ TEST_F(FileListsWindowTest, PopupExportsOneSelectedPictureAndRemembersTheFile) {
 TEST_F(FileListsWindowTest, ExportWithoutSelectionOrPictureSaysSo) {
     const QString folder = startLoaded();
     state->javaFiles.setAllSelected(false);
-    dialogs->expect(" SELECT FILES ?", MsgAnswer::Ok, "You have not selected any files for the JavaScript!     ");
+    dialogs->expect(" SELECT FILES ?", MsgAnswer::Ok,
+                    "You have not selected any files for the JavaScript!     ");
     trigger("mnuSave", "Save Legend Block: File Name - Ascending...");
     ASSERT_EQ(dialogs->shown().size(), 1);
     EXPECT_EQ(dialogs->shown().first().icon, common::MsgIcon::Information);

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
+
 namespace common {
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
@@ -58,6 +60,9 @@ public:
     // empty when cancelled
     virtual QString saveFile(const FileDialogRequest& request) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+    // The print dialog: true when the user accepted it, with `printer` set up
+    // as chosen; false when cancelled (nothing is to be printed).
+    virtual bool choosePrinter(QPrinter& printer) = 0;
 
     // An information box with OK, the most common case.
     void inform(MsgIcon icon, const QString& title, const QString& text) {

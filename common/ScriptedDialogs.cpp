@@ -3,7 +3,8 @@
 namespace common {
 namespace {
 const char* kindName(int k) {
-    static const char* names[] = {"message", "input box", "open dialog", "save dialog", "folder dialog"};
+    static const char* names[] = {"message",     "input box",     "open dialog",
+                                  "save dialog", "folder dialog", "print dialog"};
     return names[k];
 }
 } // namespace
@@ -34,6 +35,11 @@ ScriptedDialogs& ScriptedDialogs::expectFolder(const QString& answer) {
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectPrinter(bool accept) {
+    m_script.push_back(Step{Kind::Printer, {}, {}, accept ? MsgAnswer::Ok : MsgAnswer::Cancel, {}, {}});
+    return *this;
+}
+
 std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QString& what) {
     if (m_script.empty() || m_script.front().kind != kind) {
         m_failures << QStringLiteral("unexpected %1: %2").arg(QString::fromLatin1(kindName(int(kind))), what);
@@ -46,7 +52,7 @@ std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QStr
 
 MsgAnswer ScriptedDialogs::answer(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
                                   bool dismissable) {
-    m_shown.append(Shown{icon, buttons, title, text, dismissable});
+    m_shown.append(Shown{icon, buttons, title, text, dismissable, QString()});
     const MsgAnswer escaped = dismissable ? MsgAnswer::Dismissed : escapeButtonOf(buttons);
     auto step = take(Kind::Message, QStringLiteral("[%1] %2").arg(title, text));
     if (!step)
@@ -68,8 +74,9 @@ MsgAnswer ScriptedDialogs::ask(MsgIcon icon, MsgButtons buttons, const QString& 
     return answer(icon, buttons, title, text, true);
 }
 
-std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&) {
-    m_shown.append(Shown{MsgIcon::None, MsgButtons::OkCancel, title, prompt});
+std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt,
+                                              const QString& defaultText) {
+    m_shown.append(Shown{MsgIcon::None, MsgButtons::OkCancel, title, prompt, false, defaultText});
     auto step = take(Kind::Input, title);
     if (!step)
         return std::nullopt;
@@ -84,6 +91,7 @@ QStringList ScriptedDialogs::openFiles(const FileDialogRequest& request) {
 }
 
 QString ScriptedDialogs::saveFile(const FileDialogRequest& request) {
+    m_saveRequests.append(request);
     auto step = take(Kind::Save, request.title);
     return step ? step->textAnswer.value_or(QString()) : QString();
 }
@@ -91,6 +99,15 @@ QString ScriptedDialogs::saveFile(const FileDialogRequest& request) {
 QString ScriptedDialogs::chooseFolder(const QString& title, const QString&) {
     auto step = take(Kind::Folder, title);
     return step ? step->textAnswer.value_or(QString()) : QString();
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter& printer) {
+    auto step = take(Kind::Printer, QStringLiteral("printer"));
+    if (!step || step->answer != MsgAnswer::Ok)
+        return false;
+    if (m_printerSetup)
+        m_printerSetup(printer);
+    return true;
 }
 
 QStringList ScriptedDialogs::problems() const {
@@ -104,6 +121,7 @@ QStringList ScriptedDialogs::problems() const {
 void ScriptedDialogs::clear() {
     m_script.clear();
     m_shown.clear();
+    m_saveRequests.clear();
     m_failures.clear();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
 
 namespace common {
 
@@ -19,6 +20,7 @@ public:
         QString title;
         QString text;
         bool dismissable = false; // put with ask()
+        QString proposed;         // the text an input box offered
     };
 
     // Expect a message with this title (and, when given, exactly this text).
@@ -28,6 +30,11 @@ public:
     ScriptedDialogs& expectOpenFiles(const QStringList& answer);
     ScriptedDialogs& expectSaveFile(const QString& answer);
     ScriptedDialogs& expectFolder(const QString& answer);
+    // The print dialog: accepted (the printer is then set up with the printer
+    // set-up, when there is one) or cancelled.
+    ScriptedDialogs& expectPrinter(bool accept);
+    // What an accepted print dialog does to the printer: a test points it at a PDF file.
+    void setPrinterSetup(std::function<void(QPrinter&)> setup) { m_printerSetup = std::move(setup); }
 
     MsgAnswer message(MsgIcon icon, MsgButtons buttons, const QString& title, const QString& text,
                       std::optional<MsgAnswer> defaultAnswer = std::nullopt) override;
@@ -38,8 +45,11 @@ public:
     QStringList openFiles(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
+    bool choosePrinter(QPrinter& printer) override;
 
     const QList<Shown>& shown() const { return m_shown; }
+    // every save dialog asked for, in order
+    const QList<FileDialogRequest>& saveRequests() const { return m_saveRequests; }
     QStringList failures() const { return m_failures; }
     // failures plus every expectation that was never used
     QStringList problems() const;
@@ -47,7 +57,7 @@ public:
     void clear();
 
 private:
-    enum class Kind { Message, Input, Open, Save, Folder };
+    enum class Kind { Message, Input, Open, Save, Folder, Printer };
     struct Step {
         Kind kind;
         QString title;
@@ -62,7 +72,9 @@ private:
 
     std::deque<Step> m_script;
     QList<Shown> m_shown;
+    QList<FileDialogRequest> m_saveRequests;
     QStringList m_failures;
+    std::function<void(QPrinter&)> m_printerSetup;
 };
 
 } // namespace common

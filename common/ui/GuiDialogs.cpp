@@ -7,6 +7,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <memory>
 
@@ -152,6 +154,8 @@ QString GuiDialogs::saveFile(const FileDialogRequest& r) {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     if (!r.proposedName.isEmpty())
         dlg.selectFile(r.proposedName);
+    if (!r.selectedFilter.isEmpty())
+        dlg.selectNameFilter(r.selectedFilter);
     if (!r.defaultSuffix.isEmpty())
         dlg.setDefaultSuffix(r.defaultSuffix);
     if (!r.confirmOverwrite)
@@ -163,6 +167,11 @@ QString GuiDialogs::saveFile(const FileDialogRequest& r) {
 
 QString GuiDialogs::chooseFolder(const QString& title, const QString& folder) {
     return QFileDialog::getExistingDirectory(parentWindow(), title, folder);
+}
+
+bool GuiDialogs::choosePrinter(QPrinter& printer) {
+    QPrintDialog dlg(&printer, parentWindow());
+    return dlg.exec() == QDialog::Accepted;
 }
 
 } // namespace common

@@ -17,6 +17,7 @@ public:
     QStringList openFiles(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
+    bool choosePrinter(QPrinter& printer) override;
 };
 
 } // namespace common

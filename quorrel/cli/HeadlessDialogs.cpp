@@ -28,4 +28,8 @@ QString HeadlessDialogs::chooseFolder(const QString&, const QString&) {
     return {};
 }
 
+bool HeadlessDialogs::choosePrinter(QPrinter&) {
+    return false;
+}
+
 } // namespace quorrel::cli

@@ -3,7 +3,10 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -78,4 +81,51 @@ TEST(GuiDialogs, AnUnexpectedQuestionIsDismissed) {
     EXPECT_EQ(scripted.ask(MsgIcon::Information, MsgButtons::YesNo, " Q", "lose it?"), MsgAnswer::Dismissed);
     EXPECT_EQ(scripted.message(MsgIcon::Information, MsgButtons::YesNo, " Q", "lose it?"), MsgAnswer::No);
     EXPECT_EQ(scripted.failures().size(), 2);
+}
+
+// The print dialog: the real one answers whether it was accepted; the scripted
+// one plays the answer and, when accepted, lets the test set the printer up.
+TEST(GuiDialogs, ThePrintDialogRealAndScripted) {
+    common::GuiDialogs gui;
+    QPrinter printer;
+    testing_support::whenModalOpens([](QWidget* modal) {
+        EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr);
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(gui.choosePrinter(printer));
+
+    common::ScriptedDialogs scripted;
+    int setUp = 0;
+    scripted.setPrinterSetup([&setUp](QPrinter& p) {
+        p.setOutputFileName("/tmp/x.pdf");
+        ++setUp;
+    });
+    scripted.expectPrinter(false).expectPrinter(true);
+    EXPECT_FALSE(scripted.choosePrinter(printer));
+    EXPECT_EQ(setUp, 0);
+    EXPECT_TRUE(scripted.choosePrinter(printer));
+    EXPECT_EQ(setUp, 1);
+    EXPECT_EQ(printer.outputFileName(), "/tmp/x.pdf");
+    EXPECT_TRUE(scripted.problems().isEmpty());
+    EXPECT_FALSE(scripted.choosePrinter(printer)) << "a print dialog the script did not expect is cancelled";
+    EXPECT_EQ(scripted.failures().size(), 1);
+}
+
+// A save dialog opens with the filter the request chose.
+TEST(GuiDialogs, SaveDialogSelectsTheChosenFilter) {
+    common::GuiDialogs gui;
+    common::FileDialogRequest request;
+    request.title = "Save File List";
+    request.filter = "All files (*);;Text files (*.txt)";
+    request.selectedFilter = "Text files (*.txt)";
+    request.proposedName = "list.txt";
+    QString shownFilter;
+    testing_support::whenModalOpens([&shownFilter](QWidget* modal) {
+        auto* dlg = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        shownFilter = dlg->selectedNameFilter();
+        dlg->reject();
+    });
+    EXPECT_EQ(gui.saveFile(request), "") << "cancelled";
+    EXPECT_EQ(shownFilter, "Text files (*.txt)");
 }

@@ -9,6 +9,7 @@
 #include "quorrel/shell/ShellSettings.h"
 #include "quorrel/shell/ui/BatchPanelsController.h"
 #include "quorrel/shell/ui/ControllerKit.h"
+#include "quorrel/shell/ui/FileListsController.h"
 #include "quorrel/shell/ui/MenuController.h"
 #include "quorrel/shell/ui/NavigationController.h"
 #include "quorrel/shell/ui/PictureFilesController.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(QuorrelState& state, QWidget* parent) : QMainWindow(paren
         return QDir::cleanPath(m_navigation->currentFolder()) == QDir::cleanPath(folder);
     });
     m_upload = new UploadController(m_state, this);
+    m_fileLists = new FileListsController(m_state, this);
     buildFrame();
     wire();
     loadWindow();
@@ -177,6 +179,15 @@ void MainWindow::wire() {
     connect(menus, &MenuController::uploadPasswordChangeRequested, upload,
             &UploadController::changeUploadPassword);
     connect(upload, &UploadController::windowOpened, this, remember);
+
+    // file lists saved and printed, the legend block exported
+    FileListsController* lists = m_fileLists;
+    connect(menus, &MenuController::fileListSaveRequested, lists, &FileListsController::saveFileList);
+    connect(menus, &MenuController::fileListPrintRequested, lists, &FileListsController::printFileList);
+    connect(menus, &MenuController::legendBlockExportRequested, lists,
+            &FileListsController::exportLegendBlock);
+    connect(edit, &SlideshowEditingController::legendBlockExportRequested, lists,
+            &FileListsController::exportLegendBlock);
 
     // F5 reads the drives, folders and files again, as the lists show them
     auto* refresh = new QAction(QStringLiteral("Refresh Lists"), this);

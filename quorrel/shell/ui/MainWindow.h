@@ -8,6 +8,7 @@
 
 namespace quorrel {
 class BatchPanelsController;
+class FileListsController;
 class LegendEditorWindow;
 class MenuController;
 class NavigationController;
@@ -64,6 +65,7 @@ private:
     ProjectController* m_project = nullptr;
     PictureFilesController* m_pictureFiles = nullptr;
     UploadController* m_upload = nullptr;
+    FileListsController* m_fileLists = nullptr;
 };
 
 } // namespace quorrel

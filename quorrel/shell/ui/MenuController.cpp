@@ -34,9 +34,12 @@ void MenuController::buildFileMenus(QMenuBar* bar) {
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &MenuController::saveRequested);
     QMenu* saveList = fileMenu->addMenu(QStringLiteral("Save File &List"));
-    m_pending.addTo(saveList, QStringLiteral("&File Name + Size + Date..."));
-    m_pending.addTo(saveList, QStringLiteral("File Name &Only..."));
-    m_pending.addTo(fileMenu, QStringLiteral("&Print File List..."));
+    connect(saveList->addAction(QStringLiteral("&File Name + Size + Date...")), &QAction::triggered, this,
+            [this] { Q_EMIT fileListSaveRequested(true); });
+    connect(saveList->addAction(QStringLiteral("File Name &Only...")), &QAction::triggered, this,
+            [this] { Q_EMIT fileListSaveRequested(false); });
+    connect(fileMenu->addAction(QStringLiteral("&Print File List...")), &QAction::triggered, this,
+            &MenuController::fileListPrintRequested);
     QMenu* printDirs = fileMenu->addMenu(QStringLiteral("Print &Directory List..."));
     m_pending.addTo(printDirs, QStringLiteral("&Main Folders..."));
     m_pending.addTo(printDirs, QStringLiteral("&Include Sub-Folders..."));
@@ -53,11 +56,13 @@ void MenuController::buildFileMenus(QMenuBar* bar) {
     connect(saveMenu->addAction(QStringLiteral("&Save Slideshow Project...")), &QAction::triggered, this,
             &MenuController::saveRequested);
     saveMenu->addSeparator();
-    for (const char* c :
-         {"Save Legend Block - &UTF-8  (No Sorting)...", "Save Legend Block: File &Name - Ascending...",
-          "Save Legend Block: File Name - &Descending...", "Save Legend Block: File Date - &Ascending...",
-          "Save Legend Block: File Dat&e - Descending..."})
-        m_pending.addTo(saveMenu, QString::fromLatin1(c));
+    const char* exports[] = {
+        "Save Legend Block - &UTF-8  (No Sorting)...", "Save Legend Block: File &Name - Ascending...",
+        "Save Legend Block: File Name - &Descending...", "Save Legend Block: File Date - &Ascending...",
+        "Save Legend Block: File Dat&e - Descending..."};
+    for (int order = 0; order < 5; ++order)
+        connect(saveMenu->addAction(QString::fromLatin1(exports[order])), &QAction::triggered, this,
+                [this, order] { Q_EMIT legendBlockExportRequested(order); });
 }
 
 void MenuController::buildSlideshowMenus(QMenuBar* bar) {

@@ -47,6 +47,11 @@ Q_SIGNALS:
     void legendItemChosen(int item);
     void layoutEditorRequested();
     void previewRequested();
+    // File / Save File List (detailed: with size and date), File / Print File List...
+    void fileListSaveRequested(bool detailed);
+    void fileListPrintRequested();
+    // Save / Save Legend Block...: the order 0 to 4
+    void legendBlockExportRequested(int order);
     // the controls of other areas that need a loaded slideshow
     void slideshowControlsEnabled(bool enabled);
     void windowOpened(QWidget* window);

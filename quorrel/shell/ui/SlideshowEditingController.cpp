@@ -284,7 +284,7 @@ void SlideshowEditingController::buildPopups() {
              [this] { JavaScript_RemoveFile(m_state, QString()); });
     javaPopup->addSeparator();
     javaPopup->addSeparator();
-    javaPopupNeedingSlideshow << m_pending.addTo(javaPopup, QStringLiteral("Save Legend Block:  utf-8..."));
+    javaItem("Save Legend Block:  utf-8...", [this] { Q_EMIT legendBlockExportRequested(0); });
     javaPopup->addSeparator();
     javaItem("Compare File List and Java File List...", [this] { JavaScript_CompareLists(m_state); });
 

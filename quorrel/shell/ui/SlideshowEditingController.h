@@ -80,6 +80,8 @@ Q_SIGNALS:
     void uploadRequested();
     void fileNamesCorrectRequested();
     void fileRenameRequested();
+    // the Java list's pop-up "Save Legend Block:  utf-8...": the export in the list's order
+    void legendBlockExportRequested(int order);
 
 private:
     void buildJavaColumn();

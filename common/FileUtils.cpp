@@ -142,6 +142,10 @@ bool fail(QString* error, const QString& text) {
 
 } // namespace
 
+QString withSlash(const QString& folder) {
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 QStringList listFiles(const QString& folder, const QString& patterns) {
     return entries(folder, QDir::Files, nameFilters(patterns));
 }

@@ -8,6 +8,9 @@
 // a folder path that ends in "/" means the folder itself.
 namespace common {
 
+// A folder path ending in "/" (an empty path stays empty).
+QString withSlash(const QString& folder);
+
 // True when a file or a folder matches the path; the last part may hold the
 // wildcards * and ? (matched without regard to case, "*.*" matching every name).
 bool FileOrFolder_Exists(const QString& path);

@@ -1,5 +1,7 @@
 #include "quorrel/batchtools/FileLists.h"
 
+#include "common/FileUtils.h"
+
 #include "common/Rounding.h"
 #include "common/TextFile.h"
 #include "quorrel/project/NameLookup.h"
@@ -175,10 +177,6 @@ private:
     QFontMetricsF m_metrics{QFont()};
 };
 
-QString withSlash(const QString& folder) {
-    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 QString orderLine(LegendOrder order) {
     switch (order) {
     case LegendOrder::Original:
@@ -349,7 +347,7 @@ LegendExportReport LegendBlock_Export(const QuorrelState& state, int order, cons
                                       const QDateTime& now) {
     const LegendOrder sortOrder = LegendOrder(std::clamp(order, 0, 4));
     const bool byDate = sortOrder == LegendOrder::DateAscending || sortOrder == LegendOrder::DateDescending;
-    const QString folder = withSlash(state.ss.Path.isEmpty() ? state.FileListFolder : state.ss.Path);
+    const QString folder = common::withSlash(state.ss.Path.isEmpty() ? state.FileListFolder : state.ss.Path);
 
     // every selected picture twice: "name > date" to sort by name, "date > name" to sort by date
     QStringList byNameForm, byDateForm;

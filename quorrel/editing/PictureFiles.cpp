@@ -65,10 +65,6 @@ common::FileDialogRequest pictureImportRequest(const QString& title, const QStri
     return request;
 }
 
-QString withSlash(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 QString arrivalLegend(Arrival kind, const QString& name) {
     return (kind == Arrival::Separator ? QStringLiteral("Slideshow separator: ")
                                        : QStringLiteral("Legend for image: ")) +
@@ -127,7 +123,7 @@ ArrivalReport copyPicturesInto(const common::Services& services, const QStringLi
                                const QString& into, bool correct) {
     ArrivalReport r;
     r.chosen = int(paths.size());
-    const QString folder = withSlash(into);
+    const QString folder = common::withSlash(into);
     QStringList taken = namesInFolder(folder);
     for (const QString& path : paths) {
         const QFileInfo source(path);
@@ -174,7 +170,7 @@ QString DeleteReport::statusText() const {
 
 DeleteReport ImageFiles_Delete(QuorrelState& s) {
     DeleteReport r;
-    const QString folder = withSlash(s.FileListFolder);
+    const QString folder = common::withSlash(s.FileListFolder);
     const QList<int> selected = s.imageFiles.selectedIndexes();
     for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
         const int i = *it;
@@ -216,7 +212,7 @@ SeparatorImport Separator_Import(QuorrelState& s, const QString& path) {
         return r;
     }
     const QFileInfo source(path);
-    const QString folder = withSlash(s.FileListFolder);
+    const QString folder = common::withSlash(s.FileListFolder);
     if (sameFolder(source.absolutePath(), folder)) {
         if (!source.isFile()) {
             r.error = QStringLiteral("the file does not exist");

@@ -81,7 +81,4 @@ SeparatorImport Separator_Import(QuorrelState& state, const QString& path);
 // The open dialog for pictures to import: several files, the picture filter chosen.
 common::FileDialogRequest pictureImportRequest(const QString& title, const QString& folder);
 
-// A folder path ending in "/".
-QString withSlash(const QString& folder);
-
 } // namespace quorrel

@@ -34,7 +34,7 @@ NewSlideshowWindow* NewSlideshowWindow::shown() {
 NewSlideshowWindow::NewSlideshowWindow(QuorrelState& state, const QString& folder,
                                        std::function<bool(const QString&)> showFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state),
-      m_folder(withSlash(QDir::cleanPath(folder))), m_showFolder(std::move(showFolder)) {
+      m_folder(common::withSlash(QDir::cleanPath(folder))), m_showFolder(std::move(showFolder)) {
     g_open = this;
     setObjectName(QStringLiteral("frmNew"));
     setWindowTitle(QStringLiteral(" New Slideshow"));
@@ -184,7 +184,8 @@ void NewSlideshowWindow::importImages() {
     const QStringList files = m_state.services().dialogs().openFiles(request);
     if (files.isEmpty())
         return;
-    saveSetting(Setting::ImportNewImageFilesFolder, withSlash(QFileInfo(files.first()).absolutePath()));
+    saveSetting(Setting::ImportNewImageFilesFolder,
+                common::withSlash(QFileInfo(files.first()).absolutePath()));
 
     common::Dialogs& dialogs = m_state.services().dialogs();
     const ArrivalReport copied = copyPicturesInto(m_state.services(), files, m_target, false);

@@ -1,6 +1,7 @@
 #include "quorrel/shell/ui/BatchPanelsController.h"
 
 #include "common/Dialogs.h"
+#include "common/FileUtils.h"
 #include "quorrel/batchtools/AudioPreview.h"
 #include "quorrel/batchtools/DateStamp.h"
 #include "quorrel/editing/JavaListOps.h"
@@ -253,8 +254,8 @@ void BatchPanelsController::stampSelectedFiles() {
     QStringList names;
     for (int i : m_state.imageFiles.selectedIndexes())
         names << m_state.imageFiles.at(i);
-    const StampReport r =
-        stampFiles(withSlash(m_state.FileListFolder), names, newDateEdit->text(), newTimeEdit->text());
+    const StampReport r = stampFiles(common::withSlash(m_state.FileListFolder), names, newDateEdit->text(),
+                                     newTimeEdit->text());
     m_state.InfoLine.setText(r.statusText());
     if (!r.failed.isEmpty()) {
         constexpr qsizetype kListed = 30;
@@ -292,7 +293,7 @@ void BatchPanelsController::playOrStopAudio() {
         return;
     }
     QStringList paths;
-    const QString folder = withSlash(m_state.FileListFolder);
+    const QString folder = common::withSlash(m_state.FileListFolder);
     for (const QString& name : m_playing)
         paths << folder + name;
     m_audio->setVolume(audioSlider->value());
@@ -376,7 +377,7 @@ void BatchPanelsController::runTitleAction(TitleAction action) {
 }
 
 TitleRun BatchPanelsController::runTitleStep(TitleAction action, bool* ran) {
-    const QString folder = withSlash(m_state.FileListFolder);
+    const QString folder = common::withSlash(m_state.FileListFolder);
     const QStringList names = m_state.imageFiles.texts();
     std::vector<bool> selected(size_t(names.size()));
     for (int i = 0; i < int(names.size()); ++i)
@@ -437,7 +438,8 @@ TitleRun BatchPanelsController::runTitleStep(TitleAction action, bool* ran) {
 
 void BatchPanelsController::afterRenames(const QList<NameChange>& renamed) {
     // pictures of the loaded slideshow keep their places and legends under their new names
-    const FollowReport follow = JavaList_FollowRenames(m_state, withSlash(m_state.FileListFolder), renamed);
+    const FollowReport follow =
+        JavaList_FollowRenames(m_state, common::withSlash(m_state.FileListFolder), renamed);
     common::showReport(m_state.services().dialogs(), follow.report);
 }
 

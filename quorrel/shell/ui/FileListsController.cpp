@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 #include "common/Report.h"
 #include "quorrel/batchtools/FileLists.h"
+#include "quorrel/editing/PictureFiles.h"
 #include "quorrel/settings/QuorrelSettings.h"
 
 #include <QApplication>
@@ -38,15 +39,11 @@ private:
     bool m_on = true;
 };
 
-QString withSlash(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 // The folder a save dialog starts in: the remembered file's folder (the
 // remembered folder itself when it is one), else the home folder.
 QString startFolder(const QString& remembered) {
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
-        return withSlash(remembered);
+        return common::withSlash(remembered);
     return common::Folder_OfPath(remembered, common::platform::homeFolder());
 }
 
@@ -123,11 +120,11 @@ void FileListsController::exportLegendBlock(int order) {
                         QStringLiteral("You have not selected any files for the JavaScript!     "));
         return;
     }
-    const QFileInfo proposed(m_lastExport.isEmpty() ? withSlash(m_state.FileListFolder) +
+    const QFileInfo proposed(m_lastExport.isEmpty() ? common::withSlash(m_state.FileListFolder) +
                                                           QStringLiteral("_legend_block_utf8.txt")
                                                     : m_lastExport);
     const QString path =
-        dialogs.saveFile(saveListRequest(withSlash(proposed.absolutePath()), proposed.fileName()));
+        dialogs.saveFile(saveListRequest(common::withSlash(proposed.absolutePath()), proposed.fileName()));
     if (path.isEmpty())
         return; // cancelled: nothing is written
     m_lastExport = path;

@@ -1,6 +1,7 @@
 #include "quorrel/shell/ui/PictureFilesController.h"
 
 #include "common/Dialogs.h"
+#include "common/FileUtils.h"
 #include "common/ProcessWatch.h"
 #include "quorrel/batchtools/FileNames.h"
 #include "quorrel/editing/NewSlideshow.h"
@@ -37,7 +38,7 @@ PictureFilesController::PictureFilesController(QuorrelState& state, QWidget* win
 PictureFilesController::~PictureFilesController() = default;
 
 QString PictureFilesController::folder() const {
-    return withSlash(m_state.FileListFolder);
+    return common::withSlash(m_state.FileListFolder);
 }
 
 void PictureFilesController::newSlideshow() {

@@ -232,12 +232,12 @@ QWidget* ColourReferenceWindow::buildConverter() {
     for (int r = 0; r < 4; ++r) {
         const int index = rows[r].index;
         results->addWidget(
-            plainLabel(QString::fromLatin1(rows[r].caption), QStringLiteral("lbnConversion_%1").arg(index)), r,
-            0);
+            plainLabel(QString::fromLatin1(rows[r].caption), QStringLiteral("lbnConversion_%1").arg(index)),
+            r, 0);
         QLabel* value = plainLabel(QStringLiteral("?"), QStringLiteral("lblConvertValue_%1").arg(index));
         value->setFont(consoleFont(9));
-        value->setMinimumWidth(QFontMetrics(value->font()).horizontalAdvance(QStringLiteral("vbYELLOW_LIGHT_G")) +
-                               8);
+        value->setMinimumWidth(
+            QFontMetrics(value->font()).horizontalAdvance(QStringLiteral("vbYELLOW_LIGHT_G")) + 8);
         if (index <= 1) {
             value->setCursor(Qt::PointingHandCursor);
             value->installEventFilter(this);

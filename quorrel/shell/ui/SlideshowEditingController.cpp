@@ -244,7 +244,10 @@ void SlideshowEditingController::buildBottomRow() {
         bottom->addWidget(b);
     }
     connect(colourEditorButton, &QPushButton::clicked, this,
-            [this] { Q_EMIT companionRequested(kVarnelProgram, {QStringLiteral("/silent")}); });
+            [this] {
+                Q_EMIT colourReferenceCloseRequested();
+                Q_EMIT companionRequested(kVarnelProgram, {QStringLiteral("/silent")});
+            });
     connect(fileNameButtons[0], &QPushButton::clicked, this,
             &SlideshowEditingController::fileNamesCorrectRequested);
     connect(fileNameButtons[1], &QPushButton::clicked, this,

@@ -93,8 +93,8 @@ TEST(ColourCodes, RefuseAnythingButSixHexDigits) {
         EXPECT_FALSE(colourOf(bad));
     }
     // the written forms must be whole
-    for (const QString bad : {"154280", "#15428", "#1542800", "#15428G", "&154280", "&H00804215", "H00804215&",
-                              "&H01804215&", "&H0080421G&", "&H0080421&", "&H008042150&"}) {
+    for (const QString bad : {"154280", "#15428", "#1542800", "#15428G", "&154280", "&H00804215",
+                              "H00804215&", "&H01804215&", "&H0080421G&", "&H0080421&", "&H008042150&"}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(digitsOfWebValue(bad));
         EXPECT_FALSE(digitsOfProgramValue(bad));

@@ -45,7 +45,9 @@ protected:
     QLabel* cell(const char* column, int row) const {
         return label(QString::fromLatin1(column) + QString::number(row));
     }
-    QLineEdit* entry() const { return win->findChild<QLineEdit*>(QStringLiteral("txtConvertHeXColorValues")); }
+    QLineEdit* entry() const {
+        return win->findChild<QLineEdit*>(QStringLiteral("txtConvertHeXColorValues"));
+    }
     QString result(int index) const { return label(QStringLiteral("lblConvertValue_%1").arg(index))->text(); }
     QColor sampleColour() const { return background(label(QStringLiteral("lblColorsSample"))); }
     void type(const QString& keys, bool enter = true) {

@@ -123,7 +123,8 @@ void MenuController::buildDebugMenu(QMenuBar* bar) {
     debugMenu->addSeparator();
     entry(QStringLiteral("View - [ manual_quorrel.htm  ] - &Help File..."), 8);
     debugMenu->addSeparator();
-    QAction* colours = debugMenu->addAction(QStringLiteral("Open - Colors Used in Program and &Web Layout..."));
+    QAction* colours =
+        debugMenu->addAction(QStringLiteral("Open - Colors Used in Program and &Web Layout..."));
     colours->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     connect(colours, &QAction::triggered, this, &MenuController::showColourReference);
     QAction* varnel = debugMenu->addAction(QStringLiteral("Open - &Varnel - an Advanced Color Editor..."));

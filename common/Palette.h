@@ -1,7 +1,6 @@
 #pragma once
 #include <QRgb>
 #include <QString>
-#include <array>
 
 // The colours the programs paint with and their web pages use: the fourteen
 // named colours and the few tints of the lists' states. Every colour of a
@@ -33,30 +32,8 @@ constexpr QRgb BreakGreen = 0x3CB043;  // the insert-break button and the insert
 constexpr QRgb SignalGreen = 0x008000; // Glyphon: a slideshow is waiting
 constexpr QRgb SignalRed = 0xC00000;   // Glyphon: working alone
 
-// The named colours as the colour reference lists them: name, program value,
-// web value. The black and white rows keep their historical values.
-struct NamedColour {
-    const char* name;
-    QRgb swatch;
-    const char* programValue;
-    const char* webValue;
-};
-inline constexpr std::array<NamedColour, 14> kNamedColours{{
-    {"vbBLACK_G", BlackG, "&H00000000&", "#000002"},
-    {"vbGREY_G", GreyG, "&H00505050&", "#505050"},
-    {"vbGREY_LIGHT_G", GreyLightG, "&H00F0F0F0&", "#F0F0F0"},
-    {"vbBLUE_BRIGHT_G", BlueBrightG, "&H00D20000&", "#0000D2"},
-    {"vbBLUE_DARK_G", BlueDarkG, "&H00804215&", "#154280"},
-    {"vbBLUE_LIGHT_G", BlueLightG, "&H00F9E2CF&", "#CFE2F9"},
-    {"vbGREEN_DARK_G", GreenDarkG, "&H00105C0D&", "#0D5C10"},
-    {"vbGREEN_LIGHT_G", GreenLightG, "&H00A5FCDA&", "#DAFCA5"},
-    {"vbRED_DARK_G", RedDarkG, "&H00000096&", "#960000"},
-    {"vbRED_LIGHT_G", RedLightG, "&H008B8BFF&", "#FF8B8B"},
-    {"vbYELLOW_DARK_G", YellowDarkG, "&H0000FFFF&", "#FFFF00"},
-    {"vbYELLOW_LIGHT_G", YellowLightG, "&H00E5FFFF&", "#FFFFE5"},
-    {"vbCYAN_LIGHT_G", CyanLightG, "&H00FAFAD8&", "#D8FAFA"},
-    {"vbWHITE_G", WhiteG, "&H00FEFFFF&", "#FFFFFE"},
-}};
+// The named colours with the codes the colour reference shows for them are in
+// quorrel/colours/ColourCodes.h.
 
 // "#RRGGBB" with upper-case digits, for style sheets and web files.
 inline QString css(QRgb colour) {

@@ -123,6 +123,8 @@ void MainWindow::wire() {
     connect(menus, &MenuController::exitRequested, this, &QWidget::close);
 
     connect(edit, &SlideshowEditingController::preferencesRequested, menus, &MenuController::showPreferences);
+    connect(edit, &SlideshowEditingController::colourReferenceCloseRequested, menus,
+            &MenuController::closeColourReference);
     connect(edit, &SlideshowEditingController::companionRequested, menus,
             &MenuController::startCompanionOrSay);
     connect(edit, &SlideshowEditingController::dateLabelsCleared, m_batch,

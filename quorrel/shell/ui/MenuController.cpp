@@ -3,6 +3,7 @@
 
 #include "common/Dialogs.h"
 #include "common/ui/WindowPlacement.h"
+#include "quorrel/colours/ui/ColourReferenceWindow.h"
 #include "quorrel/editing/ui/LayoutEditorWindow.h"
 #include "quorrel/project/DebugViewer.h"
 #include "quorrel/project/StyleFile.h"
@@ -127,8 +128,10 @@ void MenuController::buildDebugMenu(QMenuBar* bar) {
     debugMenu->addSeparator();
     entry(QStringLiteral("View - [ manual_quorrel.htm  ] - &Help File..."), 8);
     debugMenu->addSeparator();
-    m_pending.addTo(debugMenu, QStringLiteral("Open - Colors Used in Program and &Web Layout..."))
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    QAction* colours =
+        debugMenu->addAction(QStringLiteral("Open - Colors Used in Program and &Web Layout..."));
+    colours->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    connect(colours, &QAction::triggered, this, &MenuController::showColourReference);
     QAction* varnel = debugMenu->addAction(QStringLiteral("Open - &Varnel - an Advanced Color Editor..."));
     varnel->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     connect(varnel, &QAction::triggered, this,
@@ -248,6 +251,26 @@ void MenuController::showPreferences() {
 void MenuController::closePreferences() {
     if (auto* prefs = m_window->findChild<PreferencesWindow*>())
         prefs->close();
+}
+
+void MenuController::showColourReference() {
+    auto* w = m_window->findChild<ColourReferenceWindow*>();
+    if (!w) {
+        w = new ColourReferenceWindow(m_window);
+        Q_EMIT windowOpened(w);
+        connect(w, &ColourReferenceWindow::advancedEditorRequested, this,
+                [this] { startCompanionOrSay(kVarnelProgram, {QStringLiteral("/silent")}); });
+    }
+    if (!w->isVisible())
+        common::centreWindow(w, m_window);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void MenuController::closeColourReference() {
+    if (auto* w = m_window->findChild<ColourReferenceWindow*>())
+        w->close();
 }
 
 void MenuController::showHelp() {

@@ -31,6 +31,8 @@ public:
     void closePreferences();
     void showHelp();
     void showAbout();
+    void showColourReference();
+    void closeColourReference();
     void debugItemClicked(int entry);
     void startCompanionOrSay(const QString& program, const QStringList& args);
     // opens a web address in the browser, or says that none could be started and gives the address

@@ -243,8 +243,10 @@ void SlideshowEditingController::buildBottomRow() {
         b->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 3px; }"));
         bottom->addWidget(b);
     }
-    connect(colourEditorButton, &QPushButton::clicked, this,
-            [this] { Q_EMIT companionRequested(kVarnelProgram, {QStringLiteral("/silent")}); });
+    connect(colourEditorButton, &QPushButton::clicked, this, [this] {
+        Q_EMIT colourReferenceCloseRequested();
+        Q_EMIT companionRequested(kVarnelProgram, {QStringLiteral("/silent")});
+    });
     connect(fileNameButtons[0], &QPushButton::clicked, this,
             &SlideshowEditingController::fileNamesCorrectRequested);
     connect(fileNameButtons[1], &QPushButton::clicked, this,

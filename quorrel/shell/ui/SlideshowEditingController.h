@@ -70,6 +70,8 @@ Q_SIGNALS:
     void importRequested();
     void preferencesRequested();
     void companionRequested(const QString& program, const QStringList& args);
+    // the colour editor replaces the colour reference
+    void colourReferenceCloseRequested();
     void dateLabelsCleared();
     void slideshowControlsWanted(bool enabled);
     void windowOpened(QWidget* window);

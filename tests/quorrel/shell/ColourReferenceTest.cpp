@@ -1,0 +1,64 @@
+#include "tests/quorrel/shell/MainWindowFixture.h"
+
+#include "quorrel/colours/ui/ColourReferenceWindow.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using quorrel::ColourReferenceWindow;
+
+TEST_F(MainWindowTest, TheDebugEntryOpensOneColourReference) {
+    start();
+    QAction* entry = menuEntry("mnuDebug", "Open - Colors Used in Program and Web Layout...");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isEnabled());
+    entry->trigger();
+    QPointer<ColourReferenceWindow> colours = win->findChild<ColourReferenceWindow*>();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_TRUE(colours->isVisible());
+    EXPECT_EQ(colours->windowTitle(), QStringLiteral(" Font and Back Colors Used in Program and Web"));
+    EXPECT_FALSE(colours->isModal());
+
+    // opening it again shows the same window
+    entry->trigger();
+    EXPECT_EQ(win->findChildren<ColourReferenceWindow*>().size(), 1);
+
+    // closed, it opens afresh with Ctrl+F
+    colours->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(colours.isNull());
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    QTest::keyClick(win.get(), Qt::Key_F, Qt::ControlModifier);
+    colours = win->findChild<ColourReferenceWindow*>();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_TRUE(colours->isVisible());
+
+    // it goes with the main window
+    EXPECT_TRUE(win->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(colours.isNull() || !colours->isVisible());
+}
+
+TEST_F(MainWindowTest, TheColourReferenceStartsTheColourEditorAndGivesWayToIt) {
+    start();
+    dialogs.services().setProgramFolder(folders.root() + "/no-program-here");
+    menuEntry("mnuDebug", "Open - Colors Used in Program and Web Layout...")->trigger();
+    QPointer<ColourReferenceWindow> colours = win->findChild<ColourReferenceWindow*>();
+    ASSERT_NE(colours, nullptr);
+
+    // the editor cannot start here: that is said, and the window stays as it was
+    dialogs->expect(" ERROR !", common::MsgAnswer::Ok);
+    QTest::mouseClick(colours->findChild<QPushButton*>("cmdVarnel"), Qt::LeftButton);
+    dialogs.verify();
+    EXPECT_TRUE(colours->isVisible());
+
+    // the main window's colour editor button closes the reference first
+    dialogs->expect(" ERROR !", common::MsgAnswer::Ok);
+    QTest::mouseClick(child<QPushButton>("cmdColor"), Qt::LeftButton);
+    dialogs.verify();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(colours.isNull());
+    dialogs.services().setProgramFolder(testing_support::binFolder());
+}

@@ -47,7 +47,7 @@ struct ColorScheme {
     int Red = 228;
     int Green = 228;
     int Blue = 228;
-    int Interval = 15;  // 1 to 30
+    int Interval = 15;   // 1 to 30
     int FactorBar = 494; // 250 to 750
     std::array<bool, 10> RowSelected{};
     std::array<QString, 3> NewDecText;

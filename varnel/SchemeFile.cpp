@@ -53,7 +53,8 @@ template <class Visitor, class Scheme> void walkScheme(Visitor& v, Scheme& s) {
             v.text(sample.ForeDecText);
             v.text(sample.BackHexText);
             v.text(sample.BackDecText);
-            v.integer(sample.ForeColor, ColorIntegerMin, ColorIntegerMax, QStringLiteral("a sample's text colour"));
+            v.integer(sample.ForeColor, ColorIntegerMin, ColorIntegerMax,
+                      QStringLiteral("a sample's text colour"));
             v.integer(sample.BackColor, ColorIntegerMin, ColorIntegerMax,
                       QStringLiteral("a sample's background colour"));
         }
@@ -86,7 +87,9 @@ struct Writer {
         // a space stands where a minus sign would
         line((value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value) + u' ');
     }
-    void boolean(bool value, const QString&) { line(value ? QStringLiteral("True") : QStringLiteral("False")); }
+    void boolean(bool value, const QString&) {
+        line(value ? QStringLiteral("True") : QStringLiteral("False"));
+    }
     void text(const QString& value) { line(oneLine(value)); }
     void description(const QString& value) {
         QString stored = value;
@@ -193,7 +196,8 @@ struct Reader {
 };
 
 QString refusal(const QString& path, int line, const QString& problem) {
-    return QStringLiteral("The colour scheme file \"%1\" cannot be opened: line %2: %3.").arg(path).arg(line).arg(problem);
+    return QStringLiteral("The colour scheme file \"%1\" cannot be opened: line %2: %3.")
+        .arg(path, QString::number(line), problem);
 }
 
 } // namespace
@@ -248,7 +252,8 @@ SchemeFileRead FileOpen(const QString& path) {
     if (!read.ok) {
         SchemeFileRead result;
         result.problem = read.error;
-        result.message = QStringLiteral("The colour scheme file \"%1\" cannot be read: %2").arg(path, read.error);
+        result.message =
+            QStringLiteral("The colour scheme file \"%1\" cannot be read: %2").arg(path, read.error);
         return result;
     }
     return readSchemeText(read.text, path);

@@ -324,8 +324,14 @@ TEST(SchemeFile, AWrittenSchemeComesBackTheSame) {
     scheme.Interval = 30;
     scheme.FactorBar = 250;
     scheme.RowSelected[4] = true;
-    scheme.FinalColors[9] = {true, false, 16777215, QStringLiteral(" Last "), false, true,
-                             paletteHexText(255, 255, 255), decimalText(255, 255, 255)};
+    scheme.FinalColors[9] = {true,
+                             false,
+                             16777215,
+                             QStringLiteral(" Last "),
+                             false,
+                             true,
+                             paletteHexText(255, 255, 255),
+                             decimalText(255, 255, 255)};
     scheme.SchemeDescription = QStringLiteral("one\r\ntwo\r\n\r\nfour");
     scheme.TextSamples[4].BackColor = 0;
     scheme.TextSamples[4].BackHexText = hexCodeText(0, 0, 0);
@@ -365,8 +371,8 @@ TEST(SchemeFile, NumbersAndBooleansInEveryFormTheReaderAllows) {
         QByteArray text;
     };
     const Case cases[] = {
-        {2, "0"},     {2, " 0 "},   {2, "255"},  {5, "  1"},   {6, "750 "}, {7, "false"}, {7, "TRUE"},
-        {8, "1"},     {9, "-3"},    {10, " 0 "}, {25, "16777215"}, {25, " 0"},
+        {2, "0"},    {2, " 0 "}, {2, "255"}, {5, "  1"},  {6, "750 "},      {7, "false"},
+        {7, "TRUE"}, {8, "1"},   {9, "-3"},  {10, " 0 "}, {25, "16777215"}, {25, " 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -428,7 +434,8 @@ TEST(SchemeFile, DamagedFilesAreRefusedWithTheLineAndNothingElse) {
         EXPECT_EQ(read.line, c.line) << read.message.toStdString();
         EXPECT_TRUE(read.problem.contains(QString::fromLatin1(c.problem))) << read.problem.toStdString();
         EXPECT_TRUE(read.message.contains(path)) << read.message.toStdString();
-        EXPECT_TRUE(read.message.contains(QStringLiteral("line %1").arg(c.line))) << read.message.toStdString();
+        EXPECT_TRUE(read.message.contains(QStringLiteral("line %1").arg(c.line)))
+            << read.message.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "quorrel/batchtools/FileNames.h"
 
 #include "common/FileUtils.h"
+#include "quorrel/batchtools/FoldedNames.h"
 
 #include <QHash>
 
@@ -63,31 +64,6 @@ QString walkExact(QString r, const QStringList& fileList) {
     }
     return r;
 }
-
-QString folded(const QString& name) {
-    return name.toCaseFolded();
-}
-
-// Names of a folder by their case-folded spelling, counted: a case-sensitive
-// file system may hold two spellings of one name.
-class FoldedNames {
-public:
-    explicit FoldedNames(const QStringList& names) {
-        m_counts.reserve(names.size());
-        for (const QString& n : names)
-            add(n);
-    }
-    void add(const QString& name) { ++m_counts[folded(name)]; }
-    void remove(const QString& name) {
-        const auto it = m_counts.find(folded(name));
-        if (it != m_counts.end() && --it.value() <= 0)
-            m_counts.erase(it);
-    }
-    int count(const QString& name) const { return m_counts.value(folded(name)); }
-
-private:
-    QHash<QString, int> m_counts;
-};
 
 bool onlyDots(const QString& name) {
     for (const QChar c : name) {
@@ -160,8 +136,7 @@ CorrectAllReport FileName_CorrectAll(const QString& folder, const QStringList& n
             continue;
 
         // a change of letter case only is this file's own name, not a collision
-        const bool sameNameOtherCase = folded(corrected) == folded(name);
-        if (taken.count(corrected) - (sameNameOtherCase ? 1 : 0) > 0) {
+        if (taken.takenByOther(corrected, name)) {
             QStringList others = current;
             others[i] = QString(); // out of the way, the positions staying those of the folder
             corrected = FileName_FreeName(corrected, others);

@@ -1,10 +1,10 @@
 #include "quorrel/batchtools/FileTitles.h"
 
 #include "common/FileUtils.h"
+#include "quorrel/batchtools/FoldedNames.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <dirent.h>
@@ -27,30 +27,25 @@ public:
                 const QString n = QFile::decodeName(e->d_name);
                 if (n == QLatin1String(".") || n == QLatin1String(".."))
                     continue;
-                ++m_count[key(n)];
+                m_folded.add(n);
                 m_exact.insert(n);
             }
             ::closedir(dir);
         }
     }
     bool holds(const QString& name) const { return m_exact.contains(name); }
-    // another entry than `self` holds `name`
     bool takenByOther(const QString& name, const QString& self) const {
-        const int held = m_count.value(key(name));
-        return held - (key(name) == key(self) ? 1 : 0) > 0;
+        return m_folded.takenByOther(name, self);
     }
     void renamed(const QString& from, const QString& to) {
-        const auto it = m_count.find(key(from));
-        if (it != m_count.end() && --*it <= 0)
-            m_count.erase(it);
-        ++m_count[key(to)];
+        m_folded.remove(from);
+        m_folded.add(to);
         m_exact.remove(from);
         m_exact.insert(to);
     }
 
 private:
-    static QString key(const QString& name) { return name.toCaseFolded(); }
-    QHash<QString, int> m_count;
+    FoldedNames m_folded;
     QSet<QString> m_exact;
 };
 

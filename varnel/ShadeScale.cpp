@@ -65,7 +65,8 @@ std::optional<ShadeRow> readRrggbb(const QString& text) {
     const QString t = text.trimmed();
     if (t.size() != 6 || !allHex(t))
         return std::nullopt;
-    return ShadeRow{t.left(2).toInt(nullptr, 16), t.mid(2, 2).toInt(nullptr, 16), t.mid(4, 2).toInt(nullptr, 16)};
+    return ShadeRow{t.left(2).toInt(nullptr, 16), t.mid(2, 2).toInt(nullptr, 16),
+                    t.mid(4, 2).toInt(nullptr, 16)};
 }
 
 HexEntry readHexEntry(const QString& text) {

@@ -16,7 +16,7 @@ struct ShadeRow {
     bool operator==(const ShadeRow&) const = default;
 };
 
-inline constexpr int ShadeRowCount = 11; // rows 0 to 10
+inline constexpr int ShadeRowCount = 11;  // rows 0 to 10
 inline constexpr int FactorNeutral = 494; // the factor bar's value for a factor of 1
 inline constexpr int IntervalDefault = 15;
 

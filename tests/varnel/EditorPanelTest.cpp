@@ -41,14 +41,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    template <typename T = QWidget>
-    T* child(const QString& name) const {
+    template <typename T = QWidget> T* child(const QString& name) const {
         auto* w = panel->findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-    template <typename T = QWidget>
-    T* child(const char* name, int index) const {
+    template <typename T = QWidget> T* child(const char* name, int index) const {
         return child<T>(QString::fromLatin1(name) + u'_' + QString::number(index));
     }
     QScrollBar* colorBar(int c) const { return child<QScrollBar>("ColorSelect", c); }
@@ -113,6 +111,16 @@ TEST_F(EditorPanelTest, StartsLightGreyWithInterval15AndFactor1) {
 TEST_F(EditorPanelTest, FitsItsDefaultSize) {
     EXPECT_EQ(testing_support::windowMisfits(panel.get()), QStringList());
     testing_support::saveWindowShot(panel.get(), QStringLiteral("varnel-editor-panel"));
+}
+
+TEST(EditorPanelFit, GrowsWithALargeFont) {
+    const testing_support::ScaledFont large(1.5);
+    EditorPanel panel;
+    panel.resize(352, 520);
+    panel.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testing_support::windowMisfits(&panel), QStringList());
+    testing_support::saveWindowShot(&panel, QStringLiteral("varnel-editor-panel-150"));
 }
 
 TEST_F(EditorPanelTest, TheColourBarsShow255AtTheTop) {

@@ -41,8 +41,9 @@ TEST(ColorForms, SwapTurnsRedFirstIntoBlueFirst) {
 
 TEST(ColorForms, SixDigitsReadAsComponents) {
     EXPECT_EQ(readRrggbb(QStringLiteral(" 3366cc ")), (ShadeRow{51, 102, 204}));
-    for (const QString& bad : {QStringLiteral(""), QStringLiteral("3366C"), QStringLiteral("3366CCD"),
-                              QStringLiteral("33 66 CC"), QStringLiteral("#3366CC"), QStringLiteral("3366CG")}) {
+    for (const QString& bad :
+         {QStringLiteral(""), QStringLiteral("3366C"), QStringLiteral("3366CCD"), QStringLiteral("33 66 CC"),
+          QStringLiteral("#3366CC"), QStringLiteral("3366CG")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_EQ(readRrggbb(bad), std::nullopt);
     }
@@ -80,9 +81,9 @@ TEST(ColorForms, DecimalEntryBringsLargeValuesDownTo255) {
         int value;
         bool tooLarge;
     } cases[] = {
-        {"0", 0, false},   {"51", 51, false},   {"255", 255, false},
+        {"0", 0, false},      {"51", 51, false},  {"255", 255, false},
         {"0255", 255, false}, // leading zeros: still 255, nothing to rewrite
-        {"256", 255, true}, {"300", 255, true}, {"99999999999999999999", 255, true},
+        {"256", 255, true},   {"300", 255, true}, {"99999999999999999999", 255, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -91,7 +92,8 @@ TEST(ColorForms, DecimalEntryBringsLargeValuesDownTo255) {
         EXPECT_EQ(e->value, c.value);
         EXPECT_EQ(e->tooLarge, c.tooLarge);
     }
-    for (const QString& bad : {QStringLiteral(""), QStringLiteral("  "), QStringLiteral("1a"), QStringLiteral("-5")}) {
+    for (const QString& bad :
+         {QStringLiteral(""), QStringLiteral("  "), QStringLiteral("1a"), QStringLiteral("-5")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_EQ(readDecimalEntry(bad), std::nullopt);
     }

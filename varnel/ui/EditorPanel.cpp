@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -120,18 +119,27 @@ QString indexed(const char* name, int index) {
     return QString::fromLatin1(name) + u'_' + QString::number(index);
 }
 
+// the values line up in a fixed-pitch font of the panel's size
+QFont fixedFont(const QWidget* w) {
+    QFont f = w->font();
+    f.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    return f;
+}
+
 QLabel* plainLabel(const QString& text) {
     auto* l = new QLabel(text);
     l->setTextFormat(Qt::PlainText);
     return l;
 }
 
-const QString kUsedTip =
-    QStringLiteral(" LEFT-CLICK: add to Palette, SHIFT-CLICK Palette: Remove,  RIGHT-CLICK Palette: add Description ");
+const QString kUsedTip = QStringLiteral(
+    " LEFT-CLICK: add to Palette, SHIFT-CLICK Palette: Remove,  RIGHT-CLICK Palette: add Description ");
 const QString kCodeTip = QStringLiteral(" Shift-Click to Format for Visual Basic 6.0 ");
 
 constexpr int kSwatch = 16;      // a preset swatch
-constexpr int kRowHeight = 18;   // one shade row
+constexpr int kRowHeight = 18;   // one shade row, at least
 constexpr int kSampleWidth = 92; // a row's large swatch
 constexpr int kColorBarHeight = 236;
 
@@ -223,8 +231,9 @@ QWidget* EditorPanel::buildSettings() {
         const char* caption;
         int min, max, page, value;
         const char* resetTip;
-    } gradients[2] = {{"Interval =", IntervalMin, IntervalMax, 3, IntervalDefault, " Reset interval size  "},
-                      {"Factor =", FactorBarMin, FactorBarMax, 55, FactorNeutral, " Reset adjustment factor "}};
+    } gradients[2] = {
+        {"Interval =", IntervalMin, IntervalMax, 3, IntervalDefault, " Reset interval size  "},
+        {"Factor =", FactorBarMin, FactorBarMax, 55, FactorNeutral, " Reset adjustment factor "}};
     for (int g = 0; g < 2; ++g) {
         auto* captionRow = new QHBoxLayout;
         captionRow->addWidget(plainLabel(QString::fromLatin1(gradients[g].caption)));
@@ -249,7 +258,8 @@ QWidget* EditorPanel::buildSettings() {
         reset->setToolTip(QString::fromLatin1(gradients[g].resetTip));
         reset->setAutoDefault(false);
         reset->setFixedWidth(reset->fontMetrics().horizontalAdvance(u'!') + 14);
-        connect(reset, &QPushButton::clicked, this, g == 0 ? &EditorPanel::resetInterval : &EditorPanel::resetFactor);
+        connect(reset, &QPushButton::clicked, this,
+                g == 0 ? &EditorPanel::resetInterval : &EditorPanel::resetFactor);
         barRow->addWidget(reset);
         column->addLayout(barRow);
         (g == 0 ? m_intervalScroll : m_factorScroll) = bar;
@@ -260,7 +270,7 @@ QWidget* EditorPanel::buildSettings() {
     column->addSpacing(6);
 
     // the entry boxes: hex above, the three decimals beside each other
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = fixedFont(this);
     m_hexBox = new EntryBox;
     m_hexBox->setObjectName(QStringLiteral("txtNewHexValue"));
     m_hexBox->setToolTip(QStringLiteral(" Enter RGB value (Hex) "));
@@ -321,14 +331,15 @@ QWidget* EditorPanel::buildRows() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = fixedFont(this);
     const int labelWidth = QFontMetrics(fixed).horizontalAdvance(QStringLiteral("000")) + 8;
+    const int rowHeight = std::max(kRowHeight, QFontMetrics(fixed).height() + 2);
     const char* labelNames[3] = {"lblRed", "lblGreen", "lblBlue"};
     for (int i = 0; i < ShadeRowCount; ++i) {
         auto* sample = new ClickLabel;
         sample->setObjectName(indexed("lblSample", i));
         sample->setToolTip(QStringLiteral(" LEFT-CLICK to Select, SHIFT-LEFT-CLICK to Deselect "));
-        sample->setFixedSize(kSampleWidth, kRowHeight);
+        sample->setFixedSize(kSampleWidth, rowHeight);
         sample->setAutoFillBackground(true);
         sample->onClick = [this, i](Qt::KeyboardModifiers) { rowSampleClicked(i); };
         grid->addWidget(sample, i, 0);
@@ -337,7 +348,7 @@ QWidget* EditorPanel::buildRows() {
         auto* marker = new ClickLabel;
         marker->setObjectName(indexed("lblUsed", i));
         marker->setToolTip(kUsedTip);
-        marker->setFixedSize(kRowHeight - 4, kRowHeight - 4);
+        marker->setFixedSize(rowHeight - 4, rowHeight - 4);
         marker->setFrameShape(QFrame::Box);
         marker->setAutoFillBackground(true);
         marker->setCursor(Qt::PointingHandCursor);
@@ -358,7 +369,7 @@ QWidget* EditorPanel::buildRows() {
             l->setObjectName(indexed(labelNames[c], i));
             l->setFont(fixed);
             l->setAlignment(Qt::AlignCenter);
-            l->setFixedSize(labelWidth, kRowHeight);
+            l->setFixedSize(labelWidth, rowHeight);
             l->setAutoFillBackground(true);
             if (i == 0)
                 l->setToolTip(QStringLiteral(" CTRL+C to copy to clipboard "));
@@ -372,7 +383,7 @@ QWidget* EditorPanel::buildRows() {
         code->setToolTip(kCodeTip);
         code->setFont(fixed);
         code->setFrame(false);
-        code->setFixedSize(QFontMetrics(fixed).horizontalAdvance(QStringLiteral(" 000000")) + 10, kRowHeight);
+        code->setFixedSize(QFontMetrics(fixed).horizontalAdvance(QStringLiteral(" 000000")) + 10, rowHeight);
         code->onMouseRelease = [this, i](Qt::KeyboardModifiers m) { copyRowCode(i, m); };
         if (i == 0) {
             // row 0's code can be typed into: each edit goes to the bars
@@ -462,6 +473,7 @@ void EditorPanel::shadeScaleUpdate() {
         setComponent(1, locked.green);
     m_rows = shadeRows(bars(), m_interval, m_factor);
     showRows();
+    Q_EMIT rowsChanged();
 }
 
 void EditorPanel::showRows() {
@@ -483,7 +495,8 @@ void EditorPanel::markClippedValues() {
         const std::array<bool, 3> marks = clipMarks(m_rows[size_t(i)]);
         bool any = false;
         for (size_t c = 0; c < 3; ++c) {
-            paint(m_labels[size_t(i)][c], QPalette::Window, colorOf(marks[c] ? ClipTints[c] : EditorBackground));
+            paint(m_labels[size_t(i)][c], QPalette::Window,
+                  colorOf(marks[c] ? ClipTints[c] : EditorBackground));
             any = any || marks[c];
         }
         paintBase(m_codes[size_t(i)], any ? EditorBackground : ColorWhite);
@@ -646,7 +659,8 @@ void EditorPanel::hexKeyReleased() {
     if (after != before) {
         m_hexBox->setText(after);
         // the caret stays behind the character it was behind
-        m_hexBox->setCursorPosition(std::clamp(cursor + int(after.size() - before.size()), 0, int(after.size())));
+        m_hexBox->setCursorPosition(
+            std::clamp(cursor + int(after.size() - before.size()), 0, int(after.size())));
     }
 }
 

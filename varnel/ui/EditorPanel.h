@@ -70,6 +70,7 @@ public:
 
 Q_SIGNALS:
     void rowUsed(int row); // a shown row marker was clicked
+    void rowsChanged();    // the rows were recomputed (a bar, the interval or the factor moved)
 
 private:
     void buildBars(QWidget* area);

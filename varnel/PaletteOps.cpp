@@ -51,7 +51,7 @@ void paletteDescribe(ColorScheme& scheme, int n, const std::optional<QString>& a
     slot.Description = u' ' + kept + u' ';
 }
 
-std::optional<Rgb> slotColour(const ColorScheme& scheme, int n) {
+std::optional<ShadeRow> slotColour(const ColorScheme& scheme, int n) {
     if (n < 1 || n > PaletteSlots)
         return std::nullopt;
     const QStringList parts = scheme.FinalColors[static_cast<size_t>(n - 1)].DecText.split(u',');
@@ -64,27 +64,7 @@ std::optional<Rgb> slotColour(const ColorScheme& scheme, int n) {
         if (!ok || v[static_cast<size_t>(i)] < ComponentMin || v[static_cast<size_t>(i)] > ComponentMax)
             return std::nullopt;
     }
-    return Rgb{v[0], v[1], v[2]};
-}
-
-std::optional<Rgb> readRrggbb(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.size() != 6)
-        return std::nullopt;
-    bool ok = false;
-    const uint value = t.toUInt(&ok, 16);
-    if (!ok || t.startsWith(u'+') || t.startsWith(u'-'))
-        return std::nullopt;
-    return Rgb{int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF)};
-}
-
-QString spacedHex(const Rgb& c) {
-    auto pair = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
-    return pair(c.red) + u' ' + pair(c.green) + u' ' + pair(c.blue);
-}
-
-QString decimalTriple(const Rgb& c) {
-    return QStringLiteral("%1, %2, %3").arg(c.red).arg(c.green).arg(c.blue);
+    return ShadeRow{v[0], v[1], v[2]};
 }
 
 WebElementLists webElementsBuild(const ColorScheme& scheme) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "varnel/ColorScheme.h"
+#include "varnel/ShadeScale.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,18 +43,7 @@ void paletteDescribe(ColorScheme& scheme, int n, const std::optional<QString>& a
 
 // The colour slot n holds, read from its decimal text; nothing when that text
 // does not read as three numbers of 0 to 255.
-struct Rgb {
-    int red = 0, green = 0, blue = 0;
-    bool operator==(const Rgb&) const = default;
-};
-std::optional<Rgb> slotColour(const ColorScheme& scheme, int n);
-
-// Six hexadecimal digits (any case, blanks around them allowed) as a colour.
-std::optional<Rgb> readRrggbb(const QString& text);
-
-// "FF 00 00" and "255, 0, 0" of a colour: what the clipboard labels show.
-QString spacedHex(const Rgb& c);
-QString decimalTriple(const Rgb& c);
+std::optional<ShadeRow> slotColour(const ColorScheme& scheme, int n);
 
 // The two lists of the web elements: by description (upper) and by code
 // (lower), each item ending in 100 blanks and the slot number as two digits.

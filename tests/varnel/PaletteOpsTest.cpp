@@ -88,22 +88,16 @@ TEST(PaletteOps, DescribeKeepsAnOldDescriptionAgainstAnEmptyAnswer) {
     }
 }
 
-TEST(PaletteOps, SlotColourAndSixDigitsRead) {
+TEST(PaletteOps, SlotColourIsReadFromTheDecimalText) {
     ColorScheme s;
     s.FinalColors[0].DecText = QStringLiteral(" 051, 102, 204");
     s.FinalColors[1].DecText = QStringLiteral(" 051, 102");
     s.FinalColors[2].DecText = QStringLiteral(" 051, 102, 300");
-    EXPECT_EQ(slotColour(s, 1), (Rgb{51, 102, 204}));
+    EXPECT_EQ(slotColour(s, 1), (ShadeRow{51, 102, 204}));
     EXPECT_FALSE(slotColour(s, 2));
     EXPECT_FALSE(slotColour(s, 3));
     EXPECT_FALSE(slotColour(s, 11));
 
-    EXPECT_EQ(readRrggbb(QStringLiteral(" 3366cc ")), (Rgb{51, 102, 204}));
-    for (const QString& bad : {QStringLiteral("3366C"), QStringLiteral("33 66CC"), QStringLiteral("+366CC"),
-                              QStringLiteral("051, 102, 204"), QString()})
-        EXPECT_FALSE(readRrggbb(bad)) << bad.toStdString();
-    EXPECT_EQ(spacedHex({255, 0, 10}), "FF 00 0A");
-    EXPECT_EQ(decimalTriple({255, 0, 10}), "255, 0, 10");
 }
 
 TEST(PaletteOps, WebElementsListByDescriptionAndByCode) {

@@ -27,7 +27,8 @@ QString storedFolder(const QString& key) {
     return folder.isEmpty() ? defaultFolder() : common::withSlash(folder);
 }
 
-common::FileDialogRequest schemeRequest(const QString& title, const QString& folder, const QString& fileTitle) {
+common::FileDialogRequest schemeRequest(const QString& title, const QString& folder,
+                                        const QString& fileTitle) {
     common::FileDialogRequest request;
     request.title = title;
     request.folder = folder;
@@ -97,7 +98,8 @@ common::FileDialogRequest openSchemeRequest(const VarnelSettings& settings) {
 }
 
 common::FileDialogRequest saveSchemeRequest(const VarnelSettings& settings) {
-    return schemeRequest(QStringLiteral("Save Color Scheme"), settings.SaveFolder, settings.LastSaveFileTitle);
+    return schemeRequest(QStringLiteral("Save Color Scheme"), settings.SaveFolder,
+                         settings.LastSaveFileTitle);
 }
 
 QString versionCaption() {

@@ -216,8 +216,8 @@ TEST(VarnelHelp, ShowsTheShippedPageNearlyFullScreen) {
     EXPECT_EQ(help.windowTitle(), QStringLiteral("WebBrowser"));
     EXPECT_EQ(help.browser()->source(), QUrl::fromLocalFile(HelpWindow::helpPagePath()));
     const QString text = help.browser()->toPlainText();
-    for (const QString topic : {"Preferences", "Export Palette as GIMP Palette...", "Export Palette as CSS...",
-                                "Import GIMP Palette..."})
+    for (const QString topic : {"Preferences", "Export Palette as GIMP Palette...",
+                                "Export Palette as CSS...", "Import GIMP Palette..."})
         EXPECT_TRUE(text.contains(topic)) << topic.toStdString();
     EXPECT_TRUE(help.browser()->openExternalLinks());
 

@@ -54,7 +54,8 @@ TEST_F(RecentFilesTest, NineEntriesAtMost) {
 
     // re-opening one of the nine keeps all nine, that one on top
     const QStringList reopened = addToLastOpened(nine, nine[4], exists);
-    EXPECT_EQ(reopened, (QStringList{nine[4], nine[0], nine[1], nine[2], nine[3], nine[5], nine[6], nine[7], nine[8]}));
+    EXPECT_EQ(reopened,
+              (QStringList{nine[4], nine[0], nine[1], nine[2], nine[3], nine[5], nine[6], nine[7], nine[8]}));
     // and so does re-opening the last of them
     EXPECT_EQ(addToLastOpened(nine, nine[8], exists).size(), RecentFilesMax);
 
@@ -66,8 +67,8 @@ TEST_F(RecentFilesTest, NineEntriesAtMost) {
 TEST_F(RecentFilesTest, CleaningDropsMissingEmptyRepeatedAndRelativeEntries) {
     const QStringList abc = files({"a", "b", "c"});
     existing.remove(abc[1]); // deleted since the last run
-    const QStringList stored = {abc[0], QString(), abc[1], abc[0], QStringLiteral("schemes/x.csc"),
-                                QStringLiteral("x.csc"), abc[2]};
+    const QStringList stored = {
+        abc[0], QString(), abc[1], abc[0], QStringLiteral("schemes/x.csc"), QStringLiteral("x.csc"), abc[2]};
     existing.insert(QStringLiteral("schemes/x.csc"));
     existing.insert(QStringLiteral("x.csc"));
     const QStringList cleaned = {abc[0], abc[2]};

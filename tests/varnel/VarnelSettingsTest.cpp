@@ -60,7 +60,8 @@ TEST_F(VarnelSettingsTest, ValuesSurviveARunAsTheyWere) {
     s.LastSaveFileTitle = QStringLiteral("Copy of Sunset.CSC");
     s.OpenFolder = QStringLiteral("/home/Ann/Colour Work/");
     s.SaveFolder = QStringLiteral("/media/Ann/USB/");
-    s.RecentFiles = {QStringLiteral("/home/Ann/Colour Work/Sunset Blues.csc"), QStringLiteral("/media/Ann/USB/a.csc")};
+    s.RecentFiles = {QStringLiteral("/home/Ann/Colour Work/Sunset Blues.csc"),
+                     QStringLiteral("/media/Ann/USB/a.csc")};
     s.save();
 
     EXPECT_EQ(stored(QStringLiteral("LastOpen02")), s.RecentFiles[0]);

@@ -34,7 +34,8 @@ AboutDialog::AboutDialog(QWidget* parent)
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont f = lblTitle->font();
     // Tahoma where it is installed, else the sans-serif families every desktop has
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    f.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     f.setPointSizeF(15.75);
     f.setBold(true);
     f.setItalic(true);

@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace varnel {
 
@@ -45,8 +45,8 @@ QString withCrLf(const QString& text) {
 
 PreferencesDialog::PreferencesDialog(ColorScheme& scheme, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
-      m_scheme(scheme), m_userName(new QLineEdit), m_description(new QPlainTextEdit), m_initials(new QLineEdit),
-      m_accept(new QPushButton(QStringLiteral("Accept"))) {
+      m_scheme(scheme), m_userName(new QLineEdit), m_description(new QPlainTextEdit),
+      m_initials(new QLineEdit), m_accept(new QPushButton(QStringLiteral("Accept"))) {
     setObjectName(QStringLiteral("frmPreferences"));
     setWindowTitle(QStringLiteral(" Preferences"));
 

@@ -131,6 +131,9 @@ TEST_F(VarnelPreferences, TypedInitialsAreCapitalsAndMarkTheSchemeEdited) {
     QTest::keyClicks(description, QStringLiteral("x"));
     EXPECT_EQ(edits->size(), 2);
     EXPECT_EQ(userName->text(), QStringLiteral("Ann Examples"));
+    // the scheme follows at once: a program that ends with the window open saves what was typed
+    EXPECT_EQ(scheme.UserName, QStringLiteral("Ann Examples"));
+    EXPECT_EQ(scheme.Initials, QStringLiteral("ABCD"));
 }
 
 TEST_F(VarnelPreferences, EveryWayOfClosingKeepsTheTexts) {
@@ -243,4 +246,22 @@ TEST(VarnelHelp, MissingPageIsSaidInTheWindow) {
     const QString text = help.browser()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("cannot be found"))) << text.toStdString();
     EXPECT_TRUE(text.contains(missing)) << text.toStdString();
+}
+
+// The small windows keep every text whole on a desktop with larger fonts.
+TEST(VarnelFrameWindows, FitTheirTextsAtLargerFonts) {
+    for (const double factor : {1.0, 1.5, 2.0}) {
+        testing_support::ScaledFont font(factor);
+        ColorScheme scheme;
+        scheme.SchemeDescription = QStringLiteral("one\r\ntwo\r\nthree\r\nfour");
+        PreferencesDialog prefs(scheme);
+        AboutDialog about;
+        SplashWindow splash;
+        for (QWidget* w : std::initializer_list<QWidget*>{&prefs, &about, &splash}) {
+            w->show();
+            const QStringList misfits = testing_support::windowMisfits(w);
+            EXPECT_TRUE(misfits.isEmpty()) << factor << " " << misfits.join('\n').toStdString();
+            w->hide();
+        }
+    }
 }

@@ -88,10 +88,16 @@ PreferencesDialog::PreferencesDialog(ColorScheme& scheme, QWidget* parent)
     m_upperCase = new UpperCaseValidator(m_initials);
     showSchemeTexts();
 
-    // only what the user does counts as an edit, never the texts filled in above
-    connect(m_userName, &QLineEdit::textEdited, this, &PreferencesDialog::edited);
-    connect(m_initials, &QLineEdit::textEdited, this, &PreferencesDialog::edited);
-    connect(m_description, &QPlainTextEdit::textChanged, this, &PreferencesDialog::edited);
+    // Only what the user does counts as an edit, never the texts filled in above.
+    // The scheme follows every edit at once, so that a program closed while the
+    // window is open still saves what was typed.
+    const auto userEdit = [this] {
+        storeTexts();
+        Q_EMIT edited();
+    };
+    connect(m_userName, &QLineEdit::textEdited, this, userEdit);
+    connect(m_initials, &QLineEdit::textEdited, this, userEdit);
+    connect(m_description, &QPlainTextEdit::textChanged, this, userEdit);
     connect(m_accept, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -12,8 +12,9 @@ class QValidator;
 namespace varnel {
 
 // The author information stored in every scheme file: description, user name
-// and initials. However the window closes ("Accept", Esc, its close button),
-// the texts go back into the scheme; there is nothing to discard.
+// and initials. The scheme takes every edit as it is made, and the texts once
+// more however the window closes ("Accept", Esc, its close button); there is
+// nothing to discard.
 class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:

@@ -115,8 +115,9 @@ void SplashWindow::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(QRectF(left, 24 + i * (h + 6), w, h), 3, 3);
     }
 
+    // the name is part of the picture, which keeps its size whatever the desktop's font
     QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 1.8);
+    f.setPixelSize(26);
     f.setBold(true);
     f.setItalic(true);
     p.setFont(f);

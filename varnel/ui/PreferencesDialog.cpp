@@ -62,7 +62,6 @@ PreferencesDialog::PreferencesDialog(ColorScheme& scheme, QWidget* parent)
     const QFontMetrics fm(m_description->font());
     m_description->setFixedSize(fm.averageCharWidth() * 46, fm.lineSpacing() * 4 + 12);
     m_userName->setMinimumWidth(fm.averageCharWidth() * 30);
-    m_initials->setMaxLength(32);
     m_initials->setFixedWidth(fm.averageCharWidth() * 10);
 
     auto* layout = new QVBoxLayout(this);

@@ -29,7 +29,7 @@ MsgAnswer escapeButtonOf(MsgButtons buttons);
 struct FileDialogRequest {
     QString title;
     QString folder;         // start folder
-    QString proposedName;   // save dialogs
+    QString proposedName;   // the name a save dialog proposes, an open dialog preselects
     QString filter;         // "Text files (*.txt);;All files (*)"
     QString selectedFilter; // one of the filter's entries; the first when empty
     QString defaultSuffix;  // without dot

@@ -142,6 +142,8 @@ QStringList GuiDialogs::openFiles(const FileDialogRequest& r) {
     QFileDialog dlg(parentWindow(), r.title, r.folder, r.filter);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!r.proposedName.isEmpty())
+        dlg.selectFile(r.proposedName);
     if (!r.selectedFilter.isEmpty())
         dlg.selectNameFilter(r.selectedFilter);
     if (dlg.exec() != QDialog::Accepted)

@@ -2,7 +2,10 @@
 #include "varnel/PaletteOps.h"
 #include "varnel/SchemeFile.h"
 #include "varnel/ui/EditorPanel.h"
+#include "varnel/ui/AboutDialog.h"
+#include "varnel/ui/HelpWindow.h"
 #include "varnel/ui/MainWindow.h"
+#include "varnel/ui/PreferencesDialog.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -14,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -324,4 +329,33 @@ TEST_F(VarnelMainWindowTest, MenusAndTabsHaveTheirTexts) {
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblLinkColor_1"))->text(), " Normal ab");
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblLinkColor_2"))->text(), " Hover abc");
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtLinkBackColorHex_2"))->toolTip(), " Hover Backcolor ");
+}
+
+TEST_F(VarnelMainWindowTest, PreferencesAboutAndHelpOpenFromTheMenusAndGoWithTheWindow) {
+    document.setUnsaved(false);
+    action(QStringLiteral("mnuPreferences"))->trigger();
+    QPointer<PreferencesDialog> preferences = win->findChild<PreferencesDialog*>();
+    ASSERT_FALSE(preferences.isNull());
+    EXPECT_TRUE(preferences->isVisible());
+    auto* initials = preferences->findChild<QLineEdit*>(QStringLiteral("txtPref_2"));
+    ASSERT_NE(initials, nullptr);
+    QTest::keyClicks(initials, QStringLiteral("jd"));
+    EXPECT_TRUE(document.unsaved());
+    QTest::mouseClick(preferences->findChild<QPushButton*>(QStringLiteral("cmdAccept")), Qt::LeftButton);
+    EXPECT_EQ(document.scheme().Initials, "JD");
+
+    action(QStringLiteral("mnuAbout"))->trigger();
+    QPointer<AboutDialog> about = win->findChild<AboutDialog*>();
+    ASSERT_FALSE(about.isNull());
+    EXPECT_TRUE(about->isVisible());
+    action(QStringLiteral("mnuHelp"))->trigger();
+    QPointer<HelpWindow> help = win->findChild<HelpWindow*>();
+    ASSERT_FALSE(help.isNull());
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "WebBrowser");
+
+    document.setUnsaved(false);
+    EXPECT_TRUE(win->close());
+    EXPECT_TRUE(about.isNull() || !about->isVisible());
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
 }

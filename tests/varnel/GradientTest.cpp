@@ -1,5 +1,5 @@
-#include "varnel/ColorScheme.h"
 #include "varnel/Gradient.h"
+#include "varnel/ColorScheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tests/support/TestEnvironment.h"
 #include "varnel/ui/PickerWindow.h"
+#include "tests/support/TestEnvironment.h"
 #include "varnel/ui/ScreenColour.h"
 
 #include <QClipboard>
@@ -40,14 +40,16 @@ protected:
     }
     QLineEdit* box(const char* name) const { return find<QLineEdit>(QString::fromLatin1(name)); }
     QScrollBar* bar(const char* name) const { return find<QScrollBar>(QString::fromLatin1(name)); }
-    QPushButton* button(int index) const { return find<QPushButton>(QStringLiteral("cmdAction_%1").arg(index)); }
+    QPushButton* button(int index) const {
+        return find<QPushButton>(QStringLiteral("cmdAction_%1").arg(index));
+    }
     QWidget* strip() const { return find(QStringLiteral("GradientStrip")); }
     // a point of the strip in the window design's coordinates (the strip starts at x 213)
     static QPoint onStrip(int x, int y) { return {x - 213, y}; }
     QStringList rowTexts(const char* code, const char* decimals) const {
         const QString prefix = QString::fromLatin1(decimals);
-        return {box(code)->text(), find<QLineEdit>(prefix + u'R')->text(), find<QLineEdit>(prefix + u'G')->text(),
-                find<QLineEdit>(prefix + u'B')->text()};
+        return {box(code)->text(), find<QLineEdit>(prefix + u'R')->text(),
+                find<QLineEdit>(prefix + u'G')->text(), find<QLineEdit>(prefix + u'B')->text()};
     }
     static QString clipboard() { return QGuiApplication::clipboard()->text(); }
     // a mouse button released over a widget, after its press
@@ -75,11 +77,14 @@ TEST_F(PickerWindowTest, OpensOnTopWithoutCloseButtonAtTheTopRight) {
     EXPECT_EQ(find(QStringLiteral("Picture1"))->toolTip(), QStringLiteral(" Selected "));
     EXPECT_EQ(find(QStringLiteral("Picture3"))->toolTip(), QStringLiteral(" Previous color"));
     EXPECT_EQ(find(QStringLiteral("Picture4"))->toolTip(), QStringLiteral(" Complementary "));
-    EXPECT_EQ(find(QStringLiteral("Picture2"))->toolTip(), QStringLiteral(" Use pipette to pick screen color "));
+    EXPECT_EQ(find(QStringLiteral("Picture2"))->toolTip(),
+              QStringLiteral(" Use pipette to pick screen color "));
     for (const char* name : {"txtPos_0", "txtPos_3", "txtPos_4"}) {
-        EXPECT_EQ(box(name)->toolTip(), QStringLiteral(" Shift-Click to Format for Visual Basic 6.0 ")) << name;
+        EXPECT_EQ(box(name)->toolTip(), QStringLiteral(" Shift-Click to Format for Visual Basic 6.0 "))
+            << name;
     }
-    EXPECT_EQ(button(4)->toolTip(), QStringLiteral(" left: Selected - right: Complement - shift: Previous  "));
+    EXPECT_EQ(button(4)->toolTip(),
+              QStringLiteral(" left: Selected - right: Complement - shift: Previous  "));
     const std::pair<int, const char*> captions[] = {
         {5, "Exit"}, {3, "Reset Previous"}, {1, "Show Editor"}, {4, "Store"}, {2, "Minimize"}};
     for (const auto& [index, caption] : captions) {
@@ -109,8 +114,7 @@ TEST_F(PickerWindowTest, SelectedColourFillsTheRowsAndTheGradient) {
     EXPECT_EQ(bar("VScroll1_2")->value(), 51);
     EXPECT_EQ(bar("VScroll1_1")->value(), 102);
     EXPECT_EQ(bar("VScroll1_0")->value(), 204);
-    EXPECT_EQ(rowTexts("txtPos_0", "txt1Dec"),
-              (QStringList{" 3366CC", "051", "102", "204"}));
+    EXPECT_EQ(rowTexts("txtPos_0", "txt1Dec"), (QStringList{" 3366CC", "051", "102", "204"}));
     EXPECT_EQ(rowTexts("txtPos_4", "txt4Dec"), (QStringList{" CC9933", "204", "153", "051"}));
     EXPECT_EQ(find(QStringLiteral("Picture1"))->palette().color(QPalette::Window), QColor(51, 102, 204));
     EXPECT_EQ(find(QStringLiteral("Picture4"))->palette().color(QPalette::Window), QColor(204, 153, 51));
@@ -224,7 +228,8 @@ TEST_F(PickerWindowTest, CopiesEachBoxInItsFormAndTintsIt) {
         }
         for (QLineEdit* b : win->findChildren<QLineEdit*>()) {
             if (b->objectName() != QLatin1String("txtPos_2")) {
-                EXPECT_EQ(base(b), b == box(c.box) ? c.tint : QColor(Qt::white)) << b->objectName().toStdString();
+                EXPECT_EQ(base(b), b == box(c.box) ? c.tint : QColor(Qt::white))
+                    << b->objectName().toStdString();
             }
         }
     }
@@ -290,10 +295,10 @@ TEST_F(PickerWindowTest, StoreSendsTheRowTheButtonAndKeysChoose) {
     win->resetPrevious();
     win->setSelectedColor(0, 0, 0);
     const Case cases[] = {
-        {Qt::LeftButton, {}, {0, 0, 0}},                                       // selected
-        {Qt::RightButton, {}, {255, 255, 255}},                                // complement
-        {Qt::RightButton, Qt::ShiftModifier, {255, 255, 255}},                 // the button wins
-        {Qt::LeftButton, Qt::ShiftModifier, {10, 20, 30}},                     // previous
+        {Qt::LeftButton, {}, {0, 0, 0}},                                      // selected
+        {Qt::RightButton, {}, {255, 255, 255}},                               // complement
+        {Qt::RightButton, Qt::ShiftModifier, {255, 255, 255}},                // the button wins
+        {Qt::LeftButton, Qt::ShiftModifier, {10, 20, 30}},                    // previous
         {Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, {0, 0, 0}}, // Shift alone only
         {Qt::LeftButton, Qt::ControlModifier, {0, 0, 0}},
     };

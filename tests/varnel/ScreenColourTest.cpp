@@ -1,5 +1,5 @@
-#include "tests/support/TestEnvironment.h"
 #include "varnel/ui/ScreenColour.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -40,8 +40,8 @@ public Q_SLOTS:
                                  .arg(sender, options.value(QStringLiteral("handle_token")).toString());
         // the answer follows the reply, as the user picks later
         QTimer::singleShot(0, this, [this, path] {
-            QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
-                                                             QStringLiteral("Response"));
+            QDBusMessage signal = QDBusMessage::createSignal(
+                path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
             QDBusArgument colour;
             colour.beginStructure();
             colour << red << green << blue;

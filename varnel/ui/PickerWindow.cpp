@@ -340,7 +340,8 @@ QWidget* PickerWindow::buildButtons() {
             buttonReleased(which, Qt::LeftButton, QGuiApplication::keyboardModifiers());
         });
     }
-    m_buttons[StoreButton]->setToolTip(QStringLiteral(" left: Selected - right: Complement - shift: Previous  "));
+    m_buttons[StoreButton]->setToolTip(
+        QStringLiteral(" left: Selected - right: Complement - shift: Previous  "));
     return buttons;
 }
 
@@ -348,7 +349,8 @@ void PickerWindow::showEditorCaption(bool editorShown) {
     m_editorShown = editorShown;
     QPushButton* b = m_buttons[EditorButton];
     b->setText(editorShown ? QStringLiteral("Hide &Editor") : QStringLiteral("Show &Editor"));
-    b->setToolTip(editorShown ? QStringLiteral(" Hide Color editor ") : QStringLiteral(" Show Color editor "));
+    b->setToolTip(editorShown ? QStringLiteral(" Hide Color editor ")
+                              : QStringLiteral(" Show Color editor "));
 }
 
 void PickerWindow::setEditorShown(bool shown) {
@@ -552,7 +554,9 @@ void PickerWindow::tintBoxes(QLineEdit* clicked, Row row) {
         for (QLineEdit* box : r)
             paintBase(box, kBoxWhite);
     if (clicked)
-        paintBase(clicked, row == SelectedRow ? kSelectedTint : row == PreviousRow ? kPreviousTint : kComplementTint);
+        paintBase(clicked, row == SelectedRow   ? kSelectedTint
+                           : row == PreviousRow ? kPreviousTint
+                                                : kComplementTint);
 }
 
 void PickerWindow::boxReleased(QLineEdit* box, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -562,9 +566,9 @@ void PickerWindow::boxReleased(QLineEdit* box, Qt::MouseButton button, Qt::Keybo
         const int codeIndex = row == PreviousRow ? 3 : row == SelectedRow ? 0 : 4;
         const Rgb& c = row == PreviousRow ? m_previous : row == SelectedRow ? m_selected : m_complement;
         if (box == m_codes[size_t(codeIndex)]) {
-            const QString text = right                                      ? reversedDigits(c)
+            const QString text = right                                          ? reversedDigits(c)
                                  : row == SelectedRow && anyModifier(modifiers) ? programLiteral(c)
-                                                                             : webDigits(c);
+                                                                                : webDigits(c);
             clipboard->clear();
             clipboard->setText(text);
             Q_EMIT copied(spacedHex(c), decimalTriple(c));
@@ -607,11 +611,11 @@ void PickerWindow::buttonReleased(Button which, Qt::MouseButton button, Qt::Keyb
         break;
     case StoreButton: {
         // the row's decimal boxes hold the colour to store
-        const Row row = button == Qt::RightButton                          ? ComplementRow
-                        : (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
-                                Qt::ShiftModifier
-                            ? PreviousRow
-                            : SelectedRow;
+        const Row row =
+            button == Qt::RightButton ? ComplementRow
+            : (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier
+                ? PreviousRow
+                : SelectedRow;
         const auto& boxes = m_decimals[size_t(row)];
         showEditorCaption(true);
         Q_EMIT storeRequested(boxes[0]->text().trimmed().toInt(), boxes[1]->text().trimmed().toInt(),
@@ -630,7 +634,8 @@ bool PickerWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == m_strip) {
         if (type == QEvent::MouseMove)
-            stripPointerMoved(GradientStrip::designPoint(static_cast<QMouseEvent*>(event)->position().toPoint()));
+            stripPointerMoved(
+                GradientStrip::designPoint(static_cast<QMouseEvent*>(event)->position().toPoint()));
         else if (type == QEvent::Leave)
             stripPointerLeft();
         else if (type == QEvent::MouseButtonRelease)
@@ -656,7 +661,8 @@ bool PickerWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         // the left button clicks; every other button acts on its release over the button
         if (auto* button = qobject_cast<QPushButton*>(watched);
-            button && mouse->button() != Qt::LeftButton && button->rect().contains(mouse->position().toPoint())) {
+            button && mouse->button() != Qt::LeftButton &&
+            button->rect().contains(mouse->position().toPoint())) {
             const auto index = std::find(m_buttons.begin(), m_buttons.end(), button) - m_buttons.begin();
             const auto which = static_cast<Button>(index);
             buttonReleased(which, mouse->button(), mouse->modifiers());

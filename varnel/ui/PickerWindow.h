@@ -122,7 +122,7 @@ private:
     std::array<QScrollBar*, 3> m_bars{}; // VScroll1: blue, green, red
     QScrollBar* m_lightening = nullptr;  // HScroll1
     GradientStrip* m_strip = nullptr;
-    std::array<QLineEdit*, 5> m_codes{};                // txtPos, by index
+    std::array<QLineEdit*, 5> m_codes{};                   // txtPos, by index
     std::array<std::array<QLineEdit*, 3>, 3> m_decimals{}; // by Row, then R, G, B
     QWidget* m_picture1 = nullptr;
     QWidget* m_picture3 = nullptr;

@@ -48,10 +48,16 @@ std::optional<QColor> colourOf(const QVariant& value) {
 } // namespace
 
 ScreenColour::ScreenColour(common::Services& services, QObject* parent)
-    : ScreenColour(services, QDBusConnection::sessionBus(), parent) {}
+    : QObject(parent), m_services(services) {}
 
 ScreenColour::ScreenColour(common::Services& services, const QDBusConnection& bus, QObject* parent)
     : QObject(parent), m_services(services), m_bus(bus) {}
+
+QDBusConnection& ScreenColour::bus() {
+    if (!m_bus)
+        m_bus = QDBusConnection::sessionBus();
+    return *m_bus;
+}
 
 bool ScreenColour::canReadScreen() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
@@ -86,14 +92,14 @@ void ScreenColour::tellNoPicker() {
 
 bool ScreenColour::listenAt(const QString& requestPath) {
     m_requestPath = requestPath;
-    return m_bus.connect(kPortalService, requestPath, kRequestInterface, QStringLiteral("Response"), this,
+    return bus().connect(kPortalService, requestPath, kRequestInterface, QStringLiteral("Response"), this,
                          SLOT(portalResponse(uint, QVariantMap)));
 }
 
 void ScreenColour::stopListening() {
     if (m_requestPath.isEmpty())
         return;
-    m_bus.disconnect(kPortalService, m_requestPath, kRequestInterface, QStringLiteral("Response"), this,
+    bus().disconnect(kPortalService, m_requestPath, kRequestInterface, QStringLiteral("Response"), this,
                      SLOT(portalResponse(uint, QVariantMap)));
     m_requestPath.clear();
 }
@@ -101,19 +107,19 @@ void ScreenColour::stopListening() {
 void ScreenColour::askDesktopPicker(const QString& parentWindow) {
     if (isAsking())
         return; // one question at a time; the open one still answers
-    if (!m_bus.isConnected()) {
+    if (!bus().isConnected()) {
         tellNoPicker();
         return;
     }
     // The portal answers on a request object whose path it derives from our
     // name on the bus and a token of ours; listening there before asking
     // means no answer can slip by.
-    const QString token = QStringLiteral("varnel%1_%2")
-                              .arg(QRandomGenerator::global()->generate())
-                              .arg(++m_requests);
-    QString sender = m_bus.baseService();
+    const QString token =
+        QStringLiteral("varnel%1_%2").arg(QRandomGenerator::global()->generate()).arg(++m_requests);
+    QString sender = bus().baseService();
     sender.remove(0, 1).replace(u'.', u'_');
-    const QString expected = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+    const QString expected =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
     if (!listenAt(expected)) {
         m_requestPath.clear();
         tellNoPicker();
@@ -123,7 +129,7 @@ void ScreenColour::askDesktopPicker(const QString& parentWindow) {
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshotInterface,
                                                        QStringLiteral("PickColor"));
     call << parentWindow << QVariantMap{{QStringLiteral("handle_token"), token}};
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, expected](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *w;

@@ -20,7 +20,7 @@ namespace varnel {
 class ScreenColour : public QObject {
     Q_OBJECT
 public:
-    // The portal is looked for on the session bus.
+    // The portal is looked for on the session bus, reached only when asked.
     explicit ScreenColour(common::Services& services, QObject* parent = nullptr);
     // ... or on the given bus.
     ScreenColour(common::Services& services, const QDBusConnection& bus, QObject* parent = nullptr);
@@ -54,7 +54,9 @@ private:
     void tellNoPicker();
 
     common::Services& m_services;
-    QDBusConnection m_bus;
+    QDBusConnection& bus();
+
+    std::optional<QDBusConnection> m_bus;
     QString m_requestPath;
     int m_requests = 0;
 };

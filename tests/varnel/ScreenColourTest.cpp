@@ -25,6 +25,7 @@ class FakePortal : public QObject {
 public:
     explicit FakePortal(QDBusConnection bus) : m_bus(std::move(bus)) {}
     uint response = 0;
+    bool silent = false; // never answers, as while the user still picks
     double red = 0, green = 0, blue = 0;
     QString lastParent;
     int requests = 0;
@@ -40,6 +41,8 @@ public Q_SLOTS:
                                  .arg(sender, options.value(QStringLiteral("handle_token")).toString());
         // the answer follows the reply, as the user picks later
         QTimer::singleShot(0, this, [this, path] {
+            if (silent)
+                return;
             QDBusMessage signal = QDBusMessage::createSignal(
                 path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
             QDBusArgument colour;
@@ -101,6 +104,7 @@ protected:
     // registers the fake portal under the desktop portal's name
     FakePortal* startPortal() {
         QDBusConnection side = bus.connect(QStringLiteral("portal"));
+        portalSide = std::make_unique<QDBusConnection>(side);
         portal = std::make_unique<FakePortal>(side);
         EXPECT_TRUE(side.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
         EXPECT_TRUE(side.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal.get(),
@@ -110,6 +114,7 @@ protected:
 
     PrivateBus bus;
     std::unique_ptr<QDBusConnection> client;
+    std::unique_ptr<QDBusConnection> portalSide;
     std::unique_ptr<FakePortal> portal;
     testing_support::DialogScript script;
 };
@@ -146,6 +151,30 @@ TEST_F(ScreenColourTest, ACancelledPickBringsNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isAsking(); }, 10000));
     EXPECT_EQ(picked.count(), 0);
     EXPECT_EQ(p->requests, 1);
+}
+
+TEST_F(ScreenColourTest, APortalThatGoesAwayIsNoLongerWaitedFor) {
+    FakePortal* p = startPortal();
+    p->silent = true;
+    ScreenColour screen(script.services(), *client);
+    screen.askDesktopPicker();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->requests == 1; }, 10000));
+    // a second press while the first question is open asks nothing more
+    screen.askDesktopPicker();
+    EXPECT_TRUE(screen.isAsking());
+    ASSERT_TRUE(portalSide->unregisterService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.isAsking(); }, 10000));
+    EXPECT_EQ(p->requests, 1);
+
+    // back again, it is asked anew
+    ASSERT_TRUE(portalSide->registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    p->silent = false;
+    p->green = 1.0;
+    QSignalSpy picked(&screen, &ScreenColour::picked);
+    screen.askDesktopPicker();
+    ASSERT_TRUE(picked.wait(10000));
+    EXPECT_EQ(picked[0][0].value<QColor>(), QColor(0, 255, 0));
+    EXPECT_EQ(p->requests, 2);
 }
 
 TEST_F(ScreenColourTest, WithoutAPortalTheUserIsTold) {

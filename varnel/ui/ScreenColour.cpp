@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -110,6 +111,12 @@ void ScreenColour::askDesktopPicker(const QString& parentWindow) {
     if (!bus().isConnected()) {
         tellNoPicker();
         return;
+    }
+    if (!m_portalWatch) {
+        // a portal that goes away mid-question will never answer: stop waiting for it
+        m_portalWatch =
+            new QDBusServiceWatcher(kPortalService, bus(), QDBusServiceWatcher::WatchForUnregistration, this);
+        connect(m_portalWatch, &QDBusServiceWatcher::serviceUnregistered, this, [this] { stopListening(); });
     }
     // The portal answers on a request object whose path it derives from our
     // name on the bus and a token of ours; listening there before asking

@@ -7,6 +7,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class QDBusServiceWatcher;
+
 namespace common {
 class Services;
 }
@@ -57,6 +59,7 @@ private:
     QDBusConnection& bus();
 
     std::optional<QDBusConnection> m_bus;
+    QDBusServiceWatcher* m_portalWatch = nullptr;
     QString m_requestPath;
     int m_requests = 0;
 };

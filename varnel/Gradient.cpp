@@ -7,10 +7,6 @@
 
 namespace varnel {
 
-int Rgb::color() const {
-    return colorInteger(Red, Green, Blue);
-}
-
 GradientTable colorGradient(int red, int green, int blue) {
     double r = red;
     double g = green;
@@ -31,9 +27,9 @@ GradientTable colorGradient(int red, int green, int blue) {
     return table;
 }
 
-Rgb complementaryColor(const Rgb& color, int lightening) {
+ShadeRow complementaryColor(const ShadeRow& color, int lightening) {
     const auto part = [lightening](int component) { return std::min(255 - component + lightening, 255); };
-    return {part(color.Red), part(color.Green), part(color.Blue)};
+    return {part(color.red), part(color.green), part(color.blue)};
 }
 
 int ConvertTwipsToPixels(long long lngTwips, int lngDirection, double horizontalDpi, double verticalDpi) {
@@ -43,30 +39,12 @@ int ConvertTwipsToPixels(long long lngTwips, int lngDirection, double horizontal
     return int(common::roundHalfEven(dpi * double(lngTwips) / 1440.0));
 }
 
-namespace {
-QString hexPair(int value) {
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-}
-} // namespace
-
-QString webDigits(const Rgb& c) {
-    return hexPair(c.Red) + hexPair(c.Green) + hexPair(c.Blue);
+QString rrggbb(const ShadeRow& c) {
+    return webCode(c.red, c.green, c.blue).mid(1);
 }
 
-QString reversedDigits(const Rgb& c) {
-    return hexPair(c.Blue) + hexPair(c.Green) + hexPair(c.Red);
-}
-
-QString programLiteral(const Rgb& c) {
-    return QStringLiteral("&H00") + reversedDigits(c) + u'&';
-}
-
-QString spacedHex(const Rgb& c) {
-    return hexPair(c.Red) + u' ' + hexPair(c.Green) + u' ' + hexPair(c.Blue);
-}
-
-QString decimalTriple(const Rgb& c) {
-    return QStringLiteral("%1, %2, %3").arg(c.Red).arg(c.Green).arg(c.Blue);
+QString bbggrr(const ShadeRow& c) {
+    return colorCodeSwap(rrggbb(c));
 }
 
 } // namespace varnel

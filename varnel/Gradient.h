@@ -1,17 +1,11 @@
 #pragma once
-#include <QString>
+#include "varnel/ShadeScale.h"
+
 #include <array>
 
+// The arithmetic of the colour picker: the gradient strip from the selected
+// colour to white, the complementary colour and the twips of its window.
 namespace varnel {
-
-// One colour as its three components, 0 to 255 each.
-struct Rgb {
-    int Red = 0;
-    int Green = 0;
-    int Blue = 0;
-    int color() const; // the colour integer
-    bool operator==(const Rgb&) const = default;
-};
 
 // One line of the gradient strip: its colour integer and components.
 struct GradientEntry {
@@ -19,7 +13,7 @@ struct GradientEntry {
     int Red = 0;
     int Green = 0;
     int Blue = 0;
-    Rgb rgb() const { return {Red, Green, Blue}; }
+    ShadeRow rgb() const { return {Red, Green, Blue}; }
     bool operator==(const GradientEntry&) const = default;
 };
 
@@ -38,18 +32,16 @@ GradientTable colorGradient(int red, int green, int blue);
 // The complementary colour, lightened: 255 − component + lightening, held at 255.
 inline constexpr int LighteningMin = 0;
 inline constexpr int LighteningMax = 64;
-Rgb complementaryColor(const Rgb& color, int lightening = 0);
+ShadeRow complementaryColor(const ShadeRow& color, int lightening = 0);
 
 // Twips to whole pixels at the screen's logical dots per inch: the horizontal
 // density for direction 0, the vertical one for any other direction; halves go
 // to the even neighbour. A screen that cannot be queried (no density) gives 0.
 int ConvertTwipsToPixels(long long lngTwips, int lngDirection, double horizontalDpi, double verticalDpi);
 
-// The forms a picked colour takes on the clipboard and in its displays.
-QString webDigits(const Rgb& c);      // "3366CC"
-QString reversedDigits(const Rgb& c); // "CC6633", the program's byte order
-QString programLiteral(const Rgb& c); // "&H00CC6633&"
-QString spacedHex(const Rgb& c);      // "33 66 CC"
-QString decimalTriple(const Rgb& c);  // "51, 102, 204"
+// What the clipboard receives for a colour: "3366CC", or with the components
+// in the program's order "CC6633".
+QString rrggbb(const ShadeRow& c);
+QString bbggrr(const ShadeRow& c);
 
 } // namespace varnel

@@ -8,17 +8,17 @@ using namespace varnel;
 namespace {
 
 struct EntryCase {
-    Rgb start;
+    ShadeRow start;
     int index;
-    Rgb expected;
+    ShadeRow expected;
 };
 
 } // namespace
 
 namespace varnel {
 // readable colours in failures
-void PrintTo(const Rgb& c, std::ostream* os) {
-    *os << "(" << c.Red << ", " << c.Green << ", " << c.Blue << ")";
+void PrintTo(const ShadeRow& c, std::ostream* os) {
+    *os << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
 }
 } // namespace varnel
 
@@ -43,10 +43,10 @@ TEST(ColorGradient, EntriesFollowTheAccumulatedSteps) {
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.start) + " entry " + std::to_string(c.index));
-        const GradientTable table = colorGradient(c.start.Red, c.start.Green, c.start.Blue);
+        const GradientTable table = colorGradient(c.start.red, c.start.green, c.start.blue);
         const GradientEntry& e = table[size_t(c.index)];
         EXPECT_EQ(e.rgb(), c.expected);
-        EXPECT_EQ(e.Color, colorInteger(c.expected.Red, c.expected.Green, c.expected.Blue));
+        EXPECT_EQ(e.Color, colorInteger(c.expected.red, c.expected.green, c.expected.blue));
     }
 }
 
@@ -60,16 +60,16 @@ TEST(ColorGradient, RunsFromTheColourToWhiteWithoutOvershoot) {
         EXPECT_LE(table[i].Red, 255);
         EXPECT_LE(table[i].Blue, 255);
     }
-    EXPECT_EQ(table.front().rgb(), (Rgb{250, 17, 128}));
+    EXPECT_EQ(table.front().rgb(), (ShadeRow{250, 17, 128}));
     EXPECT_EQ(table.back().Color, ColorWhite);
 }
 
 TEST(ComplementaryColor, LighteningIsAddedAndHeldAtFull) {
-    EXPECT_EQ(complementaryColor({51, 102, 204}), (Rgb{204, 153, 51}));
-    EXPECT_EQ(complementaryColor({200, 200, 200}, 64), (Rgb{119, 119, 119}));
+    EXPECT_EQ(complementaryColor({51, 102, 204}), (ShadeRow{204, 153, 51}));
+    EXPECT_EQ(complementaryColor({200, 200, 200}, 64), (ShadeRow{119, 119, 119}));
     // 255 − 0 + 64 and 255 − 191 + 64 pass 255 and are held there; 255 − 192 + 64 is 127
-    EXPECT_EQ(complementaryColor({0, 191, 255}, 64), (Rgb{255, 128, 64}));
-    EXPECT_EQ(complementaryColor({0, 0, 0}, 1), (Rgb{255, 255, 255}));
+    EXPECT_EQ(complementaryColor({0, 191, 255}, 64), (ShadeRow{255, 128, 64}));
+    EXPECT_EQ(complementaryColor({0, 0, 0}, 1), (ShadeRow{255, 255, 255}));
 }
 
 TEST(ConvertTwipsToPixels, UsesTheDensityOfTheDirectionAndRoundsHalvesToEven) {
@@ -88,14 +88,9 @@ TEST(ConvertTwipsToPixels, UsesTheDensityOfTheDirectionAndRoundsHalvesToEven) {
     EXPECT_EQ(ConvertTwipsToPixels(1440, 1, 96, 0), 0);
 }
 
-TEST(PickedColourForms, EachFormOfOneColour) {
-    const Rgb c{51, 102, 204};
-    EXPECT_EQ(webDigits(c), QStringLiteral("3366CC"));
-    EXPECT_EQ(reversedDigits(c), QStringLiteral("CC6633"));
-    EXPECT_EQ(programLiteral(c), QStringLiteral("&H00CC6633&"));
-    EXPECT_EQ(spacedHex(c), QStringLiteral("33 66 CC"));
-    EXPECT_EQ(decimalTriple(c), QStringLiteral("51, 102, 204"));
-    EXPECT_EQ(webDigits({0, 10, 255}), QStringLiteral("000AFF"));
-    EXPECT_EQ(decimalTriple({0, 0, 0}), QStringLiteral("0, 0, 0"));
-    EXPECT_EQ(c.color(), 13395507);
+TEST(ClipboardDigits, BothOrdersOfOneColour) {
+    EXPECT_EQ(rrggbb({51, 102, 204}), QStringLiteral("3366CC"));
+    EXPECT_EQ(bbggrr({51, 102, 204}), QStringLiteral("CC6633"));
+    EXPECT_EQ(rrggbb({0, 10, 255}), QStringLiteral("000AFF"));
+    EXPECT_EQ(bbggrr({0, 10, 255}), QStringLiteral("FF0A00"));
 }

@@ -16,7 +16,7 @@
 #include <memory>
 
 using varnel::PickerWindow;
-using varnel::Rgb;
+using varnel::ShadeRow;
 
 namespace {
 
@@ -118,8 +118,8 @@ TEST_F(PickerWindowTest, SelectedColourFillsTheRowsAndTheGradient) {
     EXPECT_EQ(rowTexts("txtPos_4", "txt4Dec"), (QStringList{" CC9933", "204", "153", "051"}));
     EXPECT_EQ(find(QStringLiteral("Picture1"))->palette().color(QPalette::Window), QColor(51, 102, 204));
     EXPECT_EQ(find(QStringLiteral("Picture4"))->palette().color(QPalette::Window), QColor(204, 153, 51));
-    EXPECT_EQ(win->gradient()[1].rgb(), (Rgb{52, 103, 204}));
-    EXPECT_EQ(win->gradient()[127].rgb(), (Rgb{153, 179, 230}));
+    EXPECT_EQ(win->gradient()[1].rgb(), (ShadeRow{52, 103, 204}));
+    EXPECT_EQ(win->gradient()[127].rgb(), (ShadeRow{153, 179, 230}));
 
     // the strip is drawn from the table: entry i at y i + 9
     const QImage drawn = strip()->grab().toImage();
@@ -137,18 +137,18 @@ TEST_F(PickerWindowTest, SelectedColourFillsTheRowsAndTheGradient) {
 TEST_F(PickerWindowTest, LighteningBarLightensTheComplementAndABarChangeResetsIt) {
     win->setSelectedColor(200, 200, 200);
     bar("HScroll1")->setValue(64);
-    EXPECT_EQ(win->complement(), (Rgb{119, 119, 119}));
+    EXPECT_EQ(win->complement(), (ShadeRow{119, 119, 119}));
     EXPECT_EQ(rowTexts("txtPos_4", "txt4Dec"), (QStringList{" 777777", "119", "119", "119"}));
     win->setSelectedColor(0, 10, 250);
     bar("HScroll1")->setValue(30);
-    EXPECT_EQ(win->complement(), (Rgb{255, 255, 35})); // held at 255
+    EXPECT_EQ(win->complement(), (ShadeRow{255, 255, 35})); // held at 255
 
     // moving a colour bar rebuilds everything and takes the lightening back
     bar("VScroll1_2")->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(win->red(), 10);
     EXPECT_EQ(bar("HScroll1")->value(), 0);
-    EXPECT_EQ(win->complement(), (Rgb{245, 245, 5}));
-    EXPECT_EQ(win->gradient()[0].rgb(), (Rgb{10, 10, 250}));
+    EXPECT_EQ(win->complement(), (ShadeRow{245, 245, 5}));
+    EXPECT_EQ(win->gradient()[0].rgb(), (ShadeRow{10, 10, 250}));
 }
 
 TEST_F(PickerWindowTest, PointerOverTheStripShowsTheEntryAndAClickSelectsIt) {
@@ -169,10 +169,10 @@ TEST_F(PickerWindowTest, PointerOverTheStripShowsTheEntryAndAClickSelectsIt) {
     // a click takes the entry; the gradient then starts from it
     QTest::mouseMove(strip(), onStrip(220, 9 + 127));
     QTest::mouseClick(strip(), Qt::LeftButton, {}, onStrip(220, 9 + 127));
-    EXPECT_EQ(win->selected(), (Rgb{127, 127, 127}));
+    EXPECT_EQ(win->selected(), (ShadeRow{127, 127, 127}));
     EXPECT_EQ(bar("VScroll1_2")->value(), 127);
-    EXPECT_EQ(win->complement(), (Rgb{128, 128, 128}));
-    EXPECT_EQ(win->gradient()[0].rgb(), (Rgb{127, 127, 127}));
+    EXPECT_EQ(win->complement(), (ShadeRow{128, 128, 128}));
+    EXPECT_EQ(win->gradient()[0].rgb(), (ShadeRow{127, 127, 127}));
     EXPECT_EQ(floating->y(), 2);
     // the next move leaves the box at the top
     QTest::mouseMove(strip(), onStrip(250, 200));
@@ -183,7 +183,7 @@ TEST_F(PickerWindowTest, PointerOverTheStripShowsTheEntryAndAClickSelectsIt) {
 
     // a release beside the strip selects nothing
     QTest::mouseClick(strip(), Qt::LeftButton, {}, onStrip(250, 100));
-    EXPECT_EQ(win->selected(), (Rgb{127, 127, 127}));
+    EXPECT_EQ(win->selected(), (ShadeRow{127, 127, 127}));
 }
 
 TEST_F(PickerWindowTest, CopiesEachBoxInItsFormAndTintsIt) {
@@ -268,7 +268,7 @@ TEST_F(PickerWindowTest, ButtonsCopyTheSelectedColourThenAct) {
     // Reset Previous
     win->setSelectedColor(9, 8, 7);
     QTest::mouseClick(button(3), Qt::LeftButton);
-    EXPECT_EQ(win->previous(), (Rgb{9, 8, 7}));
+    EXPECT_EQ(win->previous(), (ShadeRow{9, 8, 7}));
     EXPECT_EQ(clipboard(), QStringLiteral("090807"));
 
     // Minimize takes the editor along
@@ -372,8 +372,8 @@ TEST_F(PickerWindowTest, PipetteSamplesBelowAndLeftOfTheCursor) {
     QCursor::setPos(70 + 17, 330 - 15);
     ASSERT_TRUE(sampled.wait(5000));
     EXPECT_EQ(sampled.last()[0].toPoint(), QPoint(70, 330));
-    EXPECT_EQ(win->selected(), (Rgb{51, 102, 204}));
-    EXPECT_EQ(win->complement(), (Rgb{204, 153, 51}));
+    EXPECT_EQ(win->selected(), (ShadeRow{51, 102, 204}));
+    EXPECT_EQ(win->complement(), (ShadeRow{204, 153, 51}));
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblX"))->text(), QStringLiteral("70"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblY"))->text(), QStringLiteral("330"));
 
@@ -383,11 +383,11 @@ TEST_F(PickerWindowTest, PipetteSamplesBelowAndLeftOfTheCursor) {
     QCursor::setPos(inside + QPoint(17, -15));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return find<QLabel>(QStringLiteral("lblX"))->text() == QString::number(inside.x()); }, 5000));
-    EXPECT_EQ(win->selected(), (Rgb{51, 102, 204}));
+    EXPECT_EQ(win->selected(), (ShadeRow{51, 102, 204}));
 
     QCursor::setPos(70 + 17, 330 - 15);
     QTest::mouseRelease(pipette, Qt::LeftButton);
     EXPECT_EQ(find<QLabel>(QStringLiteral("lblX"))->text(), QString::number(inside.x()));
     EXPECT_EQ(sampled.count(), 1);
-    EXPECT_EQ(win->gradient()[0].rgb(), (Rgb{51, 102, 204}));
+    EXPECT_EQ(win->gradient()[0].rgb(), (ShadeRow{51, 102, 204}));
 }

@@ -13,8 +13,8 @@
 #include <memory>
 
 using varnel::PickerWindow;
-using varnel::Rgb;
 using varnel::ScreenColour;
+using varnel::ShadeRow;
 
 namespace {
 
@@ -77,11 +77,11 @@ TEST_F(PipetteOnX, PipetteFollowsTheCursorAndPicksAtItsTip) {
     ASSERT_TRUE(picker.isSampling());
     // the tip of the pipette is 17 pixels left of and 15 below the cursor's hot spot
     QCursor::setPos(QPoint(120, 320) + QPoint(17, -15));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.selected() == Rgb{51, 102, 204}; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.selected() == ShadeRow{51, 102, 204}; }, 10000));
     QCursor::setPos(QPoint(250, 380) + QPoint(17, -15));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.selected() == Rgb{250, 10, 20}; }, 10000));
-    EXPECT_EQ(picker.complement(), (Rgb{5, 245, 235}));
-    EXPECT_EQ(picker.gradient()[0].rgb(), (Rgb{250, 10, 20}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.selected() == ShadeRow{250, 10, 20}; }, 10000));
+    EXPECT_EQ(picker.complement(), (ShadeRow{5, 245, 235}));
+    EXPECT_EQ(picker.gradient()[0].rgb(), (ShadeRow{250, 10, 20}));
 
     QTest::mouseRelease(pipette, Qt::LeftButton);
     EXPECT_FALSE(picker.isSampling());
@@ -101,7 +101,7 @@ TEST_F(PipetteOnX, WithShiftThePickerHidesAndWhatLayBeneathIsPicked) {
     QTest::mousePress(pipette, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_FALSE(picker.isVisible());
     QCursor::setPos(QPoint(110, 310) + QPoint(17, -15));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.selected() == Rgb{51, 102, 204}; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker.selected() == ShadeRow{51, 102, 204}; }, 10000));
     QTest::mouseRelease(pipette, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_TRUE(picker.isVisible());
 }

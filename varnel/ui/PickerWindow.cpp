@@ -44,10 +44,6 @@ const QColor kSelectedTint(255, 255, 192);
 const QColor kPreviousTint(212, 231, 237);
 const QColor kComplementTint(210, 255, 201);
 
-QString threeDigits(int value) {
-    return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
-}
-
 void paintBackground(QWidget* w, const QColor& colour) {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
@@ -61,8 +57,8 @@ void paintBase(QLineEdit* box, const QColor& colour) {
     box->setPalette(p);
 }
 
-QColor qcolor(const Rgb& c) {
-    return QColor(c.Red, c.Green, c.Blue);
+QColor qcolor(const ShadeRow& c) {
+    return QColor(c.red, c.green, c.blue);
 }
 
 bool anyModifier(Qt::KeyboardModifiers modifiers) {
@@ -359,14 +355,14 @@ void PickerWindow::setEditorShown(bool shown) {
 
 // --- the colours ---------------------------------------------------------------------------------
 
-void PickerWindow::setBars(const Rgb& colour) {
+void PickerWindow::setBars(const ShadeRow& colour) {
     {
         const QSignalBlocker r(m_bars[2]);
         const QSignalBlocker g(m_bars[1]);
         const QSignalBlocker b(m_bars[0]);
-        m_bars[0]->setValue(colour.Blue);
-        m_bars[1]->setValue(colour.Green);
-        m_bars[2]->setValue(colour.Red);
+        m_bars[0]->setValue(colour.blue);
+        m_bars[1]->setValue(colour.green);
+        m_bars[2]->setValue(colour.red);
     }
     color_Gradient();
 }
@@ -390,7 +386,7 @@ void PickerWindow::color_Gradient() {
     }
     onLighteningChanged(0);
     showRow(SelectedRow);
-    m_gradient = colorGradient(m_selected.Red, m_selected.Green, m_selected.Blue);
+    m_gradient = colorGradient(m_selected.red, m_selected.green, m_selected.blue);
     m_strip->update();
 }
 
@@ -400,12 +396,12 @@ void PickerWindow::onLighteningChanged(int value) {
 }
 
 void PickerWindow::showRow(Row row) {
-    const Rgb& c = row == PreviousRow ? m_previous : row == SelectedRow ? m_selected : m_complement;
+    const ShadeRow& c = row == PreviousRow ? m_previous : row == SelectedRow ? m_selected : m_complement;
     const int codeIndex = row == PreviousRow ? 3 : row == SelectedRow ? 0 : 4;
-    m_codes[size_t(codeIndex)]->setText(hexCodeText(c.Red, c.Green, c.Blue));
-    const int parts[3] = {c.Red, c.Green, c.Blue};
+    m_codes[size_t(codeIndex)]->setText(hexCodeText(c.red, c.green, c.blue));
+    const int parts[3] = {c.red, c.green, c.blue};
     for (size_t i = 0; i < 3; ++i)
-        m_decimals[size_t(row)][i]->setText(threeDigits(parts[i]));
+        m_decimals[size_t(row)][i]->setText(componentLabel(parts[i]));
     QWidget* picture = row == PreviousRow ? m_picture3 : row == SelectedRow ? m_picture1 : m_picture4;
     paintBackground(picture, qcolor(c));
 }
@@ -564,14 +560,15 @@ void PickerWindow::boxReleased(QLineEdit* box, Qt::MouseButton button, Qt::Keybo
     const bool right = button == Qt::RightButton;
     for (const Row row : {PreviousRow, SelectedRow, ComplementRow}) {
         const int codeIndex = row == PreviousRow ? 3 : row == SelectedRow ? 0 : 4;
-        const Rgb& c = row == PreviousRow ? m_previous : row == SelectedRow ? m_selected : m_complement;
+        const ShadeRow& c = row == PreviousRow ? m_previous : row == SelectedRow ? m_selected : m_complement;
         if (box == m_codes[size_t(codeIndex)]) {
-            const QString text = right                                          ? reversedDigits(c)
-                                 : row == SelectedRow && anyModifier(modifiers) ? programLiteral(c)
-                                                                                : webDigits(c);
+            const QString text = right ? bbggrr(c)
+                                 : row == SelectedRow && anyModifier(modifiers)
+                                     ? programLiteral(c.red, c.green, c.blue)
+                                     : rrggbb(c);
             clipboard->clear();
             clipboard->setText(text);
-            Q_EMIT copied(spacedHex(c), decimalTriple(c));
+            Q_EMIT copied(spacedHex(c.red, c.green, c.blue), decimalTriple(c.red, c.green, c.blue));
             tintBoxes(box, row);
             return;
         }
@@ -588,8 +585,9 @@ void PickerWindow::boxReleased(QLineEdit* box, Qt::MouseButton button, Qt::Keybo
 void PickerWindow::buttonReleased(Button which, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(webDigits(m_selected));
-    Q_EMIT copied(spacedHex(m_selected), decimalTriple(m_selected));
+    clipboard->setText(rrggbb(m_selected));
+    Q_EMIT copied(spacedHex(m_selected.red, m_selected.green, m_selected.blue),
+                  decimalTriple(m_selected.red, m_selected.green, m_selected.blue));
 
     switch (which) {
     case EditorButton:

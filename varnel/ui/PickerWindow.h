@@ -40,12 +40,12 @@ public:
     // "Hide Editor" while the editor shows, "Show Editor" while it does not
     void setEditorShown(bool shown);
 
-    int red() const { return m_selected.Red; }
-    int green() const { return m_selected.Green; }
-    int blue() const { return m_selected.Blue; }
-    Rgb selected() const { return m_selected; }
-    Rgb previous() const { return m_previous; }
-    Rgb complement() const { return m_complement; }
+    int red() const { return m_selected.red; }
+    int green() const { return m_selected.green; }
+    int blue() const { return m_selected.blue; }
+    ShadeRow selected() const { return m_selected; }
+    ShadeRow previous() const { return m_previous; }
+    ShadeRow complement() const { return m_complement; }
     const GradientTable& gradient() const { return m_gradient; }
     bool isSampling() const;
 
@@ -90,7 +90,7 @@ private:
     void showRow(Row row);
     void showComplement();
     void onLighteningChanged(int value);
-    void setBars(const Rgb& colour);
+    void setBars(const ShadeRow& colour);
 
     // the strip and its pointer
     void stripPointerMoved(const QPoint& pos);
@@ -113,9 +113,9 @@ private:
     common::Services& m_services;
     ScreenColour* m_screen = nullptr;
 
-    Rgb m_selected;
-    Rgb m_previous;
-    Rgb m_complement;
+    ShadeRow m_selected;
+    ShadeRow m_previous;
+    ShadeRow m_complement;
     GradientTable m_gradient{};
     bool m_stripClicked = false;
 

@@ -11,6 +11,8 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   xvfb xauth nodejs fonts-dejavu-core fonts-liberation imagemagick php-cli chromium libjpeg-turbo-progs
   python3-pyftpdlib python3-openssl openssl curl
+  # a private message bus for the tests of the colour picker's desktop portal
+  dbus
   # the date-stamp tests set a time zone by its name
   tzdata
 )

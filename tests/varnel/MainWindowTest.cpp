@@ -1,10 +1,10 @@
+#include "varnel/ui/MainWindow.h"
 #include "varnel/Contrast.h"
 #include "varnel/PaletteOps.h"
 #include "varnel/SchemeFile.h"
-#include "varnel/ui/EditorPanel.h"
 #include "varnel/ui/AboutDialog.h"
+#include "varnel/ui/EditorPanel.h"
 #include "varnel/ui/HelpWindow.h"
-#include "varnel/ui/MainWindow.h"
 #include "varnel/ui/PreferencesDialog.h"
 
 #include "tests/support/TestEnvironment.h"
@@ -47,8 +47,7 @@ protected:
         win.reset();
     }
 
-    template <typename T>
-    T* child(const QString& name) {
+    template <typename T> T* child(const QString& name) {
         T* found = win->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
@@ -308,7 +307,8 @@ TEST_F(VarnelMainWindowTest, ThePaletteIsExportedAndImported) {
 TEST_F(VarnelMainWindowTest, MenusAndTabsHaveTheirTexts) {
     EXPECT_TRUE(win->windowTitle().startsWith(QStringLiteral("Varnel ver.")));
     const QStringList captions = {"Stored Colors", "Link", "Text", "Web Elements"};
-    const QStringList panel = {" Color palette for Page Elements", " Color palette for Links (Normal & Hover)",
+    const QStringList panel = {" Color palette for Page Elements",
+                               " Color palette for Links (Normal & Hover)",
                                " Color palette for Text (Forecolor & Backcolor)"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(tabs()->tabText(i), captions[i]);

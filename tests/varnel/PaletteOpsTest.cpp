@@ -74,10 +74,10 @@ TEST(PaletteOps, DescribeKeepsAnOldDescriptionAgainstAnEmptyAnswer) {
         const char* expected;
     };
     const Case cases[] = {
-        {"", std::nullopt, "  "},                      // cancelled without a description: two blanks
-        {"", QStringLiteral("  Menu  "), " Menu "},    // trimmed, one blank each side
-        {" Menu ", std::nullopt, " Menu "},            // cancelled: the old one stays
-        {" Menu ", QStringLiteral("   "), " Menu "},   // blank answer: the old one stays
+        {"", std::nullopt, "  "},                    // cancelled without a description: two blanks
+        {"", QStringLiteral("  Menu  "), " Menu "},  // trimmed, one blank each side
+        {" Menu ", std::nullopt, " Menu "},          // cancelled: the old one stays
+        {" Menu ", QStringLiteral("   "), " Menu "}, // blank answer: the old one stays
         {" Menu ", QStringLiteral("Footer"), " Footer "},
     };
     for (const Case& c : cases) {
@@ -97,7 +97,6 @@ TEST(PaletteOps, SlotColourIsReadFromTheDecimalText) {
     EXPECT_FALSE(slotColour(s, 2));
     EXPECT_FALSE(slotColour(s, 3));
     EXPECT_FALSE(slotColour(s, 11));
-
 }
 
 TEST(PaletteOps, WebElementsListByDescriptionAndByCode) {

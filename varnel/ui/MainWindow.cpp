@@ -37,9 +37,10 @@ constexpr int kHeightTwips = 8340;
 constexpr int kWideTwips = 9825;
 constexpr int kNarrowTwips = 5285;
 
-const QString kSlotTip = QStringLiteral(" Double-click to highlight, CTRL+C to copy, Shift-click to remove  ");
-const QString kSampleText = QStringLiteral(
-    "This is a sample text   for evaluation of fore- and backgrund colors of your html pages. The color codes are");
+const QString kSlotTip =
+    QStringLiteral(" Double-click to highlight, CTRL+C to copy, Shift-click to remove  ");
+const QString kSampleText = QStringLiteral("This is a sample text   for evaluation of fore- and backgrund "
+                                           "colors of your html pages. The color codes are");
 const std::array<QString, 4> kTabCaptions = {QStringLiteral("Stored Colors"), QStringLiteral("Link"),
                                              QStringLiteral("Text"), QStringLiteral("Web Elements")};
 const std::array<QString, 3> kTabTexts = {QStringLiteral(" Color palette for Page Elements"),
@@ -62,12 +63,14 @@ void paint(QWidget* w, const QColor& back, std::optional<QColor> fore = std::nul
     w->setAutoFillBackground(true);
 }
 
-QLineEdit* codeBox(QWidget* parent, const QString& name, const QString& tip) {
+// A read-only box wide enough for its longest text: " 000, 000, 000" or " 3366CC ".
+QLineEdit* codeBox(QWidget* parent, const QString& name, const QString& tip, bool decimal) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setToolTip(tip);
-    box->setMinimumWidth(60);
+    const QString widest = decimal ? QStringLiteral(" 000, 000, 000 ") : QStringLiteral(" 888888 ");
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest) + 12);
     return box;
 }
 
@@ -213,8 +216,8 @@ QWidget* MainWindow::buildPaletteTab() {
         v.swatch->setProperty(kRole, QStringLiteral("slot"));
         v.swatch->setProperty(kIndex, n);
         v.swatch->installEventFilter(this);
-        v.hex = codeBox(cell, indexed("txtFinal", n), kSlotTip);
-        v.dec = codeBox(cell, indexed("txtFinal", n + 10), kSlotTip);
+        v.hex = codeBox(cell, indexed("txtFinal", n), kSlotTip, false);
+        v.dec = codeBox(cell, indexed("txtFinal", n + 10), kSlotTip, true);
         for (QLineEdit* box : {v.hex, v.dec}) {
             box->setProperty(kRole, QStringLiteral("slotText"));
             box->installEventFilter(this);
@@ -250,12 +253,14 @@ QWidget* MainWindow::buildLinkTab() {
         v.sample->setProperty(kRole, QStringLiteral("link"));
         v.sample->setProperty(kIndex, i);
         v.sample->installEventFilter(this);
-        v.foreHex = codeBox(cell, indexed("txtLinkForeColorHex", i),
-                            normal ? QStringLiteral(" Link Forecolor ") : QStringLiteral(" Hover Forecolor "));
-        v.foreDec = codeBox(cell, indexed("txtLinkForeColor", i), QString());
-        v.backHex = codeBox(cell, indexed("txtLinkBackColorHex", i),
-                            normal ? QStringLiteral(" Link Backcolor ") : QStringLiteral(" Hover Backcolor "));
-        v.backDec = codeBox(cell, indexed("txtLinkBackColor", i), QString());
+        v.foreHex =
+            codeBox(cell, indexed("txtLinkForeColorHex", i),
+                    normal ? QStringLiteral(" Link Forecolor ") : QStringLiteral(" Hover Forecolor "), false);
+        v.foreDec = codeBox(cell, indexed("txtLinkForeColor", i), QString(), true);
+        v.backHex =
+            codeBox(cell, indexed("txtLinkBackColorHex", i),
+                    normal ? QStringLiteral(" Link Backcolor ") : QStringLiteral(" Hover Backcolor "), false);
+        v.backDec = codeBox(cell, indexed("txtLinkBackColor", i), QString(), true);
         v.contrast = new QLabel(cell);
         v.contrast->setObjectName(indexed("lblLinkContrast", i));
         layout->addWidget(v.sample, 0, 0, 1, 2);
@@ -286,18 +291,19 @@ QWidget* MainWindow::buildTextTab() {
         v.sample->setObjectName(indexed("lblTextColor", i));
         v.sample->setFont(verdana);
         v.sample->setWordWrap(true);
-        v.foreHex = codeBox(cell, indexed("txtForeColorHex", i), QStringLiteral(" Text Forecolor "));
-        v.foreDec = codeBox(cell, indexed("txtForeColor", i), QString());
-        v.backHex = codeBox(cell, indexed("txtBackColorHex", i), QStringLiteral(" Text Backcolor "));
-        v.backDec = codeBox(cell, indexed("txtBackColor", i), QString());
+        v.foreHex = codeBox(cell, indexed("txtForeColorHex", i), QStringLiteral(" Text Forecolor "), false);
+        v.foreDec = codeBox(cell, indexed("txtForeColor", i), QString(), true);
+        v.backHex = codeBox(cell, indexed("txtBackColorHex", i), QStringLiteral(" Text Backcolor "), false);
+        v.backDec = codeBox(cell, indexed("txtBackColor", i), QString(), true);
         v.contrast = new QLabel(cell);
         v.contrast->setObjectName(indexed("lblTextContrast", i));
-        grid->addWidget(v.sample, 0, 0, 1, 4);
+        grid->addWidget(v.sample, 0, 0, 1, 3);
         grid->addWidget(v.foreHex, 1, 0);
         grid->addWidget(v.foreDec, 1, 1);
-        grid->addWidget(v.backHex, 1, 2);
-        grid->addWidget(v.backDec, 1, 3);
-        grid->addWidget(v.contrast, 2, 0, 1, 4);
+        grid->addWidget(v.backHex, 2, 0);
+        grid->addWidget(v.backDec, 2, 1);
+        grid->addWidget(v.contrast, 1, 2, 2, 1);
+        grid->setColumnStretch(2, 1);
         layout->addWidget(cell);
     }
     layout->addStretch(1);
@@ -338,11 +344,11 @@ QWidget* MainWindow::buildWebElementsTab() {
     auto* instruction = new QLabel(page);
     instruction->setObjectName(QStringLiteral("lblWebElementsInfo"));
     instruction->setWordWrap(true);
-    instruction->setText(
-        QStringLiteral("Right-click the color field in the Stored Colors tab to enter a description of the web "
-                       "element(s) that uses the color.\n\nClick the description line of the web element in the "
-                       "lists above to retrieve the color information for the web element(s).\n\nThe HEX value "
-                       "of the selected color is automatically copied to the clipboard."));
+    instruction->setText(QStringLiteral(
+        "Right-click the color field in the Stored Colors tab to enter a description of the web "
+        "element(s) that uses the color.\n\nClick the description line of the web element in the "
+        "lists above to retrieve the color information for the web element(s).\n\nThe HEX value "
+        "of the selected color is automatically copied to the clipboard."));
     layout->addWidget(instruction);
     return page;
 }
@@ -393,7 +399,8 @@ void MainWindow::refreshSamples() {
         v.backHex->setText(sample.BackHexText);
         v.backDec->setText(sample.BackDecText);
         // the ratio is worth showing once both colours were chosen
-        const bool chosen = !sample.ForeHexText.trimmed().isEmpty() && !sample.BackHexText.trimmed().isEmpty();
+        const bool chosen =
+            !sample.ForeHexText.trimmed().isEmpty() && !sample.BackHexText.trimmed().isEmpty();
         v.contrast->setText(chosen ? contrastText(sample.ForeColor, sample.BackColor) : QString());
         v.contrast->setToolTip(chosen ? QStringLiteral(" Contrast of the text against its background ")
                                       : QString());
@@ -494,7 +501,8 @@ void MainWindow::slotPressed(int n, Qt::MouseButton button, Qt::KeyboardModifier
     } else if (button == Qt::RightButton) {
         const std::optional<QString> answer = m_services.dialogs().input(
             QStringLiteral("Color Legend Editor"),
-            QStringLiteral("Enter a short description of the web elements using the selected color in your website:"),
+            QStringLiteral(
+                "Enter a short description of the web elements using the selected color in your website:"),
             slot.Description);
         paletteDescribe(m_document.scheme(), n, answer);
         m_statusMessage->setText(m_document.scheme().FinalColors[size_t(n - 1)].Description);
@@ -663,7 +671,8 @@ void MainWindow::exportGimpPalette() {
     common::FileDialogRequest request;
     request.title = QStringLiteral("Export Palette as GIMP Palette");
     request.folder = m_document.remembered().SaveFolder;
-    request.proposedName = QFileInfo(m_document.remembered().LastSaveFileTitle).completeBaseName() + QStringLiteral(".gpl");
+    request.proposedName =
+        QFileInfo(m_document.remembered().LastSaveFileTitle).completeBaseName() + QStringLiteral(".gpl");
     request.filter = QStringLiteral("GIMP palette (*.gpl);;All files (*)");
     request.defaultSuffix = QStringLiteral("gpl");
     const QString path = m_services.dialogs().saveFile(request);
@@ -681,7 +690,8 @@ void MainWindow::exportCssPalette() {
     common::FileDialogRequest request;
     request.title = QStringLiteral("Export Palette as CSS");
     request.folder = m_document.remembered().SaveFolder;
-    request.proposedName = QFileInfo(m_document.remembered().LastSaveFileTitle).completeBaseName() + QStringLiteral(".css");
+    request.proposedName =
+        QFileInfo(m_document.remembered().LastSaveFileTitle).completeBaseName() + QStringLiteral(".css");
     request.filter = QStringLiteral("Style sheet (*.css);;All files (*)");
     request.defaultSuffix = QStringLiteral("css");
     const QString path = m_services.dialogs().saveFile(request);

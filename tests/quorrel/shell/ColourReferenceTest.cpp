@@ -2,6 +2,7 @@
 
 #include "quorrel/colours/ui/ColourReferenceWindow.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -61,4 +62,20 @@ TEST_F(MainWindowTest, TheColourReferenceStartsTheColourEditorAndGivesWayToIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(colours.isNull());
     dialogs.services().setProgramFolder(testing_support::binFolder());
+}
+
+TEST_F(MainWindowTest, EveryWayToTheColourEditorStartsVarnelSilently) {
+    start();
+    QStringList started;
+    dialogs.services().setProgramStarter([&](const QString& program, const QStringList& args, qint64*) {
+        started.append(QFileInfo(program).fileName() + u' ' + args.join(u' '));
+        return true;
+    });
+    const QString expected = QStringLiteral("varnel /silent");
+    menuEntry("mnuDebug", "Open - Varnel - an Advanced Color Editor...")->trigger();
+    QTest::mouseClick(child<QPushButton>("cmdColor"), Qt::LeftButton);
+    menuEntry("mnuDebug", "Open - Colors Used in Program and Web Layout...")->trigger();
+    QTest::mouseClick(win->findChild<ColourReferenceWindow*>()->findChild<QPushButton*>("cmdVarnel"),
+                      Qt::LeftButton);
+    EXPECT_EQ(started, (QStringList{expected, expected, expected}));
 }

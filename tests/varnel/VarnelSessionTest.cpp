@@ -1,9 +1,9 @@
+#include "varnel/ui/VarnelSession.h"
 #include "varnel/SchemeFile.h"
 #include "varnel/ui/EditorPanel.h"
 #include "varnel/ui/MainWindow.h"
 #include "varnel/ui/PickerWindow.h"
 #include "varnel/ui/SplashWindow.h"
-#include "varnel/ui/VarnelSession.h"
 
 #include "tests/support/TestEnvironment.h"
 

@@ -37,7 +37,8 @@ int main(int argc, char* argv[]) {
     common::GuiDialogs dialogs;
     common::Services services(&dialogs);
     services.setYield([] { QCoreApplication::processEvents(); });
-    services.setAddressOpener([](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
+    services.setAddressOpener(
+        [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
 
     common::SingleInstance instance(QStringLiteral("varnel"));
     switch (instance.tryClaim(common::SingleInstance::WhenHeld::CallForward)) {

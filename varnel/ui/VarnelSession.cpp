@@ -5,7 +5,6 @@
 #include "varnel/ui/PickerWindow.h"
 #include "varnel/ui/SplashWindow.h"
 
-
 namespace varnel {
 
 VarnelSession::VarnelSession(common::Services& services, QObject* parent)
@@ -38,7 +37,10 @@ void VarnelSession::start(bool silent) {
         main->raise();
     });
     connect(m_picker.get(), &PickerWindow::hideEditorRequested, main, &QWidget::hide);
-    connect(m_picker.get(), &PickerWindow::minimiseRequested, main, &QWidget::showMinimized);
+    connect(m_picker.get(), &PickerWindow::minimiseRequested, main, [main] {
+        if (main->isVisible())
+            main->showMinimized();
+    });
     connect(m_picker.get(), &PickerWindow::storeRequested, main, &MainWindow::storeColor);
     connect(m_picker.get(), &PickerWindow::exitRequested, main, &QWidget::close);
     connect(main, &MainWindow::exiting, this, &VarnelSession::end);

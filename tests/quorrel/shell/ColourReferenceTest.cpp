@@ -1,11 +1,15 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
+#include "common/SingleInstance.h"
 #include "quorrel/colours/ui/ColourReferenceWindow.h"
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
 
 using quorrel::ColourReferenceWindow;
 
@@ -78,4 +82,19 @@ TEST_F(MainWindowTest, EveryWayToTheColourEditorStartsVarnelSilently) {
     QTest::mouseClick(win->findChild<ColourReferenceWindow*>()->findChild<QPushButton*>("cmdVarnel"),
                       Qt::LeftButton);
     EXPECT_EQ(started, (QStringList{expected, expected, expected}));
+}
+
+TEST_F(MainWindowTest, TheColourEditorButtonStartsTheRealVarnel) {
+    start();
+    qint64 started = 0;
+    dialogs.services().setProgramStarter([&](const QString& program, const QStringList& args, qint64*) {
+        return QProcess::startDetached(program, args, QString(), &started);
+    });
+    ASSERT_FALSE(common::SingleInstance::isRunning(QStringLiteral("varnel")));
+    QTest::mouseClick(child<QPushButton>("cmdColor"), Qt::LeftButton);
+    ASSERT_GT(started, 0);
+    // the started program announces itself once its windows are up
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return common::SingleInstance::isRunning(QStringLiteral("varnel")); }, 30000));
+    ::kill(pid_t(started), SIGTERM);
 }

@@ -155,10 +155,10 @@ void MainWindow::buildMenus() {
     m_fileMenu->addSeparator();
     QAction* gimp = m_fileMenu->addAction(QStringLiteral("Export Palette as GIMP Palette..."));
     gimp->setObjectName(QStringLiteral("mnuExportGimp"));
-    connect(gimp, &QAction::triggered, this, &MainWindow::exportGimpPalette);
+    connect(gimp, &QAction::triggered, this, [this] { exportPalette(true); });
     QAction* css = m_fileMenu->addAction(QStringLiteral("Export Palette as CSS..."));
     css->setObjectName(QStringLiteral("mnuExportCss"));
-    connect(css, &QAction::triggered, this, &MainWindow::exportCssPalette);
+    connect(css, &QAction::triggered, this, [this] { exportPalette(false); });
     QAction* import = m_fileMenu->addAction(QStringLiteral("Import GIMP Palette..."));
     import->setObjectName(QStringLiteral("mnuImportGimp"));
     connect(import, &QAction::triggered, this, &MainWindow::importGimpPalette);
@@ -667,37 +667,22 @@ void MainWindow::storeColor(int red, int green, int blue) {
     m_editor->placeStoredColor(red, green, blue);
 }
 
-void MainWindow::exportGimpPalette() {
+void MainWindow::exportPalette(bool gimp) {
     common::FileDialogRequest request;
-    request.title = QStringLiteral("Export Palette as GIMP Palette");
+    request.title =
+        gimp ? QStringLiteral("Export Palette as GIMP Palette") : QStringLiteral("Export Palette as CSS");
+    request.defaultSuffix = gimp ? QStringLiteral("gpl") : QStringLiteral("css");
+    request.filter = (gimp ? QStringLiteral("GIMP palette (*.gpl)") : QStringLiteral("Style sheet (*.css)")) +
+                     QStringLiteral(";;All files (*)");
     request.folder = m_document.remembered().SaveFolder;
-    request.proposedName =
-        QFileInfo(m_document.remembered().LastSaveFileTitle).completeBaseName() + QStringLiteral(".gpl");
-    request.filter = QStringLiteral("GIMP palette (*.gpl);;All files (*)");
-    request.defaultSuffix = QStringLiteral("gpl");
+    request.proposedName = QFileInfo(m_document.remembered().LastSaveFileTitle).completeBaseName() + u'.' +
+                           request.defaultSuffix;
     const QString path = m_services.dialogs().saveFile(request);
     if (path.isEmpty())
         return;
     const PaletteExport outcome =
-        varnel::exportGimpPalette(path, m_document.scheme(), QFileInfo(path).completeBaseName());
-    if (!outcome.ok)
-        m_services.dialogs().inform(common::MsgIcon::Error, request.title, outcome.message);
-    else
-        m_statusMessage->setText(QStringLiteral(" Palette exported to ") + QFileInfo(path).fileName());
-}
-
-void MainWindow::exportCssPalette() {
-    common::FileDialogRequest request;
-    request.title = QStringLiteral("Export Palette as CSS");
-    request.folder = m_document.remembered().SaveFolder;
-    request.proposedName =
-        QFileInfo(m_document.remembered().LastSaveFileTitle).completeBaseName() + QStringLiteral(".css");
-    request.filter = QStringLiteral("Style sheet (*.css);;All files (*)");
-    request.defaultSuffix = QStringLiteral("css");
-    const QString path = m_services.dialogs().saveFile(request);
-    if (path.isEmpty())
-        return;
-    const PaletteExport outcome = varnel::exportCssPalette(path, m_document.scheme());
+        gimp ? exportGimpPalette(path, m_document.scheme(), QFileInfo(path).completeBaseName())
+             : exportCssPalette(path, m_document.scheme());
     if (!outcome.ok)
         m_services.dialogs().inform(common::MsgIcon::Error, request.title, outcome.message);
     else

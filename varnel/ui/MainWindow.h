@@ -97,8 +97,8 @@ private:
     void webElementPicked(int list);
     void showSampleColours(QLabel* label, const ColorSample& sample);
 
-    void exportGimpPalette();
-    void exportCssPalette();
+    // File > Export Palette as GIMP Palette (gimp) or as CSS
+    void exportPalette(bool gimp);
     void importGimpPalette();
     void openPreferences();
     void openAbout();

@@ -232,6 +232,16 @@ QWidget* MainWindow::buildPaletteTab() {
     return page;
 }
 
+void MainWindow::makeSampleBoxes(SampleView& v, QWidget* cell, int i, const std::array<const char*, 5>& names,
+                                 const QString& foreTip, const QString& backTip) {
+    v.foreHex = codeBox(cell, indexed(names[0], i), foreTip, false);
+    v.foreDec = codeBox(cell, indexed(names[1], i), QString(), true);
+    v.backHex = codeBox(cell, indexed(names[2], i), backTip, false);
+    v.backDec = codeBox(cell, indexed(names[3], i), QString(), true);
+    v.contrast = new QLabel(cell);
+    v.contrast->setObjectName(indexed(names[4], i));
+}
+
 QWidget* MainWindow::buildLinkTab() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
@@ -253,16 +263,11 @@ QWidget* MainWindow::buildLinkTab() {
         v.sample->setProperty(kRole, QStringLiteral("link"));
         v.sample->setProperty(kIndex, i);
         v.sample->installEventFilter(this);
-        v.foreHex =
-            codeBox(cell, indexed("txtLinkForeColorHex", i),
-                    normal ? QStringLiteral(" Link Forecolor ") : QStringLiteral(" Hover Forecolor "), false);
-        v.foreDec = codeBox(cell, indexed("txtLinkForeColor", i), QString(), true);
-        v.backHex =
-            codeBox(cell, indexed("txtLinkBackColorHex", i),
-                    normal ? QStringLiteral(" Link Backcolor ") : QStringLiteral(" Hover Backcolor "), false);
-        v.backDec = codeBox(cell, indexed("txtLinkBackColor", i), QString(), true);
-        v.contrast = new QLabel(cell);
-        v.contrast->setObjectName(indexed("lblLinkContrast", i));
+        makeSampleBoxes(v, cell, i,
+                        {"txtLinkForeColorHex", "txtLinkForeColor", "txtLinkBackColorHex", "txtLinkBackColor",
+                         "lblLinkContrast"},
+                        normal ? QStringLiteral(" Link Forecolor ") : QStringLiteral(" Hover Forecolor "),
+                        normal ? QStringLiteral(" Link Backcolor ") : QStringLiteral(" Hover Backcolor "));
         layout->addWidget(v.sample, 0, 0, 1, 2);
         layout->addWidget(v.foreHex, 1, 0);
         layout->addWidget(v.foreDec, 1, 1);
@@ -291,12 +296,10 @@ QWidget* MainWindow::buildTextTab() {
         v.sample->setObjectName(indexed("lblTextColor", i));
         v.sample->setFont(verdana);
         v.sample->setWordWrap(true);
-        v.foreHex = codeBox(cell, indexed("txtForeColorHex", i), QStringLiteral(" Text Forecolor "), false);
-        v.foreDec = codeBox(cell, indexed("txtForeColor", i), QString(), true);
-        v.backHex = codeBox(cell, indexed("txtBackColorHex", i), QStringLiteral(" Text Backcolor "), false);
-        v.backDec = codeBox(cell, indexed("txtBackColor", i), QString(), true);
-        v.contrast = new QLabel(cell);
-        v.contrast->setObjectName(indexed("lblTextContrast", i));
+        makeSampleBoxes(
+            v, cell, i,
+            {"txtForeColorHex", "txtForeColor", "txtBackColorHex", "txtBackColor", "lblTextContrast"},
+            QStringLiteral(" Text Forecolor "), QStringLiteral(" Text Backcolor "));
         grid->addWidget(v.sample, 0, 0, 1, 3);
         grid->addWidget(v.foreHex, 1, 0);
         grid->addWidget(v.foreDec, 1, 1);

@@ -131,6 +131,9 @@ private:
         QLineEdit* backDec = nullptr;
         QLabel* contrast = nullptr;
     };
+    // the sample's four code boxes and its contrast label, named from `names` and the sample's number
+    void makeSampleBoxes(SampleView& v, QWidget* cell, int i, const std::array<const char*, 5>& names,
+                         const QString& foreTip, const QString& backTip);
     std::array<SampleView, 10> m_links{};
     std::array<SampleView, 5> m_texts{};
     std::array<QListWidget*, 2> m_webElements{};

@@ -715,27 +715,30 @@ void MainWindow::importGimpPalette() {
     m_statusMessage->setText(text);
 }
 
-void MainWindow::openPreferences() {
-    if (!m_preferences) {
-        auto* dialog = new PreferencesDialog(m_document.scheme(), this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &PreferencesDialog::edited, this, &MainWindow::setUnsaved);
-        m_preferences = dialog;
+namespace {
+// Shows a window of its own kind, made once and deleted when closed.
+template <typename Window, typename Make> void showOnce(QPointer<QWidget>& slot, Make make) {
+    if (!slot) {
+        Window* made = make();
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        slot = made;
     }
-    m_preferences->show();
-    m_preferences->raise();
-    m_preferences->activateWindow();
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+}
+} // namespace
+
+void MainWindow::openPreferences() {
+    showOnce<PreferencesDialog>(m_preferences, [this] {
+        auto* dialog = new PreferencesDialog(m_document.scheme(), this);
+        connect(dialog, &PreferencesDialog::edited, this, &MainWindow::setUnsaved);
+        return dialog;
+    });
 }
 
 void MainWindow::openAbout() {
-    if (!m_about) {
-        auto* dialog = new AboutDialog(this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        m_about = dialog;
-    }
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
+    showOnce<AboutDialog>(m_about, [this] { return new AboutDialog(this); });
 }
 
 void MainWindow::openHelp() {

@@ -58,6 +58,17 @@ QString userDataFolder() {
            kSuiteFolder;
 }
 
+QString dataFolder(const QString& programFolder) {
+    const auto holdsTemplates = [](const QString& folder) {
+        return QFileInfo(folder + QStringLiteral("/css")).isDir() ||
+               QFileInfo(folder + QStringLiteral("/manual")).isDir();
+    };
+    if (holdsTemplates(programFolder))
+        return programFolder;
+    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/") + kSuiteFolder);
+    return holdsTemplates(installed) ? installed : programFolder;
+}
+
 DriveType driveTypeFor(const QString& fsType, const QString& device, const QString& root) {
     const QString fs = fsType.toLower();
     static const QStringList remote = {

@@ -18,6 +18,13 @@ inline const QString kSuiteFolder = QStringLiteral("quorrel-suite");
 QString cacheFolder(const QString& program); // ~/.cache/<program>
 QString userDataFolder();                    // ~/.local/share/quorrel-suite
 
+// The folder holding the files the suite ships (the templates "css" and the
+// "manual"): the program's own folder when they sit beside it, as in a build
+// folder, else <program folder>/../share/quorrel-suite, where an installation
+// puts them. When neither holds them, the program's folder (a message naming a
+// missing file then points at the build layout).
+QString dataFolder(const QString& programFolder);
+
 // Drive types, numbered as the slideshow tools have always numbered them.
 enum DriveType {
     DriveUnknown = 0,

@@ -49,9 +49,12 @@ public:
     void setEditorOpener(EditorOpener opener) { m_openInEditor = std::move(opener); }
     void setProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }
 
-    // The folder of the running program (the templates sit beside it), unless set.
+    // The folder of the running program (its companion programs sit beside it), unless set.
     QString programFolder() const;
     void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+    // The folder of the shipped templates and manual, found from the program's
+    // folder (platform::dataFolder): beside it in a build, in share/ when installed.
+    QString dataFolder() const { return platform::dataFolder(programFolder()); }
 
     // The volumes a user can work on: the system's unless a provider is set.
     QList<platform::Volume> volumes() const;

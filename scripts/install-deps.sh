@@ -24,12 +24,17 @@ BENCH_PACKAGES=(
 CHECK_PACKAGES=(
   git clang-format python3-pil
 )
+# scripts/package-check.sh: the Debian package (dpkg-shlibdeps finds its library
+# dependencies) and the checks of its desktop entries, AppStream metadata and man pages
+PACKAGE_PACKAGES=(
+  dpkg-dev desktop-file-utils appstream groff-base
+)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 missing=()
-for p in "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"; do
+for p in "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then

@@ -127,6 +127,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(" TEXT to JPEG Encoder"));
+    // the desktop entry that names this program (its icon on the task bar)
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorrelsuite.Glyphon"));
     const Request request = readArguments(arguments);
     if (request.help) {
         std::fputs(kUsage, stdout);

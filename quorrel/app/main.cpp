@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorrel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORREL_VERSION));
+    // the desktop entry that names this program (its icon on the task bar)
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorrelsuite.Quorrel"));
 
     // --smoke-test: start as usual, report the main window's caption, and quit
     // (used by the tests to check that the program starts under X and offscreen)

@@ -5,9 +5,9 @@
 #include <QString>
 
 namespace quorrel {
-// The template folder "css" beside the program.
+// The template folder "css" of the shipped files.
 inline QString templateFolder(const common::Services& services) {
-    return services.programFolder() + QStringLiteral("/css");
+    return services.dataFolder() + QStringLiteral("/css");
 }
 inline QString templatePath(const common::Services& services, const QString& name) {
     return templateFolder(services) + QLatin1Char('/') + name;

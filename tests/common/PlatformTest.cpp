@@ -3,6 +3,7 @@
 #include "common/Services.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace common::platform;
@@ -77,4 +78,41 @@ TEST(Platform, UserFoldersFollowXdgVariables) {
     EXPECT_EQ(userDataFolder(), folders.root() + "/data/quorrel-suite");
     EXPECT_EQ(homeFolder(), folders.home());
     EXPECT_EQ(defaultDocumentRoot(), folders.home() + "/_WEB_DESIGN");
+}
+
+// The shipped templates are found beside the program in a build folder and in
+// share/quorrel-suite of an installation, with the programs in its bin folder.
+TEST(Platform, DataFolderBesideTheProgramOrInstalled) {
+    testing_support::UserFolders folders;
+    const QString root = folders.root() + QStringLiteral("/tree");
+    const auto make = [&](const QString& folder) { ASSERT_TRUE(QDir().mkpath(root + folder)); };
+    make("/build/bin/css");
+    make("/build/bin/manual");
+    make("/usr/bin");
+    make("/usr/share/quorrel-suite/css");
+    make("/usr/share/quorrel-suite/manual");
+    make("/manual-only/bin/manual");
+    make("/empty/bin");
+    make("/emptyshare/bin");
+    make("/emptyshare/share/quorrel-suite");
+
+    const struct {
+        const char* program;
+        const char* expected;
+    } rows[] = {
+        {"/build/bin", "/build/bin"},                             // a build folder
+        {"/usr/bin", "/usr/share/quorrel-suite"},                 // installed
+        {"/manual-only/bin", "/manual-only/bin"},                 // the manual alone counts
+        {"/empty/bin", "/empty/bin"},                             // nothing anywhere: the program's folder
+        {"/emptyshare/bin", "/emptyshare/bin"},                   // a share folder without templates
+        {"/usr/share/quorrel-suite", "/usr/share/quorrel-suite"}, // already the data folder
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(dataFolder(root + r.program), root + r.expected) << r.program;
+
+    // the services find it from the program folder they are given
+    common::Services services;
+    services.setProgramFolder(root + "/usr/bin");
+    EXPECT_EQ(services.dataFolder(), root + "/usr/share/quorrel-suite");
+    EXPECT_EQ(services.programFolder(), root + "/usr/bin"); // companions stay beside the program
 }

@@ -23,6 +23,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORREL_VERSION));
+    // the desktop entry that names this program (its icon on the task bar)
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorrelsuite.Varnel"));
     QApplication::setQuitOnLastWindowClosed(false); // the run ends with the main window's exit
 
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -1,5 +1,6 @@
 #include "varnel/ui/HelpWindow.h"
 
+#include "common/Platform.h"
 #include "common/ui/Twips.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
 }
 
 QString HelpWindow::helpPagePath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/manual/varnel_help.htm");
+    return common::platform::dataFolder(QCoreApplication::applicationDirPath()) +
+           QStringLiteral("/manual/varnel_help.htm");
 }
 
 void HelpWindow::showHelp() {

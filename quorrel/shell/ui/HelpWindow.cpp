@@ -34,7 +34,7 @@ HelpWindow::HelpWindow(common::Services& services, QWidget* parent)
 }
 
 QString HelpWindow::manualPath(const common::Services& services) {
-    return services.programFolder() + QStringLiteral("/manual/manual_22-07-12.htm");
+    return services.dataFolder() + QStringLiteral("/manual/manual_22-07-12.htm");
 }
 
 bool HelpWindow::showManual() {

@@ -200,3 +200,28 @@ TEST_F(SlideshowCommandTest, CommandLineErrors) {
             << r.out.toStdString() << r.err.toStdString();
     }
 }
+
+// Installed, the program sits in PREFIX/bin and its templates in
+// PREFIX/share/quorrel-suite: a repair takes the style files from there.
+TEST_F(SlideshowCommandTest, InstalledProgramTakesTheTemplatesFromShare) {
+    const QString prefix = folders.root() + "/prefix";
+    const QString css = prefix + "/share/quorrel-suite/css/";
+    ASSERT_TRUE(QDir().mkpath(prefix + "/bin"));
+    ASSERT_TRUE(QDir().mkpath(css));
+    ASSERT_TRUE(
+        QFile::copy(testing_support::binFolder() + "/quorrel-slideshow", prefix + "/bin/quorrel-slideshow"));
+    const QString built = testing_support::binFolder() + "/css/";
+    for (const QString& name : QDir(built).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(built + name, css + name)) << name.toStdString();
+    // the installed style file differs from the build's, so its use shows
+    append(css + "jas_3-col.css", "/* installed */\r\n");
+
+    const QString folder = make("Installed", {"a.jpg"}, {entryLine("a.jpg", "First", true)});
+    QProcess p;
+    p.start(prefix + "/bin/quorrel-slideshow", {"save", folder, "--repair"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(UserFolders::readAll(folder + "_layout/jas_3-col.css"),
+              UserFolders::readAll(css + "jas_3-col.css"));
+    EXPECT_TRUE(QFile::exists(folder + "index.htm"));
+}

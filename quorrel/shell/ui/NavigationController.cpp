@@ -78,8 +78,10 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
 
 void NavigationController::start() {
     refreshDriveList();
+    // a remembered folder that is gone gives way to the home folder (an
+    // installed program's own folder is no place to work in)
     if (!common::FileOrFolder_Exists(m_state.OpenPathImg))
-        m_state.OpenPathImg = m_state.services().programFolder();
+        m_state.OpenPathImg = common::platform::homeFolder();
     selectDriveOf(m_state.OpenPathImg);
     const QFileInfo start(m_state.OpenPathImg);
     // a stored file name opens the folder that holds it

@@ -25,6 +25,12 @@ CHECK_PACKAGES=(
   git clang-format python3-pil
 )
 
+# scripts/fuzz.sh: clang 14 with its libFuzzer and sanitizer runtimes
+FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev
+)
+CHECK_PACKAGES+=("${FUZZ_PACKAGES[@]}")
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 

@@ -51,10 +51,9 @@ SlideshowFolder::SlideshowFolder() {
     for (const auto& [key, value] : fills)
         page.replace(key, value);
     m_page = common::textFileBytes(page);
-    m_script = common::textFileBytes(templateText(QStringLiteral("js_left.txt")) +
-                                     entryLine("a.jpg", "A lake", false) + "\r\n" +
-                                     entryLine("b.jpg", "A hill", true) + "\r\n" +
-                                     templateText(QStringLiteral("js_right.txt")));
+    m_script = common::textFileBytes(
+        templateText(QStringLiteral("js_left.txt")) + entryLine("a.jpg", "A lake", false) + "\r\n" +
+        entryLine("b.jpg", "A hill", true) + "\r\n" + templateText(QStringLiteral("js_right.txt")));
     QFile css(kTemplates + QStringLiteral("jas_1-col.css"));
     if (!css.open(QIODevice::ReadOnly))
         std::abort();

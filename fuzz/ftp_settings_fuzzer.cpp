@@ -9,7 +9,8 @@
 namespace {
 QString g_key, g_plainFolder, g_encodedFolder;
 const QString kRoot = QStringLiteral("/srv/web");
-const QString kSlideshows[] = {QStringLiteral("/srv/web/site-a/show/2009"), QStringLiteral("/srv/web/site/show")};
+const QString kSlideshows[] = {QStringLiteral("/srv/web/site-a/show/2009"),
+                               QStringLiteral("/srv/web/site/show")};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

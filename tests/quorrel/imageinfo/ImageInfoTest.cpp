@@ -89,8 +89,9 @@ TEST(ImageInfo, HeadersOfTheFourKinds) {
         {"png of 2^31 rows", png(1, 2147483648u, 8, 2), {false, 0, 0, 0, 0}},
         // found by fuzzing: a width of 0xFFFFFF44 was given as -188
         {"png of 2^32 - 188 columns",
-         QByteArray::fromBase64("iVBORw0KGgoAAAANSf///////0RSAAAAAQABCAAABgAAAWgS9B8AAABEQVR4nGMAREFUeJxjEFAwcAAAAUUAoVGG"
-                                "Jk8AAAAASQAARK5CYII="),
+         QByteArray::fromBase64(
+             "iVBORw0KGgoAAAANSf///////0RSAAAAAQABCAAABgAAAWgS9B8AAABEQVR4nGMAREFUeJxjEFAwcAAAAUUAoVGG"
+             "Jk8AAAAASQAARK5CYII="),
          {false, 0, 0, 0, 0}},
         {"gif packed F7", gif(300, 200, 0xF7), {true, 1, 300, 200, 8}},
         {"gif packed 80", gif(300, 200, 0x80), {true, 1, 300, 200, 1}},

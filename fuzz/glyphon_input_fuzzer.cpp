@@ -1,5 +1,6 @@
 // What glyphon-encode takes in: a binary PPM read where it lies, else any
-// picture Qt reads (PNG first of all), then sampled and encoded as the command does.
+// picture Qt reads (PNG first of all, unless its chunks do not fit in it), then sampled and encoded as the
+// command does.
 #include "fuzz/FuzzSupport.h"
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/PpmInput.h"
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QImage image = glyphon::binaryPpmImage(data, qint64(size));
     if (image.isNull()) {
+        if (!glyphon::pngChunkProblem(data, qint64(size)).isEmpty())
+            return 0;
         QByteArray bytes = fuzzing::bytesOf(data, size);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);

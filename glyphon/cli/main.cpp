@@ -60,6 +60,13 @@ int main(int argc, char* argv[]) {
         return usage();
     QFile ppm(args[0]);
     QImage image = mapBinaryPpm(ppm);
+    if (image.isNull() && ppm.isOpen()) {
+        const QString damaged = glyphon::pngChunkProblem(ppm.map(0, ppm.size()), ppm.size());
+        if (!damaged.isEmpty()) {
+            std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[0]), qPrintable(damaged));
+            return 1;
+        }
+    }
     if (image.isNull()) {
         QImageReader reader(args[0]);
         image = reader.read();

@@ -30,6 +30,12 @@ PACKAGE_PACKAGES=(
   dpkg-dev desktop-file-utils appstream groff-base
 )
 
+# scripts/fuzz.sh: clang 14 with its libFuzzer and sanitizer runtimes
+FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev
+)
+CHECK_PACKAGES+=("${FUZZ_PACKAGES[@]}")
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 

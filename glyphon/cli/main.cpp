@@ -1,6 +1,7 @@
 // glyphon-encode: a picture (PNG, PPM, BMP, ...) into a JPEG with Glyphon's encoder.
 // usage: glyphon-encode [-q QUALITY] [-s H1xV1,H2xV2,H3xV3 | -s grey] [-t THREADS] [-f] INPUT OUTPUT
 #include "glyphon/jpeg/JpegError.h"
+#include "glyphon/jpeg/PpmInput.h"
 #include "glyphon/jpeg/cJpeg.h"
 
 #include <QCoreApplication>
@@ -10,32 +11,12 @@
 #include <QSaveFile>
 #include <cstdio>
 
-// A binary PPM (P6, 8 bits) read where it lies: the file is mapped into
-// memory and the picture points into it, with no decoding pass or copy.
+// A binary PPM is read where it lies: the file is mapped into memory and the
+// picture points into it.
 static QImage mapBinaryPpm(QFile& f) {
     if (!f.open(QIODevice::ReadOnly) || f.size() < 8)
         return {};
-    const uchar* b = f.map(0, f.size());
-    if (!b || b[0] != 'P' || b[1] != '6')
-        return {};
-    const qint64 size = f.size();
-    int fields[3] = {0, 0, 0};
-    qint64 i = 2;
-    for (int& field : fields) {
-        while (i < size && (QChar(b[i]).isSpace() || b[i] == '#')) {
-            if (b[i] == '#')
-                while (i < size && b[i] != '\n')
-                    ++i;
-            ++i;
-        }
-        while (i < size && b[i] >= '0' && b[i] <= '9' && field < 1000000)
-            field = field * 10 + (b[i++] - '0');
-    }
-    ++i; // the single blank after the maximum value
-    const int w = fields[0], h = fields[1];
-    if (w <= 0 || h <= 0 || fields[2] != 255 || size - i < qint64(w) * h * 3)
-        return {};
-    return QImage(b + i, w, h, qsizetype(w) * 3, QImage::Format_RGB888);
+    return glyphon::binaryPpmImage(f.map(0, f.size()), f.size());
 }
 
 int main(int argc, char* argv[]) {
@@ -79,6 +60,13 @@ int main(int argc, char* argv[]) {
         return usage();
     QFile ppm(args[0]);
     QImage image = mapBinaryPpm(ppm);
+    if (image.isNull() && ppm.isOpen()) {
+        const QString damaged = glyphon::pngChunkProblem(ppm.map(0, ppm.size()), ppm.size());
+        if (!damaged.isEmpty()) {
+            std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[0]), qPrintable(damaged));
+            return 1;
+        }
+    }
     if (image.isNull()) {
         QImageReader reader(args[0]);
         image = reader.read();

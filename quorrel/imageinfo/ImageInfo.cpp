@@ -100,10 +100,16 @@ bool ImageInfo::ReadImageInfo(const QString& path) {
         if (depth > 255)
             return fail(QStringLiteral("overflow: a depth of %1 bits").arg(depth));
         if (depth >= 0) {
+            // PNG sizes are unsigned but never above 2^31 - 1: a larger one is a damaged header
+            const quint32 width = r.be32(16);
+            const quint32 height = r.be32(20);
+            if (width > quint32(std::numeric_limits<qint32>::max()) ||
+                height > quint32(std::numeric_limits<qint32>::max()))
+                return fail(QStringLiteral("impossible size: %1 by %2 pixels").arg(width).arg(height));
             m_type = Png;
             m_depth = quint8(depth);
-            m_width = qint32(r.be32(16));
-            m_height = qint32(r.be32(20));
+            m_width = qint32(width);
+            m_height = qint32(height);
             return true;
         }
     } else if (r.at(0) == 71 && r.at(1) == 73 && r.at(2) == 70) {

@@ -11,9 +11,9 @@ public:
     enum Kind : qint32 { Unknown = 0, Gif = 1, Jpeg = 2, Png = 3, Bmp = 4 };
 
     // Reads the file's header. False when the file cannot be read or its header
-    // claims an impossible depth or size (a BMP 2^31 rows tall); all four values
-    // are then 0. An unknown or
-    // truncated file is no failure: its kind is 0.
+    // claims an impossible depth or size (a BMP 2^31 rows tall, a PNG 2^31
+    // pixels wide); all four values are then 0. An unknown or truncated file
+    // is no failure: its kind is 0.
     bool ReadImageInfo(const QString& path);
 
     qint32 Width() const { return m_width; }

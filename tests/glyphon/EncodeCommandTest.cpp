@@ -63,6 +63,10 @@ TEST(EncodeCommand, RefusesBadInputAndKeepsExistingFiles) {
     } cases[] = {
         {{dir.filePath("short.ppm"), dir.filePath("a.jpg")}, 1, "short.ppm"},
         {{dir.filePath("missing.png"), dir.filePath("b.jpg")}, 1, "missing.png"},
+        // found by fuzzing: a 1 KB PNG whose text chunk claims 1.8 GB had the PNG reader set it aside
+        {{QStringLiteral(TEST_DATA "/glyphon/png-chunk-past-end.png"), dir.filePath("e.jpg")},
+         1,
+         "a chunk of 1868867609 bytes at byte 54 runs past the end"},
         {{dir.filePath("in.ppm"), dir.filePath("old.jpg")}, 1, "exists"},
         {{"-s", "5x1,1x1,1x1", dir.filePath("in.ppm"), dir.filePath("c.jpg")}, 1, "Invalid Sampling Value"},
         {{"-s", "2:2", dir.filePath("in.ppm"), dir.filePath("d.jpg")}, 2, "usage"},
@@ -73,7 +77,7 @@ TEST(EncodeCommand, RefusesBadInputAndKeepsExistingFiles) {
         EXPECT_TRUE(r.errors.contains(c.message)) << r.errors.toStdString();
     }
     EXPECT_EQ(testing_support::UserFolders::readAll(dir.filePath("old.jpg")), "keep me");
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
         EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name;
     // -f replaces it, but only with a whole new file
     EXPECT_EQ(encodeCommand({"-f", dir.filePath("short.ppm"), dir.filePath("old.jpg")}).code, 1);

@@ -85,6 +85,14 @@ TEST(ImageInfo, HeadersOfTheFourKinds) {
         {"png grey+alpha", png(10, 20, 8, 4), {true, 3, 10, 20, 16}},
         {"png wider than 16 bits", png(70000, 100000, 8, 2), {true, 3, 70000, 100000, 24}},
         {"png unknown colour type", png(10, 20, 8, 5), {true, 0, 0, 0, 0}},
+        {"png of 2^31 - 1 rows", png(1, 2147483647, 8, 2), {true, 3, 1, 2147483647, 24}},
+        {"png of 2^31 rows", png(1, 2147483648u, 8, 2), {false, 0, 0, 0, 0}},
+        // found by fuzzing: a width of 0xFFFFFF44 was given as -188
+        {"png of 2^32 - 188 columns",
+         QByteArray::fromBase64(
+             "iVBORw0KGgoAAAANSf///////0RSAAAAAQABCAAABgAAAWgS9B8AAABEQVR4nGMAREFUeJxjEFAwcAAAAUUAoVGG"
+             "Jk8AAAAASQAARK5CYII="),
+         {false, 0, 0, 0, 0}},
         {"gif packed F7", gif(300, 200, 0xF7), {true, 1, 300, 200, 8}},
         {"gif packed 80", gif(300, 200, 0x80), {true, 1, 300, 200, 1}},
         {"bmp bottom-up", bmp(640, 480, 24), {true, 4, 640, 480, 24}},

@@ -1,0 +1,30 @@
+// The slideshow's page _jas.php as the open reads and repairs it, and the
+// numbered-lines form the page's values are read from and written into.
+#include "common/TextFile.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/SlideshowFolder.h"
+#include "quorrel/project/PageLines.h"
+
+namespace {
+fuzzing::SlideshowFolder* g_slideshow = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzing::initialise(argc, argv, true);
+    g_slideshow = new fuzzing::SlideshowFolder;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = fuzzing::bytesOf(data, size);
+    g_slideshow->openWith(fuzzing::SlideshowFolder::Part::Page, bytes);
+
+    const QString numbered = quorrel::Page_NumberLines(common::decodeDetectingUtf8(bytes));
+    const int lines = quorrel::Page_LineCount(numbered);
+    for (int n = 1; n <= lines + 1 && n <= 64; ++n) {
+        const QString line = quorrel::Page_GetLine(numbered, n, true, true);
+        (void)quorrel::Page_SetLine(numbered, n, line, true);
+    }
+    (void)quorrel::Page_FromNumbered(numbered);
+    return 0;
+}

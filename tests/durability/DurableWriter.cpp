@@ -76,7 +76,8 @@ int main(int argc, char* argv[]) {
         return fail("the slideshow has no pictures");
     return run(loop, version, [&](int v) {
         // the versions differ in the first picture's legend
-        state.javaRecords.front().Legend = v == 0 ? QStringLiteral("old legend") : QStringLiteral("new legend");
+        state.javaRecords.front().Legend =
+            v == 0 ? QStringLiteral("old legend") : QStringLiteral("new legend");
         return quorrel::writeScript(state).ok();
     });
 }

@@ -26,7 +26,8 @@ protected:
 
     static QByteArray writeOnce(const Target& t, int version) {
         QProcess p;
-        p.start(writer(), {QString::fromLatin1(t.kind), t.target, QStringLiteral("once"), QString::number(version)});
+        p.start(writer(),
+                {QString::fromLatin1(t.kind), t.target, QStringLiteral("once"), QString::number(version)});
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return testing_support::UserFolders::readAll(t.file);
@@ -73,7 +74,8 @@ TEST_F(KillDuringWrite, ALargeSlideshowScriptIsOldOrNew) {
         images.append(name);
         entries.append(testing_support::entryLine(name, QStringLiteral("legend %1").arg(i), i == 2999));
     }
-    const QString folder = testing_support::makeSlideshow(folders.root() + QStringLiteral("/show"), images, entries);
+    const QString folder =
+        testing_support::makeSlideshow(folders.root() + QStringLiteral("/show"), images, entries);
     killRepeatedly({"jas", folder, folder + QStringLiteral("_jas.js")}, 40);
 }
 

@@ -78,10 +78,8 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
 
 void NavigationController::start() {
     refreshDriveList();
-    // a remembered folder that is gone gives way to the home folder (an
-    // installed program's own folder is no place to work in)
     if (!common::FileOrFolder_Exists(m_state.OpenPathImg))
-        m_state.OpenPathImg = common::platform::homeFolder();
+        m_state.OpenPathImg = m_state.services().programFolder();
     selectDriveOf(m_state.OpenPathImg);
     const QFileInfo start(m_state.OpenPathImg);
     // a stored file name opens the folder that holds it

@@ -1,5 +1,7 @@
 #include "varnel/ui/ScreenColour.h"
 
+#include <type_traits>
+
 #include "common/Dialogs.h"
 #include "common/Services.h"
 
@@ -92,6 +94,11 @@ void ScreenColour::tellNoPicker() {
 }
 
 bool ScreenColour::listenAt(const QString& requestPath) {
+    // D-Bus signals connect only by slot name here (no typed overload in Qt
+    // 6.4): the slot's signature is checked at compile time instead, so that
+    // renaming or removing it stops the build rather than the connection.
+    static_assert(std::is_invocable_v<decltype(&ScreenColour::portalResponse), ScreenColour*, uint,
+                                      const QVariantMap&>);
     m_requestPath = requestPath;
     return bus().connect(kPortalService, requestPath, kRequestInterface, QStringLiteral("Response"), this,
                          SLOT(portalResponse(uint, QVariantMap)));

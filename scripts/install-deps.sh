@@ -5,7 +5,7 @@ set -euo pipefail
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libbenchmark-dev libcurl4-openssl-dev
+  libgtest-dev libbenchmark-dev libcurl4-openssl-dev libpng-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 TEST_PACKAGES=(

@@ -1,108 +1,187 @@
-// glyphon-encode: a picture (PNG, PPM, BMP, ...) into a JPEG with Glyphon's encoder.
-// usage: glyphon-encode [-q QUALITY] [-s H1xV1,H2xV2,H3xV3 | -s grey] [-t THREADS] [-f] INPUT OUTPUT
+// glyphon-encode: a PPM, PGM or PNG picture into a JPEG with Glyphon's encoder.
+// It links the standard library, libpng and the encoder, nothing else, so it
+// starts as fast as any command-line encoder.
+#include "glyphon/cli/OutputFile.h"
+#include "glyphon/cli/PngInput.h"
+#include "glyphon/jpeg/Encoder.h"
 #include "glyphon/jpeg/JpegError.h"
+#include "glyphon/jpeg/Parameters.h"
 #include "glyphon/jpeg/PpmInput.h"
-#include "glyphon/jpeg/cJpeg.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QImageReader>
-#include <QRegularExpression>
-#include <QSaveFile>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
-// A binary PPM is read where it lies: the file is mapped into memory and the
-// picture points into it.
-static QImage mapBinaryPpm(QFile& f) {
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 8)
-        return {};
-    return glyphon::binaryPpmImage(f.map(0, f.size()), f.size());
+namespace {
+
+constexpr char kUsage[] =
+    "usage: glyphon-encode [-q 1..100] [-s 2x2,1x1,1x1 | -s grey] [-t threads] [-f] INPUT OUTPUT\n";
+
+constexpr char kHelp[] =
+    "Encodes a picture (binary PPM or PGM, or PNG) as a baseline JPEG file with\n"
+    "Huffman tables made for the picture.\n"
+    "\n"
+    "  -q QUALITY   1 to 100 (75)\n"
+    "  -s SAMPLING  the sampling factors of Y, Cb and Cr, each 1 to 4 (2x2,1x1,1x1),\n"
+    "               or grey for a greyscale file\n"
+    "  -t THREADS   threads for a large picture (one per processor); the file is\n"
+    "               the same with any number\n"
+    "  -f           replace OUTPUT if it exists (only once the new file is whole)\n"
+    "  --help, --version\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
 }
 
+int fail(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "glyphon-encode: %s%s%s\n", what.c_str(), what.empty() ? "" : ": ", why.c_str());
+    return 1;
+}
+
+bool parseInt(std::string_view s, int& out) {
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return error == std::errc() && end == s.data() + s.size();
+}
+
+// "HxV,HxV,HxV", each factor one digit
+bool parseSampling(std::string_view s, int (&f)[6]) {
+    if (s == "grey" || s == "gray") {
+        f[0] = f[1] = 1;
+        f[2] = f[3] = f[4] = f[5] = 0;
+        return true;
+    }
+    if (s.size() != 11)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const std::string_view part = s.substr(size_t(i) * 4, 3);
+        if (part[0] < '0' || part[0] > '9' || part[1] != 'x' || part[2] < '0' || part[2] > '9' ||
+            (i < 2 && s[size_t(i) * 4 + 3] != ','))
+            return false;
+        f[2 * i] = part[0] - '0';
+        f[2 * i + 1] = part[2] - '0';
+    }
+    return true;
+}
+
+// The input file mapped into memory, its pages read in at once.
+struct MappedFile {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    std::string error;
+    explicit MappedFile(const char* path) {
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0) {
+            error = std::strerror(errno);
+            if (fd >= 0)
+                close(fd);
+            return;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            close(fd);
+            error = "not a file";
+            return;
+        }
+        size = size_t(st.st_size);
+        if (size > 0) {
+            void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p == MAP_FAILED)
+                error = std::strerror(errno);
+            else
+                bytes = static_cast<const uint8_t*>(p);
+        }
+        close(fd);
+    }
+    ~MappedFile() {
+        if (bytes)
+            munmap(const_cast<uint8_t*>(bytes), size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+};
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("glyphon-encode %s\n", QUORREL_VERSION);
+        return 0;
+    }
     int quality = 75;
     int threads = 0; // one per processor
     int f[6] = {2, 2, 1, 1, 1, 1};
-    bool overwrite = false;
-    auto usage = [] {
-        std::fprintf(
-            stderr,
-            "usage: glyphon-encode [-q 1..100] [-s 2x2,1x1,1x1 | -s grey] [-t threads] [-f] INPUT OUTPUT\n");
-        return 2;
-    };
-    while (args.size() > 2) {
-        const QString opt = args.takeFirst();
-        if (opt == "-t" && !args.isEmpty()) {
-            threads = args.takeFirst().toInt();
-        } else if (opt == "-f") {
-            overwrite = true;
-        } else if (opt == "-q" && !args.isEmpty()) {
-            quality = args.takeFirst().toInt();
-        } else if (opt == "-s" && !args.isEmpty()) {
-            const QString s = args.takeFirst();
-            if (s == "grey" || s == "gray") {
-                f[2] = f[3] = f[4] = f[5] = 0;
-                f[0] = f[1] = 1;
-            } else {
-                const auto m = QRegularExpression("^(\\d)x(\\d),(\\d)x(\\d),(\\d)x(\\d)$").match(s);
-                if (!m.hasMatch())
-                    return usage();
-                for (int i = 0; i < 6; ++i)
-                    f[i] = m.captured(i + 1).toInt();
-            }
+    bool replace = false;
+    size_t i = 0;
+    for (; i + 2 < args.size(); ++i) {
+        const std::string_view opt = args[i];
+        const bool hasValue = i + 3 < args.size();
+        if (opt == "-f") {
+            replace = true;
+        } else if (opt == "-t" && hasValue) {
+            if (!parseInt(args[++i], threads) || threads < 0)
+                return usage();
+        } else if (opt == "-q" && hasValue) {
+            if (!parseInt(args[++i], quality))
+                return usage();
+        } else if (opt == "-s" && hasValue) {
+            if (!parseSampling(args[++i], f))
+                return usage();
         } else {
             return usage();
         }
     }
-    if (args.size() != 2)
+    if (args.size() - i != 2)
         return usage();
-    QFile ppm(args[0]);
-    QImage image = mapBinaryPpm(ppm);
-    if (image.isNull() && ppm.isOpen()) {
-        const QString damaged = glyphon::pngChunkProblem(ppm.map(0, ppm.size()), ppm.size());
-        if (!damaged.isEmpty()) {
-            std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[0]), qPrintable(damaged));
-            return 1;
-        }
-    }
-    if (image.isNull()) {
-        QImageReader reader(args[0]);
-        image = reader.read();
-        if (image.isNull()) {
-            std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[0]),
-                         qPrintable(reader.errorString()));
-            return 1;
-        }
+    const std::string input(args[i]), output(args[i + 1]);
+    if (auto error = glyphon::checkParameters({.quality = quality}))
+        return fail("", error->what());
+
+    const MappedFile in(input.c_str());
+    if (!in.error.empty())
+        return fail(input, in.error);
+    glyphon::PixelView picture = glyphon::netpbmPixels(in.bytes, in.size);
+    glyphon::cli::DecodedPng png;
+    if (picture.isNull()) {
+        if (!glyphon::cli::isPng(in.bytes, in.size))
+            return fail(input, "not a binary PPM, PGM or PNG picture, or cut short");
+        const std::string damaged = glyphon::pngChunkProblem(in.bytes, in.size);
+        if (!damaged.empty())
+            return fail(input, damaged);
+        png = glyphon::cli::decodePng(in.bytes, in.size);
+        if (png.view.isNull())
+            return fail(input, png.error);
+        picture = png.view;
     }
     try {
-        glyphon::cJpeg jpeg;
+        glyphon::Encoder jpeg;
         jpeg.setQuality(quality);
         jpeg.setThreadCount(threads);
-        jpeg.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
-        if (jpeg.SampleImage(image, image.width(), image.height()) != 0) {
-            std::fprintf(stderr, "glyphon-encode: the picture cannot be sampled\n");
-            return 1;
-        }
-        if (overwrite) { // the old file stays until the new one is whole
-            const QByteArray bytes = jpeg.encode();
-            QSaveFile out(args[1]);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-                std::fprintf(stderr, "glyphon-encode: %s: %s\n", qPrintable(args[1]),
-                             qPrintable(out.errorString()));
-                return 1;
-            }
-            return 0;
-        }
-        const int rc = jpeg.SaveFile(args[1]);
-        if (rc == 2) {
-            std::fprintf(stderr, "glyphon-encode: %s exists (use -f to replace it)\n", qPrintable(args[1]));
-            return 1;
-        }
-        return rc;
+        jpeg.setSampling(f[0], f[1], f[2], f[3], f[4], f[5]);
+        if (jpeg.sample(picture) != 0)
+            return fail(input, "the picture cannot be sampled (a JPEG is at most 65535 pixels on a side)");
+        glyphon::cli::OutputFile file(output, replace);
+        if (!file.error().empty())
+            return fail(output, file.error());
+        jpeg.encode([&file](const uint8_t* bytes, size_t size) { file.write(bytes, size); });
+        if (!file.commit())
+            return fail(output, file.error());
+        return 0;
     } catch (const glyphon::JpegError& e) {
-        std::fprintf(stderr, "glyphon-encode: %s\n", e.what());
-        return 1;
+        return fail("", e.what());
     }
 }

@@ -35,6 +35,10 @@ public:
         m_out += n;
     }
     uint8_t* position() const { return m_out; }
+    // the bytes from `to` on are taken: write there again
+    void rewind(uint8_t* to) { m_out = to; }
+    // nothing to do after a block: the buffer holds the worst case
+    void afterBlock() {}
 
 private:
     void byte(uint8_t b) {

@@ -1,4 +1,4 @@
-#include "glyphon/jpeg/cJpeg.h"
+#include "glyphon/jpeg/LargeBuffers.h"
 
 #include <cstdint>
 #include <new>

@@ -1,8 +1,6 @@
 #pragma once
 #include "glyphon/jpeg/JpegError.h"
 
-#include <QSize>
-#include <QtGlobal>
 #include <optional>
 
 namespace glyphon {
@@ -14,17 +12,25 @@ struct Sampling {
     bool greyscale() const { return h2 == 0 && v2 == 0 && h3 == 0 && v3 == 0; }
 };
 
+struct Extent {
+    int width = 0, height = 0;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+};
+
 // The picture and the size of the rectangle taken from it, which becomes the frame.
 struct FrameArea {
-    QSize picture, frame;
+    Extent picture, frame;
 };
+
+// the longest comment the file can carry, in bytes
+inline constexpr long long kLongestComment = 65533;
 
 // The settings an entry point is about to take; those left empty are not
 // checked. (The initialisers let callers name only the one they set.)
 struct Parameters {
     std::optional<int> quality{};
     std::optional<Sampling> sampling{};
-    std::optional<qsizetype> commentLength{};
+    std::optional<long long> commentLength{}; // in bytes, as written
     std::optional<FrameArea> area{};
 };
 

@@ -1,18 +1,18 @@
 #include "glyphon/jpeg/PpmInput.h"
 
-#include <QChar>
-
 #include <algorithm>
 
 namespace glyphon {
 
-QImage binaryPpmImage(const uchar* b, qint64 size) {
-    if (!b || size < 8 || b[0] != 'P' || b[1] != '6')
+PixelView netpbmPixels(const uint8_t* b, size_t size) {
+    if (!b || size < 8 || b[0] != 'P' || (b[1] != '6' && b[1] != '5'))
         return {};
-    int fields[3] = {0, 0, 0};
-    qint64 i = 2;
-    for (int& field : fields) {
-        while (i < size && (QChar(b[i]).isSpace() || b[i] == '#')) {
+    const bool colour = b[1] == '6';
+    auto blank = [](uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    long long fields[3] = {0, 0, 0};
+    size_t i = 2;
+    for (long long& field : fields) {
+        while (i < size && (blank(b[i]) || b[i] == '#')) {
             if (b[i] == '#')
                 while (i < size && b[i] != '\n')
                     ++i;
@@ -21,28 +21,30 @@ QImage binaryPpmImage(const uchar* b, qint64 size) {
         while (i < size && b[i] >= '0' && b[i] <= '9' && field < 1000000)
             field = field * 10 + (b[i++] - '0');
     }
-    ++i; // the single blank after the maximum value
-    const int w = fields[0], h = fields[1];
-    if (w <= 0 || h <= 0 || fields[2] != 255 || size - i < qint64(w) * h * 3)
+    if (i >= size || !blank(b[i]))
         return {};
-    return QImage(b + i, w, h, qsizetype(w) * 3, QImage::Format_RGB888);
+    ++i; // the single blank after the maximum value
+    const long long w = fields[0], h = fields[1], bytesPerPixel = colour ? 3 : 1;
+    if (w <= 0 || h <= 0 || w > 1000000 || h > 1000000 || fields[2] != 255 ||
+        (long long)(size - i) < w * h * bytesPerPixel)
+        return {};
+    return {b + i, int(w), int(h), ptrdiff_t(w * bytesPerPixel), colour ? PixelFormat::Rgb888 : PixelFormat::Grey8};
 }
 
-QString pngChunkProblem(const uchar* b, qint64 size) {
-    static const uchar signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+std::string pngChunkProblem(const uint8_t* b, size_t size) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!b || size < 8 || !std::equal(signature, signature + 8, b))
         return {};
     // each chunk: a 4-byte length, a 4-byte type, the data and a 4-byte check sum
-    for (qint64 at = 8; at + 8 <= size;) {
-        const quint32 length =
-            quint32(b[at]) << 24 | quint32(b[at + 1]) << 16 | quint32(b[at + 2]) << 8 | b[at + 3];
-        if (qint64(length) + 12 > size - at)
-            return QStringLiteral("damaged PNG: a chunk of %1 bytes at byte %2 runs past the end of the file")
-                .arg(length)
-                .arg(at);
+    for (size_t at = 8; at + 8 <= size;) {
+        const uint32_t length =
+            uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+        if (uint64_t(length) + 12 > size - at)
+            return "damaged PNG: a chunk of " + std::to_string(length) + " bytes at byte " + std::to_string(at) +
+                   " runs past the end of the file";
         if (std::equal(b + at + 4, b + at + 8, "IEND"))
             break;
-        at += qint64(length) + 12;
+        at += size_t(length) + 12;
     }
     return {};
 }

@@ -1,20 +1,22 @@
 #pragma once
-#include <QImage>
-#include <QString>
-#include <QtGlobal>
+#include "glyphon/jpeg/PixelView.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace glyphon {
 
-// A binary PPM (P6, maximum value 255) as a picture that points into `bytes`
-// with no decoding pass or copy: the bytes must outlive the picture. A null
-// picture when the bytes are no such PPM or hold fewer pixels than the header
-// claims.
-QImage binaryPpmImage(const uchar* bytes, qint64 size);
+// A binary PPM (P6) or PGM (P5) with maximum value 255 as pixels that point
+// into `bytes`, with no decoding pass or copy: the bytes must outlive the
+// view. A null view when the bytes are no such file or hold fewer pixels
+// than the header claims.
+PixelView netpbmPixels(const uint8_t* bytes, size_t size);
 
 // Why a PNG cannot be whole: a chunk that claims more bytes than the file has
-// left (the PNG reader would set aside memory for all of them, gigabytes for a
+// left (a PNG reader would set aside memory for all of them, gigabytes for a
 // damaged length field of a 1 KB file). Empty for a PNG whose chunks fit, and
 // for anything that is no PNG.
-QString pngChunkProblem(const uchar* bytes, qint64 size);
+std::string pngChunkProblem(const uint8_t* bytes, size_t size);
 
 } // namespace glyphon

@@ -5,50 +5,24 @@
 #include <cstring>
 
 namespace glyphon {
-namespace {
 
-// byte positions of one pixel's red, green and blue
-template <int Stride, int R, int G, int B> struct Layout {
-    static constexpr int stride = Stride, r = R, g = G, b = B;
-};
-using Rgb888 = Layout<3, 0, 1, 2>;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-using Rgb32 = Layout<4, 2, 1, 0>;
-#else
-using Rgb32 = Layout<4, 1, 2, 3>;
-#endif
-
-// acc += weight * line, channel by channel as the bytes lie
-void accumulate(const uchar* line, int n, float weight, float* acc) {
-    for (int i = 0; i < n; ++i)
-        acc[i] += weight * float(line[i]);
-}
-
-} // namespace
-
-StripSampler::StripSampler(const QImage& rgb, int h, int v, int hmax, int vmax, int unitsWide,
+StripSampler::StripSampler(const PixelView& picture, int h, int v, int hmax, int vmax, int unitsWide,
                            std::vector<Weights> components)
-    : m_bits(rgb.constBits()), m_bytesPerLine(rgb.bytesPerLine()), m_format(rgb.format()), m_W(rgb.width()),
-      m_H(rgb.height()), m_w(ceilDiv((long long)m_W * h, hmax)), m_h(ceilDiv((long long)m_H * v, vmax)),
-      m_fx(hmax % h == 0 ? hmax / h : 0), m_vmax(vmax), m_direct(h == hmax && v == vmax),
-      m_stripWidth(unitsWide * 8 * h), m_rows(8 * v), m_k(std::move(components)) {
-    if (m_direct) {
-        // k.r * r + k.g * g + k.b * b, each product as the float sum would have it
-        for (const Weights& k : m_k) {
-            auto& p = m_products.emplace_back();
-            for (int i = 0; i < 256; ++i) {
-                p[size_t(i)] = k.r * float(i);
-                p[size_t(256 + i)] = k.g * float(i);
-                p[size_t(512 + i)] = k.b * float(i);
-            }
-        }
+    : m_picture(picture), m_W(picture.width), m_H(picture.height), m_w(ceilDiv((long long)m_W * h, hmax)),
+      m_h(ceilDiv((long long)m_H * v, vmax)), m_fx(hmax % h == 0 ? hmax / h : 0), m_vmax(vmax),
+      m_direct(h == hmax && v == vmax), m_stripWidth(unitsWide * 8 * h), m_rows(8 * v),
+      m_k(std::move(components)) {
+    // the rows hold the picture's row and, averaged across, every column the samples cover
+    const size_t row = size_t(std::max(m_W, m_fx * m_w));
+    for (auto* channel : {&m_red, &m_green, &m_blue})
+        channel->resize(row);
+    if (m_direct)
         return;
-    }
     coverTaps(m_rows, double(vmax) / v, m_rowTaps, m_rowBegin);
     if (m_fx == 0)
         coverTaps(m_w, double(hmax) / h, m_colTaps, m_colBegin);
-    const int stride = m_format == QImage::Format_RGB888 ? 3 : 4;
-    m_acc.resize(size_t(std::max(m_W, m_fx * m_w)) * size_t(stride));
+    for (auto* channel : {&m_sampledRed, &m_sampledGreen, &m_sampledBlue})
+        channel->resize(size_t(m_w));
 }
 
 void StripSampler::coverTaps(int outputs, double ratio, std::vector<Tap>& taps, std::vector<int>& begin) {
@@ -65,13 +39,7 @@ void StripSampler::coverTaps(int outputs, double ratio, std::vector<Tap>& taps, 
 }
 
 void StripSampler::fill(int uy, float* const* strips) {
-    if (m_format == QImage::Format_RGB888)
-        fillAs<Rgb888>(uy, strips);
-    else
-        fillAs<Rgb32>(uy, strips);
-}
-
-template <class L> void StripSampler::fillAs(int uy, float* const* strips) {
+    const Kernels& k = kernels();
     const int y0 = uy * 8 * m_vmax; // the strip's first picture row
     const int r0 = uy * m_rows;     // and its first component row
     const size_t rowSize = size_t(m_stripWidth);
@@ -82,10 +50,15 @@ template <class L> void StripSampler::fillAs(int uy, float* const* strips) {
                             sizeof(float) * rowSize);
             continue;
         }
-        if (m_direct)
-            convertRow<L>(m_bits + qsizetype(y0 + r) * m_bytesPerLine, r, strips);
-        else
-            averageRow<L>(y0, r, strips);
+        if (m_direct) {
+            k.planarRow(m_picture.line(y0 + r), m_W, m_picture.format, m_red.data(), m_green.data(),
+                        m_blue.data());
+            for (size_t c = 0; c < m_k.size(); ++c)
+                k.weightedSum(m_red.data(), m_green.data(), m_blue.data(), m_W, m_k[c],
+                              strips[c] + size_t(r) * rowSize);
+        } else {
+            averageRow(y0, r, strips);
+        }
         for (size_t c = 0; c < m_k.size(); ++c) { // the last column repeats
             float* dst = strips[c] + size_t(r) * rowSize;
             std::fill(dst + m_w, dst + m_stripWidth, dst[m_w - 1]);
@@ -93,63 +66,46 @@ template <class L> void StripSampler::fillAs(int uy, float* const* strips) {
     }
 }
 
-template <class L> void StripSampler::convertRow(const uchar* line, int row, float* const* strips) const {
-    for (size_t c = 0; c < m_k.size(); ++c) {
-        const float* t = m_products[c].data();
-        const float offset = m_k[c].offset;
-        float* dst = strips[c] + size_t(row) * size_t(m_stripWidth);
-        for (int x = 0; x < m_W; ++x) {
-            const uchar* p = line + x * L::stride;
-            dst[x] = t[p[L::r]] + t[256 + p[L::g]] + t[512 + p[L::b]] + offset;
-        }
-    }
-}
-
-template <class L> void StripSampler::averageRow(int y0, int row, float* const* strips) {
-    constexpr int S = L::stride;
-    float* acc = m_acc.data();
-    const int n = m_W * S;
-    std::fill(acc, acc + n, 0.0f);
+void StripSampler::averageRow(int y0, int row, float* const* strips) {
+    const Kernels& k = kernels();
+    float* red = m_red.data();
+    float* green = m_green.data();
+    float* blue = m_blue.data();
+    std::fill_n(red, m_W, 0.0f);
+    std::fill_n(green, m_W, 0.0f);
+    std::fill_n(blue, m_W, 0.0f);
     for (int t = m_rowBegin[size_t(row)]; t < m_rowBegin[size_t(row) + 1]; ++t) {
         const int y = std::min(y0 + m_rowTaps[size_t(t)].index, m_H - 1);
-        accumulate(m_bits + qsizetype(y) * m_bytesPerLine, n, m_rowTaps[size_t(t)].weight, acc);
+        k.accumulateRow(m_picture.line(y), m_W, m_picture.format, m_rowTaps[size_t(t)].weight, red, green, blue);
     }
-    for (size_t i = size_t(n); i < m_acc.size(); ++i) // the picture's last column repeats
-        acc[i] = acc[i - S];
-
+    for (size_t i = size_t(m_W); i < m_red.size(); ++i) { // the picture's last column repeats
+        red[i] = red[i - 1];
+        green[i] = green[i - 1];
+        blue[i] = blue[i - 1];
+    }
     const size_t rowStart = size_t(row) * size_t(m_stripWidth);
-    auto store = [&](int i, float red, float green, float blue) {
-        for (size_t c = 0; c < m_k.size(); ++c) {
-            const Weights& k = m_k[c];
-            strips[c][rowStart + size_t(i)] = k.r * red + k.g * green + k.b * blue + k.offset;
-        }
-    };
     if (m_fx > 0) {
-        const int fx = m_fx;
-        const float inverse = 1.0f / float(fx);
+        k.groupAverage(red, m_w, m_fx, m_sampledRed.data());
+        k.groupAverage(green, m_w, m_fx, m_sampledGreen.data());
+        k.groupAverage(blue, m_w, m_fx, m_sampledBlue.data());
+    } else {
         for (int i = 0; i < m_w; ++i) {
-            const float* p = acc + size_t(i) * size_t(fx) * S;
-            float red = 0, green = 0, blue = 0;
-            for (int d = 0; d < fx; ++d, p += S) {
-                red += p[L::r];
-                green += p[L::g];
-                blue += p[L::b];
+            float r = 0, g = 0, b = 0;
+            for (int t = m_colBegin[size_t(i)]; t < m_colBegin[size_t(i) + 1]; ++t) {
+                const size_t x = size_t(std::min(m_colTaps[size_t(t)].index, m_W - 1));
+                const float w = m_colTaps[size_t(t)].weight;
+                r += w * red[x];
+                g += w * green[x];
+                b += w * blue[x];
             }
-            store(i, red * inverse, green * inverse, blue * inverse);
+            m_sampledRed[size_t(i)] = r;
+            m_sampledGreen[size_t(i)] = g;
+            m_sampledBlue[size_t(i)] = b;
         }
-        return;
     }
-    for (int i = 0; i < m_w; ++i) {
-        float red = 0, green = 0, blue = 0;
-        for (int t = m_colBegin[size_t(i)]; t < m_colBegin[size_t(i) + 1]; ++t) {
-            const float* p = acc + size_t(std::min(m_colTaps[size_t(t)].index, m_W - 1)) * S;
-            const float w = m_colTaps[size_t(t)].weight;
-            red += w * p[L::r];
-            green += w * p[L::g];
-            blue += w * p[L::b];
-        }
-        store(i, red, green, blue);
-    }
+    for (size_t c = 0; c < m_k.size(); ++c)
+        k.weightedSum(m_sampledRed.data(), m_sampledGreen.data(), m_sampledBlue.data(), m_w, m_k[c],
+                      strips[c] + rowStart);
 }
 
 } // namespace glyphon

@@ -1,6 +1,7 @@
 #pragma once
-#include <QImage>
-#include <array>
+#include "glyphon/jpeg/Kernels.h"
+#include "glyphon/jpeg/PixelView.h"
+
 #include <vector>
 
 namespace glyphon {
@@ -9,11 +10,6 @@ namespace glyphon {
 inline int ceilDiv(long long a, long long b) {
     return int((a + b - 1) / b);
 }
-
-// A component's colour weights: Y (with the level shift), Cb or Cr.
-struct Weights {
-    float r, g, b, offset;
-};
 
 // The samples of the components that share one sampling (H, V), one row of
 // MCUs (a strip of 8 V sample rows) at a time, straight from the picture's
@@ -26,8 +22,7 @@ struct Weights {
 // between conversion and transform.
 class StripSampler {
 public:
-    // rgb: Format_RGB888, Format_RGB32 or Format_ARGB32 (alpha is ignored)
-    StripSampler(const QImage& rgb, int h, int v, int hmax, int vmax, int unitsWide,
+    StripSampler(const PixelView& picture, int h, int v, int hmax, int vmax, int unitsWide,
                  std::vector<Weights> components);
 
     int width() const { return m_stripWidth; } // samples per strip row, whole MCUs
@@ -45,24 +40,20 @@ private:
     };
     // the source positions output i covers in [begin[i], begin[i + 1])
     static void coverTaps(int outputs, double ratio, std::vector<Tap>& taps, std::vector<int>& begin);
-    template <class Layout> void fillAs(int uy, float* const* strips);
-    template <class Layout> void convertRow(const uchar* line, int row, float* const* strips) const;
-    template <class Layout> void averageRow(int y0, int row, float* const* strips);
+    void averageRow(int y0, int row, float* const* strips);
 
-    const uchar* m_bits;
-    qsizetype m_bytesPerLine;
-    QImage::Format m_format;
+    PixelView m_picture;
     int m_W, m_H;     // the picture
     int m_w, m_h;     // the components
     int m_fx, m_vmax; // whole horizontal ratio, or 0 when fractional
     bool m_direct;    // full size: one source pixel per sample
     int m_stripWidth, m_rows;
     std::vector<Weights> m_k;
-    // full size: each channel's weighted values, so a pixel costs three look-ups
-    std::vector<std::array<float, 3 * 256>> m_products;
     std::vector<Tap> m_rowTaps, m_colTaps;
     std::vector<int> m_rowBegin, m_colBegin;
-    std::vector<float> m_acc; // the averaged rows' channels, as they lie in the picture
+    // red, green and blue of a row (averaged over the rows a sample covers),
+    // and of its samples when they are averaged across too
+    std::vector<float> m_red, m_green, m_blue, m_sampledRed, m_sampledGreen, m_sampledBlue;
 };
 
 } // namespace glyphon

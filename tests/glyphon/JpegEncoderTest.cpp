@@ -152,7 +152,7 @@ TEST(JpegEncoder, ErrorsAndSaveFile) {
     EXPECT_THROW(j.SetSamplingFrequencies(2, 2, 0, 1, 1, 1), JpegError);
     EXPECT_EQ(j.components().size(), 3u); // the earlier setting stays
     try {
-        j.setComment(QString(65536, 'x'));
+        j.setComment(QString(65534, 'x'));
         FAIL() << "no error";
     } catch (const JpegError& e) {
         EXPECT_STREQ(e.what(), "Illegal Comment Length");
@@ -173,6 +173,7 @@ TEST(JpegEncoder, ErrorsAndSaveFile) {
 // points then answer in their own ways; SampleImage's answer is here, the
 // others' are above.
 TEST(JpegEncoder, ParametersCheckedInOnePlace) {
+    using glyphon::Extent;
     using glyphon::FrameArea;
     using glyphon::Sampling;
     struct Case {
@@ -195,15 +196,16 @@ TEST(JpegEncoder, ParametersCheckedInOnePlace) {
         {"H2 0 alone", {.sampling = Sampling{2, 2, 0, 1, 1, 1}}, sampling},
         {"H2 negative", {.sampling = Sampling{2, 2, -1, 1, 1, 1}}, sampling},
         {"V3 5", {.sampling = Sampling{2, 2, 1, 1, 1, 5}}, sampling},
-        {"comment of 65535", {.commentLength = 65535}, nullptr},
-        {"comment of 65536", {.commentLength = 65536}, "Illegal Comment Length"},
-        {"1x1 frame", {.area = FrameArea{QSize(1, 1), QSize(1, 1)}}, nullptr},
-        {"no picture", {.area = FrameArea{QSize(), QSize(8, 8)}}, size},
-        {"frame 0 wide", {.area = FrameArea{QSize(8, 8), QSize(0, 8)}}, size},
-        {"frame of negative height", {.area = FrameArea{QSize(8, 8), QSize(8, -1)}}, size},
-        {"frame 65535 wide", {.area = FrameArea{QSize(8, 8), QSize(65535, 8)}}, nullptr},
-        {"frame 65536 wide", {.area = FrameArea{QSize(8, 8), QSize(65536, 8)}}, size},
-        {"frame 65536 high", {.area = FrameArea{QSize(8, 8), QSize(8, 65536)}}, size},
+        // the segment's length field counts itself: 65533 bytes of text fill it
+        {"comment of 65533", {.commentLength = 65533}, nullptr},
+        {"comment of 65534", {.commentLength = 65534}, "Illegal Comment Length"},
+        {"1x1 frame", {.area = FrameArea{Extent{1, 1}, Extent{1, 1}}}, nullptr},
+        {"no picture", {.area = FrameArea{Extent{}, Extent{8, 8}}}, size},
+        {"frame 0 wide", {.area = FrameArea{Extent{8, 8}, Extent{0, 8}}}, size},
+        {"frame of negative height", {.area = FrameArea{Extent{8, 8}, Extent{8, -1}}}, size},
+        {"frame 65535 wide", {.area = FrameArea{Extent{8, 8}, Extent{65535, 8}}}, nullptr},
+        {"frame 65536 wide", {.area = FrameArea{Extent{8, 8}, Extent{65536, 8}}}, size},
+        {"frame 65536 high", {.area = FrameArea{Extent{8, 8}, Extent{8, 65536}}}, size},
     };
     for (const Case& c : cases) {
         const std::optional<JpegError> error = glyphon::checkParameters(c.parameters);
@@ -368,7 +370,7 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
                                  qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256));
             const int unitsWide = (c.w + 8 * c.hmax - 1) / (8 * c.hmax);
             const int unitsHigh = (c.h + 8 * c.vmax - 1) / (8 * c.vmax);
-            glyphon::StripSampler sampler(img, c.hc, c.vc, c.hmax, c.vmax, unitsWide, {luminance});
+            glyphon::StripSampler sampler(glyphon::pixelView(img), c.hc, c.vc, c.hmax, c.vmax, unitsWide, {luminance});
             const int cw = (c.w * c.hc + c.hmax - 1) / c.hmax, ch = (c.h * c.vc + c.vmax - 1) / c.vmax;
             ASSERT_EQ(sampler.samplesWide(), cw);
             ASSERT_EQ(sampler.samplesHigh(), ch);

@@ -1,0 +1,646 @@
+#include "glyphon/jpeg/Encoder.h"
+
+#include "glyphon/jpeg/BitWriter.h"
+#include "glyphon/jpeg/BlockCoding.h"
+#include "glyphon/jpeg/JpegError.h"
+#include "glyphon/jpeg/JpegTables.h"
+#include "glyphon/jpeg/Kernels.h"
+#include "glyphon/jpeg/Parameters.h"
+#include "glyphon/jpeg/StripSampler.h"
+#include "glyphon/jpeg/SymbolStream.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace glyphon {
+namespace {
+
+constexpr Weights kWeights[3] = {{0.299f, 0.587f, 0.114f, -128.0f},
+                                 {-0.16874f, -0.33126f, 0.5f, 0.0f},
+                                 {0.5f, -0.41869f, -0.08131f, 0.0f}};
+
+// the JFIF identifier of the APP0 segment, its terminating zero included
+constexpr char kJfifIdentifier[] = "JFIF";
+constexpr int kJfifVersion = 0x0101; // 1.01
+constexpr int kPrecision = 8;        // bits per sample: baseline
+
+constexpr char kCredit[] = "Written by Glyphon, the text-to-JPEG tool of the Quorrel suite.\r\n"
+                           "Baseline JPEG with Huffman tables made for this picture.";
+
+// Runs task(0) ... task(count - 1) on up to `threads` threads, this one among them.
+template <class Task> void runParallel(size_t count, int threads, const Task& task) {
+    const size_t helpers = std::min(count, size_t(std::max(1, threads))) - (count > 0 ? 1 : 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;)
+            task(i);
+    };
+    std::vector<std::thread> pool;
+    for (size_t h = 0; h < helpers; ++h)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+void put8(Bytes& out, int v) {
+    out.push_back(uint8_t(v));
+}
+void put16(Bytes& out, int v) {
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v & 255));
+}
+void putMarker(Bytes& out, Marker m) {
+    out.push_back(0xFF);
+    out.push_back(uint8_t(m));
+}
+// a marker segment's marker and length; the length counts its own two bytes
+void beginSegment(Bytes& out, Marker m, int length) {
+    putMarker(out, m);
+    put16(out, length);
+}
+void putText(Bytes& out, const char* text, size_t n) {
+    out.insert(out.end(), reinterpret_cast<const uint8_t*>(text), reinterpret_cast<const uint8_t*>(text) + n);
+}
+
+// A component's blocks of the MCU row being worked: v rows of blocksWide
+// blocks, each 64 coefficients in zigzag order and a mask of those not zero.
+struct RowBlocks {
+    std::vector<int16_t> coefficients;
+    std::vector<uint64_t> masks;
+};
+
+// Walks the blocks of a scan in MCU row uy in the order they are coded,
+// filler blocks included; previous holds the DC predictions.
+template <class Sink>
+void walkRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide, int uy,
+             const std::vector<RowBlocks>& rows, int* previous, Sink* sinks) {
+    auto block = [&](size_t ci, int localRow, int bx, int& prev, Sink& sink) {
+        const Encoder::Component& c = comps[ci];
+        const size_t b = size_t(localRow) * size_t(c.blocksWide) + size_t(bx);
+        coding::codeBlock(rows[ci].coefficients.data() + b * 64, rows[ci].masks[b], prev, sink);
+    };
+    if (group.size() == 1) { // non-interleaved: the component's own blocks in raster order
+        const size_t ci = size_t(group[0]);
+        const Encoder::Component& c = comps[ci];
+        const int first = uy * c.v, last = std::min(first + c.v, c.blocksHigh);
+        for (int by = first; by < last; ++by)
+            for (int bx = 0; bx < c.blocksWide; ++bx)
+                block(ci, by - first, bx, previous[0], sinks[0]);
+        return;
+    }
+    for (int ux = 0; ux < unitsWide; ++ux)
+        for (size_t g = 0; g < group.size(); ++g) {
+            const size_t ci = size_t(group[g]);
+            const Encoder::Component& c = comps[ci];
+            for (int v = 0; v < c.v; ++v) {
+                const int by = uy * c.v + v;
+                for (int h = 0; h < c.h; ++h) {
+                    const int bx = ux * c.h + h;
+                    if (bx >= c.blocksWide || by >= c.blocksHigh)
+                        coding::fillerBlock(sinks[g]);
+                    else
+                        block(ci, v, bx, previous[g], sinks[g]);
+                }
+            }
+        }
+}
+
+} // namespace
+
+// How a sampling is worked. Components with the same (H, V) share a sampler,
+// so their pixels are averaged once for all of them.
+struct Encoder::SamplingPlan {
+    std::vector<Component> components; // with their block grids
+    std::vector<StripSampler> samplers;
+    std::vector<std::vector<int>> served; // component indexes per sampler
+};
+
+// A band of MCU rows, sampled by one thread. It has its own samplers, strips
+// and counts, and its own symbol stream per scan. Its first DC value of
+// every component is coded and counted as a difference to 0 until the band
+// above is known.
+struct Encoder::Band {
+    int uy0 = 0, uy1 = 0;
+    std::vector<StripSampler> samplers;
+    std::vector<std::vector<float>> strips;    // per component
+    std::vector<std::vector<float*>> stripsOf; // per sampler
+    std::vector<RowBlocks> rows;               // per component
+    std::array<coding::Frequencies, 2> dc{}, ac{};
+    std::vector<std::vector<int>> previous; // per scan and member: the last DC value
+    std::vector<std::vector<int>> firstDc;  // per scan and member: the first
+    std::vector<coding::SymbolStream> streams; // per scan
+};
+
+Encoder::Encoder() {
+    setSampling(2, 2, 1, 1, 1, 1);
+    buildTables();
+}
+Encoder::~Encoder() = default;
+Encoder::Encoder(Encoder&&) noexcept = default;
+Encoder& Encoder::operator=(Encoder&&) noexcept = default;
+
+void Encoder::setQuality(int q) {
+    if (checkParameters({.quality = q}) || q == m_quality)
+        return; // out of range: ignored, the tables stay as they are
+    m_quality = q;
+    buildTables();
+    m_bands.clear(); // the blocks were quantised with the old tables
+}
+
+void Encoder::buildTables() {
+    const int q = m_quality;
+    const double f = q >= 50 ? 200.0 - 2.0 * q : std::nearbyint(5000.0 / q);
+    for (int t = 0; t < 2; ++t) {
+        const auto& base = t == 0 ? tables::kLuminance : tables::kChrominance;
+        for (int n = 0; n < 64; ++n) {
+            double value = std::nearbyint((f * base[size_t(n)] + 50.0) / 100.0);
+            value = std::clamp(value, 1.0, 255.0);
+            m_quant[size_t(t)][tables::kZigzag[size_t(n)]] = uint8_t(value);
+        }
+        for (int u = 0; u < 8; ++u)
+            for (int v = 0; v < 8; ++v) {
+                const int quant = m_quant[size_t(t)][tables::kZigzag[size_t(u * 8 + v)]];
+                if (quant < 1 || quant > 255)
+                    throw JpegError("Bad Quantization Table");
+                m_divisors[size_t(t)][size_t(v * 8 + u)] =
+                    float(tables::kAanScale[size_t(u)] * tables::kAanScale[size_t(v)] / quant);
+            }
+    }
+}
+
+void Encoder::setSampling(int h1, int v1, int h2, int v2, int h3, int v3) {
+    const Sampling sampling{h1, v1, h2, v2, h3, v3};
+    if (auto error = checkParameters({.sampling = sampling}))
+        throw *error;
+    m_components.clear();
+    if (sampling.greyscale()) {
+        m_components.push_back({1, 1, 1, 0, 0, 0});
+    } else {
+        m_components.push_back({1, h1, v1, 0, 0, 0});
+        m_components.push_back({2, h2, v2, 1, 0, 0});
+        m_components.push_back({3, h3, v3, 1, 0, 0});
+    }
+    m_hmax = m_vmax = 1;
+    for (const Component& c : m_components) {
+        m_hmax = std::max(m_hmax, c.h);
+        m_vmax = std::max(m_vmax, c.v);
+    }
+    m_groups = scanGroups();
+    m_bands.clear();
+}
+
+void Encoder::setComment(std::string latin1) {
+    if (auto error = checkParameters({.commentLength = (long long)latin1.size()}))
+        throw *error;
+    m_comment = std::move(latin1);
+}
+
+int Encoder::sample(const PixelView& picture) {
+    const Extent size{picture.width, picture.height};
+    if (picture.isNull() || checkParameters({.area = FrameArea{size, size}}))
+        return 1;
+    m_width = picture.width;
+    m_height = picture.height;
+    m_unitsWide = ceilDiv(m_width, 8LL * m_hmax);
+    m_unitsHigh = ceilDiv(m_height, 8LL * m_vmax);
+    SamplingPlan plan = planSampling(picture);
+    m_components = plan.components;
+    std::vector<Band> bands = planBands(plan);
+    runParallel(bands.size(), int(bands.size()), [&](size_t b) { sampleBand(plan, bands[b]); });
+    mergeCounts(bands);
+    m_bands = std::move(bands);
+    return 0;
+}
+
+// The samplers, and every component's block grid.
+Encoder::SamplingPlan Encoder::planSampling(const PixelView& picture) {
+    SamplingPlan plan;
+    plan.components = m_components;
+    for (size_t ci = 0; ci < m_components.size(); ++ci) {
+        const Component& c = m_components[ci];
+        size_t s = 0;
+        while (s < plan.served.size() && (m_components[size_t(plan.served[s][0])].h != c.h ||
+                                          m_components[size_t(plan.served[s][0])].v != c.v))
+            ++s;
+        if (s == plan.served.size())
+            plan.served.emplace_back();
+        plan.served[s].push_back(int(ci));
+    }
+    for (const auto& members : plan.served) {
+        const Component& first = m_components[size_t(members[0])];
+        std::vector<Weights> weights;
+        for (int ci : members)
+            weights.push_back(kWeights[ci]);
+        const StripSampler& sampler = plan.samplers.emplace_back(picture, first.h, first.v, m_hmax, m_vmax,
+                                                                 m_unitsWide, std::move(weights));
+        for (int ci : members) {
+            Component& c = plan.components[size_t(ci)];
+            c.blocksWide = (sampler.samplesWide() + 7) / 8;
+            c.blocksHigh = (sampler.samplesHigh() + 7) / 8;
+        }
+    }
+    return plan;
+}
+
+// A large picture is cut into bands of MCU rows, one per processor, each band
+// at least 16 MCU rows high; a small picture is one band on this thread.
+std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan) const {
+    const int processors =
+        m_threads > 0 ? m_threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const bool large = (long long)m_width * m_height >= (1LL << 20);
+    const int bandCount = large ? std::max(1, std::min(processors, m_unitsHigh / 16)) : 1;
+    std::vector<Band> bands(static_cast<size_t>(bandCount));
+    for (int b = 0; b < bandCount; ++b) {
+        Band& band = bands[size_t(b)];
+        band.uy0 = int((long long)m_unitsHigh * b / bandCount);
+        band.uy1 = int((long long)m_unitsHigh * (b + 1) / bandCount);
+        band.samplers = plan.samplers;
+        band.strips.resize(m_components.size());
+        band.rows.resize(m_components.size());
+        for (size_t si = 0; si < plan.served.size(); ++si) {
+            band.stripsOf.emplace_back();
+            for (int ci : plan.served[si]) {
+                auto& strip = band.strips[size_t(ci)];
+                strip.resize(size_t(plan.samplers[si].width()) * size_t(plan.samplers[si].rows()));
+                band.stripsOf.back().push_back(strip.data());
+            }
+        }
+        for (size_t ci = 0; ci < m_components.size(); ++ci) {
+            const Component& c = plan.components[ci];
+            band.rows[ci].coefficients.resize(size_t(c.v) * size_t(c.blocksWide) * 64);
+            band.rows[ci].masks.resize(size_t(c.v) * size_t(c.blocksWide));
+        }
+        const size_t unitRows = size_t(band.uy1 - band.uy0);
+        for (const auto& group : m_groups) {
+            size_t blocks = 0;
+            for (int ci : group) {
+                const Component& c = plan.components[size_t(ci)];
+                blocks += group.size() == 1 ? unitRows * size_t(c.v) * size_t(c.blocksWide)
+                                            : unitRows * size_t(m_unitsWide) * size_t(c.h * c.v);
+            }
+            band.streams.emplace_back(blocks);
+            band.previous.emplace_back(group.size(), 0);
+            band.firstDc.emplace_back(group.size(), 0);
+        }
+    }
+    return bands;
+}
+
+// MCU row by MCU row: sample every component, transform and quantise its
+// blocks, and put their symbols in the scan's stream, counted, while the
+// blocks are still in the cache.
+void Encoder::sampleBand(const SamplingPlan& plan, Band& band) const {
+    const Kernels& k = kernels();
+    std::vector<coding::SymbolWriter> writers;
+    writers.reserve(m_groups.size());
+    std::vector<std::vector<coding::StreamSink>> sinks;
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        coding::SymbolWriter& writer = writers.emplace_back(band.streams[g]);
+        sinks.emplace_back();
+        for (int i : m_groups[g]) {
+            const int t = m_components[size_t(i)].table;
+            sinks.back().push_back({&writer, &band.dc[size_t(t)], &band.ac[size_t(t)]});
+        }
+    }
+    for (int uy = band.uy0; uy < band.uy1; ++uy) {
+        for (size_t si = 0; si < band.samplers.size(); ++si) {
+            StripSampler& sampler = band.samplers[si];
+            sampler.fill(uy, band.stripsOf[si].data());
+            for (int ci : plan.served[si]) {
+                const Component& c = m_components[size_t(ci)];
+                const float* strip = band.strips[size_t(ci)].data();
+                RowBlocks& row = band.rows[size_t(ci)];
+                for (int r = 0; r < c.v && uy * c.v + r < c.blocksHigh; ++r)
+                    k.transformRow(strip + size_t(r) * 8 * size_t(sampler.width()), sampler.width(), c.blocksWide,
+                                   m_divisors[size_t(c.table)].data(),
+                                   row.coefficients.data() + size_t(r) * size_t(c.blocksWide) * 64,
+                                   row.masks.data() + size_t(r) * size_t(c.blocksWide));
+            }
+        }
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            walkRow(m_components, m_groups[g], m_unitsWide, uy, band.rows, band.previous[g].data(),
+                    sinks[g].data());
+    }
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        writers[g].finish();
+        for (size_t j = 0; j < sinks[g].size(); ++j)
+            band.firstDc[g][j] = sinks[g][j].firstDc;
+    }
+    // the working rows are not needed any more
+    band.samplers.clear();
+    band.strips.clear();
+    band.stripsOf.clear();
+    band.rows.clear();
+}
+
+// The bands' counts added up. Each band after the first counted its first DC
+// value of every component as a difference to 0; the band above knows the
+// value it should have been a difference to.
+void Encoder::mergeCounts(std::vector<Band>& bands) {
+    m_dcFreq = bands[0].dc;
+    m_acFreq = bands[0].ac;
+    for (size_t b = 1; b < bands.size(); ++b) {
+        for (size_t t = 0; t < 2; ++t)
+            for (size_t s = 0; s < 257; ++s) {
+                m_dcFreq[t][s] += bands[b].dc[t][s];
+                m_acFreq[t][s] += bands[b].ac[t][s];
+            }
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            for (size_t j = 0; j < m_groups[g].size(); ++j) {
+                const Component& c = m_components[size_t(m_groups[g][j])];
+                const int dc = bands[b].firstDc[g][j];
+                auto& counts = m_dcFreq[size_t(c.table)];
+                --counts[size_t(coding::category(dc))];
+                ++counts[size_t(coding::category(dc - bands[b - 1].previous[g][j]))];
+            }
+    }
+}
+
+std::vector<std::vector<int>> Encoder::scanGroups() const {
+    std::vector<std::vector<int>> groups;
+    std::vector<int> current;
+    int sum = 0;
+    for (int i = 0; i < int(m_components.size()); ++i) {
+        const int hv = m_components[size_t(i)].h * m_components[size_t(i)].v;
+        if (!current.empty() && (sum + hv > 10 || current.size() >= 3)) {
+            groups.push_back(current);
+            current.clear();
+            sum = 0;
+        }
+        current.push_back(i);
+        sum += hv;
+        if (hv > 10) {
+            groups.push_back(current);
+            current.clear();
+            sum = 0;
+        }
+    }
+    if (!current.empty())
+        groups.push_back(current);
+    return groups;
+}
+
+// The band's symbols of scan `group` coded with the tables, without byte
+// stuffing. The first DC value of each component of a band below another
+// becomes a difference to the last value of the band above.
+template <class Writer>
+void Encoder::codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,
+                       const std::array<HuffmanTable, 2>& ac, Writer& writer) const {
+    const auto& members = m_groups[group];
+    std::vector<uint8_t> pattern; // the member of each block of an MCU
+    if (members.size() == 1) {
+        pattern.push_back(0);
+    } else {
+        for (size_t j = 0; j < members.size(); ++j)
+            pattern.insert(pattern.end(), size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
+                           uint8_t(j));
+    }
+    std::vector<const HuffmanTable*> dcOf, acOf;
+    std::vector<char> pending; // first DC still to put right
+    for (int ci : members) {
+        const int t = m_components[size_t(ci)].table;
+        dcOf.push_back(&dc[size_t(t)]);
+        acOf.push_back(&ac[size_t(t)]);
+        pending.push_back(above != nullptr);
+    }
+    const coding::SymbolStream& stream = band.streams[group];
+    const uint8_t* s = stream.symbols.data();
+    const uint8_t* const end = s + stream.symbolCount;
+    coding::ExtraReader extras(stream.extras.data());
+    size_t p = 0;
+    while (s < end) {
+        const size_t j = pattern[p];
+        if (++p == pattern.size())
+            p = 0;
+        const HuffmanTable& d = *dcOf[j];
+        const HuffmanTable& a = *acOf[j];
+        int symbol = *s++;
+        uint32_t extra = extras.get(symbol);
+        if (pending[j]) {
+            pending[j] = 0;
+            const int diff = coding::valueOf(symbol, extra) - above->previous[group][j];
+            symbol = coding::category(diff);
+            extra = coding::extraBits(diff, symbol);
+        }
+        writer.put(uint32_t(d.code[size_t(symbol)]) << symbol | extra, d.length[size_t(symbol)] + symbol);
+        for (int k = 0;;) {
+            symbol = *s++;
+            const int n = symbol & 15;
+            writer.put(uint32_t(a.code[size_t(symbol)]) << n | extras.get(n), a.length[size_t(symbol)] + n);
+            if (symbol == 0) // end of block
+                break;
+            k += (symbol >> 4) + 1;
+            if (k >= 63)
+                break;
+        }
+        writer.afterBlock();
+    }
+}
+
+void Encoder::writeHeaders(Bytes& out, const std::array<HuffmanTable, 2>& dc,
+                           const std::array<HuffmanTable, 2>& ac) const {
+    const bool colour = m_components.size() == 3;
+    putMarker(out, Marker::SOI);
+
+    beginSegment(out, Marker::APP0, 16);
+    putText(out, kJfifIdentifier, sizeof kJfifIdentifier);
+    put16(out, kJfifVersion);
+    put8(out, 0);  // density units: none, the densities give the pixels' aspect ratio
+    put16(out, 1); // X density
+    put16(out, 1); // Y density
+    put8(out, 0);  // no thumbnail: 0 x 0
+    put8(out, 0);
+
+    auto comment = [&](const char* text, size_t n) { // text in 8 bits per character
+        beginSegment(out, Marker::COM, int(n) + 2);
+        putText(out, text, n);
+    };
+    if (!m_comment.empty())
+        comment(m_comment.data(), m_comment.size());
+    comment(kCredit, sizeof kCredit - 1);
+
+    for (int t = 0; t < (colour ? 2 : 1); ++t) {
+        beginSegment(out, Marker::DQT, 67);
+        put8(out, t); // precision 0 (8-bit values) in the high four bits
+        out.insert(out.end(), m_quant[size_t(t)].begin(), m_quant[size_t(t)].end());
+    }
+
+    beginSegment(out, Marker::SOF0, 8 + 3 * int(m_components.size()));
+    put8(out, kPrecision);
+    put16(out, m_height);
+    put16(out, m_width);
+    put8(out, int(m_components.size()));
+    for (const Component& c : m_components) {
+        put8(out, c.id);
+        put8(out, c.h * 16 + c.v);
+        put8(out, c.table);
+    }
+
+    for (int t = 0; t < (colour ? 2 : 1); ++t)
+        for (int tableClass = 0; tableClass < 2; ++tableClass) {
+            const HuffmanTable& table = tableClass == 0 ? dc[size_t(t)] : ac[size_t(t)];
+            beginSegment(out, Marker::DHT, 2 + 1 + 16 + int(table.values.size()));
+            put8(out, tableClass * 16 + t);
+            for (int l = 1; l <= 16; ++l)
+                put8(out, table.bits[size_t(l)]);
+            out.insert(out.end(), table.values.begin(), table.values.end());
+        }
+}
+
+void Encoder::writeSOS(Bytes& out, const std::vector<int>& group) const {
+    beginSegment(out, Marker::SOS, 6 + 2 * int(group.size()));
+    put8(out, int(group.size()));
+    for (int i : group) {
+        const Component& c = m_components[size_t(i)];
+        put8(out, c.id);
+        put8(out, c.table * 16 + c.table); // the same number for its DC and AC tables
+    }
+    // baseline: the whole spectrum (0 to 63) in one pass, no successive approximation
+    put8(out, 0);
+    put8(out, 63);
+    put8(out, 0);
+}
+
+namespace {
+
+// The file's coded bytes through a buffer of a few pages, handed to the sink
+// whenever it has a chunk: a picture's file is never in memory whole.
+class ChunkedWriter : public BitWriter {
+public:
+    explicit ChunkedWriter(const Encoder::ByteSink& sink) : BitWriter(nullptr), m_sink(sink) {
+        rewind(m_buffer.data());
+    }
+    void afterBlock() {
+        if (size_t(position() - m_buffer.data()) >= kChunk)
+            drain();
+    }
+    void drain() {
+        m_sink(m_buffer.data(), size_t(position() - m_buffer.data()));
+        rewind(m_buffer.data());
+    }
+
+    // a chunk, and room beyond it for what is written before the next look:
+    // a block (at most 65 symbols of 27 bits, every byte stuffed) or a header
+    static constexpr size_t kChunk = 64 * 1024;
+    static constexpr size_t kStitchWords = 1024;
+
+private:
+    const Encoder::ByteSink& m_sink;
+    std::array<uint8_t, kChunk + 2 * 4 * kStitchWords + 1024> m_buffer;
+};
+
+// Work handed out in order to whichever thread asks first; a thread that
+// needs a piece done takes it on itself when nobody has, or waits for it.
+class Tasks {
+public:
+    Tasks(size_t count, std::function<void(size_t)> run) : m_state(count), m_run(std::move(run)) {}
+    // helpers: every piece nobody has taken
+    void work() {
+        for (size_t i = 0; i < m_state.size(); ++i)
+            take(i);
+    }
+    void await(size_t i) {
+        take(i);
+        while (m_state[i].load() != kDone)
+            m_state[i].wait(kRunning);
+    }
+
+private:
+    enum : int { kFree, kRunning, kDone };
+    void take(size_t i) {
+        int expected = kFree;
+        if (!m_state[i].compare_exchange_strong(expected, kRunning))
+            return;
+        m_run(i);
+        m_state[i].store(kDone);
+        m_state[i].notify_all();
+    }
+    std::vector<std::atomic<int>> m_state;
+    std::function<void(size_t)> m_run;
+};
+
+} // namespace
+
+Bytes Encoder::encode() const {
+    Bytes out;
+    encode([&out](const uint8_t* bytes, size_t size) { out.insert(out.end(), bytes, bytes + size); });
+    return out;
+}
+
+void Encoder::encode(const ByteSink& sink) const {
+    if (m_bands.empty())
+        throw JpegError("No picture has been sampled");
+    const bool colour = m_components.size() == 3;
+
+    // the tables from the statistics gathered while sampling
+    std::array<HuffmanTable, 2> dc, ac;
+    for (int t = 0; t < (colour ? 2 : 1); ++t) {
+        dc[size_t(t)] = buildOptimalTable(m_dcFreq[size_t(t)]);
+        ac[size_t(t)] = buildOptimalTable(m_acFreq[size_t(t)]);
+        generateCodes(dc[size_t(t)], true);
+        generateCodes(ac[size_t(t)], false);
+    }
+    Bytes headers;
+    writeHeaders(headers, dc, ac);
+    sink(headers.data(), headers.size());
+
+    // The first band's scans are coded on this thread straight into the
+    // file. The other bands' are coded at the same time on helpers, each
+    // into room for its worst case (16 bits of code and 11 extra bits per
+    // symbol) without byte stuffing, and joined on when their turn comes.
+    const size_t scans = m_groups.size();
+    struct Coded {
+        RawBuffer<uint32_t> words;
+        size_t whole = 0;
+        int bits = 0;
+    };
+    std::vector<Coded> coded((m_bands.size() - 1) * scans);
+    Tasks tasks(coded.size(), [&](size_t i) {
+        const size_t b = 1 + i / scans, g = i % scans;
+        Coded& c = coded[i];
+        c.words = RawBuffer<uint32_t>(m_bands[b].streams[g].symbolCount * 27 / 32 + 2);
+        coding::WordWriter words(c.words.data());
+        codeBand(m_bands[b], &m_bands[b - 1], g, dc, ac, words);
+        words.finish(c.whole, c.bits);
+    });
+    const int threads = m_threads > 0 ? m_threads : int(m_bands.size());
+    struct Helpers : std::vector<std::thread> {
+        ~Helpers() { // also when the sink throws: they finish their work first
+            for (std::thread& t : *this)
+                t.join();
+        }
+    } helpers;
+    for (size_t h = 0; h + 1 < size_t(std::max(1, threads)) && h < coded.size(); ++h)
+        helpers.emplace_back([&tasks] { tasks.work(); });
+
+    ChunkedWriter writer(sink);
+    for (size_t g = 0; g < scans; ++g) {
+        Bytes sos;
+        writeSOS(sos, m_groups[g]);
+        writer.raw(reinterpret_cast<const char*>(sos.data()), sos.size());
+        codeBand(m_bands[0], nullptr, g, dc, ac, writer);
+        for (size_t b = 1; b < m_bands.size(); ++b) {
+            const size_t i = (b - 1) * scans + g;
+            tasks.await(i);
+            const Coded& c = coded[i];
+            const uint32_t* w = c.words.data();
+            for (size_t at = 0; at < c.whole; at += ChunkedWriter::kStitchWords) {
+                const size_t end = std::min(c.whole, at + ChunkedWriter::kStitchWords);
+                for (size_t n = at; n < end; ++n)
+                    writer.put(w[n], 32);
+                writer.afterBlock();
+            }
+            if (c.bits > 0)
+                writer.put(w[c.whole] >> (32 - c.bits), c.bits);
+        }
+        writer.flush();
+    }
+    const uint8_t eoi[2] = {0xFF, uint8_t(Marker::EOI)};
+    writer.raw(reinterpret_cast<const char*>(eoi), 2);
+    writer.drain();
+}
+
+} // namespace glyphon

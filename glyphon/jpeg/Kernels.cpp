@@ -1,0 +1,65 @@
+#include "glyphon/jpeg/Kernels.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace glyphon {
+namespace {
+
+const Kernels* best() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        return &kernel_builds::kAvx2;
+#endif
+    return &kernel_builds::kBaseline;
+}
+
+std::atomic<const Kernels*> g_kernels{nullptr};
+
+} // namespace
+
+bool hasInstructionSet(InstructionSet set) {
+    switch (set) {
+    case InstructionSet::Generic:
+    case InstructionSet::Baseline:
+        return true;
+    case InstructionSet::Avx2:
+#if defined(__x86_64__)
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+bool useInstructionSet(InstructionSet set) {
+    if (!hasInstructionSet(set))
+        return false;
+    switch (set) {
+    case InstructionSet::Generic:
+        g_kernels = &kernel_builds::kGeneric;
+        break;
+    case InstructionSet::Baseline:
+        g_kernels = &kernel_builds::kBaseline;
+        break;
+    case InstructionSet::Avx2:
+#if defined(__x86_64__)
+        g_kernels = &kernel_builds::kAvx2;
+#endif
+        break;
+    }
+    return true;
+}
+
+const Kernels& kernels() {
+    const Kernels* k = g_kernels.load(std::memory_order_relaxed);
+    if (!k) {
+        k = best();
+        g_kernels.store(k, std::memory_order_relaxed);
+    }
+    return *k;
+}
+
+} // namespace glyphon

@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -72,41 +71,43 @@ bool parseSampling(std::string_view s, int (&f)[6]) {
     return true;
 }
 
-// The input file mapped into memory, its pages read in at once.
-struct MappedFile {
-    const uint8_t* bytes = nullptr;
+// The input file, open for reading at any place from any thread.
+struct InputFile {
+    int fd = -1;
     size_t size = 0;
     std::string error;
-    explicit MappedFile(const char* path) {
-        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    explicit InputFile(const char* path) {
+        fd = open(path, O_RDONLY | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || fstat(fd, &st) != 0) {
             error = std::strerror(errno);
-            if (fd >= 0)
-                close(fd);
             return;
         }
-        if (!S_ISREG(st.st_mode)) {
-            close(fd);
+        if (!S_ISREG(st.st_mode))
             error = "not a file";
-            return;
-        }
         size = size_t(st.st_size);
-        if (size > 0) {
-            void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (p == MAP_FAILED)
-                error = std::strerror(errno);
-            else
-                bytes = static_cast<const uint8_t*>(p);
+    }
+    ~InputFile() {
+        if (fd >= 0)
+            close(fd);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // n bytes from `at`; false when the file has fewer or cannot be read
+    bool read(size_t at, size_t n, uint8_t* into) const {
+        while (n > 0) {
+            const ssize_t got = pread(fd, into, n, off_t(at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            into += got;
+            at += size_t(got);
+            n -= size_t(got);
         }
-        close(fd);
+        return true;
     }
-    ~MappedFile() {
-        if (bytes)
-            munmap(const_cast<uint8_t*>(bytes), size);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
 };
 
 } // namespace
@@ -151,28 +152,49 @@ int main(int argc, char* argv[]) {
     if (auto error = glyphon::checkParameters({.quality = quality}))
         return fail("", error->what());
 
-    const MappedFile in(input.c_str());
+    const InputFile in(input.c_str());
     if (!in.error.empty())
         return fail(input, in.error);
-    glyphon::PixelView picture = glyphon::netpbmPixels(in.bytes, in.size);
+    // A PPM or PGM is read a strip of rows at a time as the encoder reaches
+    // them, straight into its cache; a PNG is decoded whole first.
+    std::vector<uint8_t> start(std::min(in.size, size_t(64 * 1024)));
+    if (!in.read(0, start.size(), start.data()))
+        return fail(input, std::strerror(errno ? errno : EIO));
+    glyphon::NetpbmHeader netpbm;
+    const bool isNetpbm = glyphon::readNetpbmHeader(start.data(), start.size(), netpbm);
     glyphon::cli::DecodedPng png;
-    if (picture.isNull()) {
-        if (!glyphon::cli::isPng(in.bytes, in.size))
-            return fail(input, "not a binary PPM, PGM or PNG picture, or cut short");
-        const std::string damaged = glyphon::pngChunkProblem(in.bytes, in.size);
+    if (isNetpbm) {
+        if (in.size - netpbm.pixelsAt < netpbm.pixelBytes())
+            return fail(input, "the file is cut short: it holds fewer pixels than its header says");
+    } else {
+        if (!glyphon::cli::isPng(start.data(), start.size()))
+            return fail(input, "not a binary PPM, PGM or PNG picture");
+        std::vector<uint8_t> whole(in.size);
+        if (!in.read(0, whole.size(), whole.data()))
+            return fail(input, std::strerror(errno ? errno : EIO));
+        const std::string damaged = glyphon::pngChunkProblem(whole.data(), whole.size());
         if (!damaged.empty())
             return fail(input, damaged);
-        png = glyphon::cli::decodePng(in.bytes, in.size);
+        png = glyphon::cli::decodePng(whole.data(), whole.size());
         if (png.view.isNull())
             return fail(input, png.error);
-        picture = png.view;
     }
     try {
         glyphon::Encoder jpeg;
         jpeg.setQuality(quality);
         jpeg.setThreadCount(threads);
         jpeg.setSampling(f[0], f[1], f[2], f[3], f[4], f[5]);
-        if (jpeg.sample(picture) != 0)
+        const size_t bytesPerLine = size_t(netpbm.width) * size_t(glyphon::PixelView::bytesPerPixel(netpbm.format));
+        const int sampled =
+            isNetpbm ? jpeg.sample(netpbm.width, netpbm.height, netpbm.format,
+                                   [&](int firstRow, int rows, uint8_t* into) {
+                                       return in.read(netpbm.pixelsAt + size_t(firstRow) * bytesPerLine,
+                                                      size_t(rows) * bytesPerLine, into);
+                                   })
+                     : jpeg.sample(png.view);
+        if (sampled == 2)
+            return fail(input, "the file cannot be read");
+        if (sampled != 0)
             return fail(input, "the picture cannot be sampled (a JPEG is at most 65535 pixels on a side)");
         glyphon::cli::OutputFile file(output, replace);
         if (!file.error().empty())

@@ -1,13 +1,11 @@
 #pragma once
 #include "glyphon/jpeg/BitWriter.h"
 #include "glyphon/jpeg/Huffman.h"
+#include "glyphon/jpeg/JpegTables.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // Huffman coding of quantised blocks (T.81 F.1.2): the symbols of a block,
 // counted for the tables or written with them.
@@ -22,31 +20,13 @@ inline uint32_t extraBits(int v, int size) {
     return uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1);
 }
 
-// bit k set when coefficient k (zigzag order) is not zero
-inline uint64_t nonZeroMask(const int16_t* z) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    uint64_t mask = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + 16 * i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + 16 * i + 8));
-        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-        mask |= uint64_t(uint16_t(~_mm_movemask_epi8(zeros))) << (16 * i);
-    }
-    return mask;
-#else
-    uint64_t mask = 0;
-    for (int k = 0; k < 64; ++k)
-        mask |= uint64_t(z[k] != 0) << k;
-    return mask;
-#endif
-}
-
-// Codes or counts one block. Sink: dc(symbol, bits), ac(symbol, bits), where
-// the symbol's low four bits give the number of extra bits.
-template <class Sink> inline void codeBlock(const int16_t* z, uint64_t mask, int& previousDc, Sink& sink) {
-    const int diff = z[0] - previousDc;
-    previousDc = z[0];
+// Codes or counts one block: its coefficients q in transposed order (see
+// JpegTables.h), and mask with bit k set when the coefficient of zigzag index
+// k is not zero. Sink: dc(symbol, bits), ac(symbol, bits), where the symbol's
+// low four bits give the number of extra bits.
+template <class Sink> inline void codeBlock(const int16_t* q, uint64_t mask, int& previousDc, Sink& sink) {
+    const int diff = q[0] - previousDc;
+    previousDc = q[0];
     const int dcSize = category(diff);
     sink.dc(dcSize, extraBits(diff, dcSize));
     uint64_t rest = mask >> 1; // the AC coefficients, 1 to 63
@@ -58,7 +38,7 @@ template <class Sink> inline void codeBlock(const int16_t* z, uint64_t mask, int
         int run = zeros;
         for (; run > 15; run -= 16)
             sink.ac(0xF0, 0);
-        const int v = z[k];
+        const int v = q[tables::kZigzagTransposed[size_t(k)]];
         const int size = category(v);
         sink.ac(run << 4 | size, extraBits(v, size));
     }

@@ -116,6 +116,7 @@ struct Encoder::SamplingPlan {
     std::vector<Component> components; // with their block grids
     std::vector<StripSampler> samplers;
     std::vector<std::vector<int>> served; // component indexes per sampler
+    PixelFormat format = PixelFormat::Rgb888;
 };
 
 // A band of MCU rows, sampled by one thread. It has its own samplers, strips
@@ -199,8 +200,22 @@ void Encoder::setComment(std::string latin1) {
 }
 
 int Encoder::sample(const PixelView& picture) {
+    if (picture.isNull())
+        return 1;
+    return sampleFrom(picture, nullptr);
+}
+
+int Encoder::sample(int width, int height, PixelFormat format, const RowReader& read) {
+    if (width <= 0 || height <= 0 || !read)
+        return 1;
+    // the view's pixels are the bands' own strips, set as each is read
+    const PixelView picture{nullptr, width, height, ptrdiff_t(width) * PixelView::bytesPerPixel(format), format};
+    return sampleFrom(picture, &read);
+}
+
+int Encoder::sampleFrom(const PixelView& picture, const RowReader* read) {
     const Extent size{picture.width, picture.height};
-    if (picture.isNull() || checkParameters({.area = FrameArea{size, size}}))
+    if (checkParameters({.area = FrameArea{size, size}}))
         return 1;
     m_width = picture.width;
     m_height = picture.height;
@@ -209,7 +224,15 @@ int Encoder::sample(const PixelView& picture) {
     SamplingPlan plan = planSampling(picture);
     m_components = plan.components;
     std::vector<Band> bands = planBands(plan);
-    runParallel(bands.size(), int(bands.size()), [&](size_t b) { sampleBand(plan, bands[b]); });
+    std::atomic<bool> readAll{true};
+    runParallel(bands.size(), int(bands.size()), [&](size_t b) {
+        if (!sampleBand(plan, bands[b], read))
+            readAll = false;
+    });
+    if (!readAll) {
+        m_bands.clear();
+        return 2;
+    }
     mergeCounts(bands);
     m_bands = std::move(bands);
     return 0;
@@ -219,6 +242,7 @@ int Encoder::sample(const PixelView& picture) {
 Encoder::SamplingPlan Encoder::planSampling(const PixelView& picture) {
     SamplingPlan plan;
     plan.components = m_components;
+    plan.format = picture.format;
     for (size_t ci = 0; ci < m_components.size(); ++ci) {
         const Component& c = m_components[ci];
         size_t s = 0;
@@ -292,8 +316,11 @@ std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan) const {
 // MCU row by MCU row: sample every component, transform and quantise its
 // blocks, and put their symbols in the scan's stream, counted, while the
 // blocks are still in the cache.
-void Encoder::sampleBand(const SamplingPlan& plan, Band& band) const {
+bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read) const {
     const Kernels& k = kernels();
+    const int stripRows = 8 * m_vmax;
+    const ptrdiff_t bytesPerLine = ptrdiff_t(m_width) * PixelView::bytesPerPixel(plan.format);
+    std::vector<uint8_t> window(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
     std::vector<coding::SymbolWriter> writers;
     writers.reserve(m_groups.size());
     std::vector<std::vector<coding::StreamSink>> sinks;
@@ -306,6 +333,13 @@ void Encoder::sampleBand(const SamplingPlan& plan, Band& band) const {
         }
     }
     for (int uy = band.uy0; uy < band.uy1; ++uy) {
+        if (read) {
+            const int y0 = uy * stripRows;
+            if (!(*read)(y0, std::min(stripRows, m_height - y0), window.data()))
+                return false;
+            for (StripSampler& sampler : band.samplers)
+                sampler.setWindow(window.data(), y0);
+        }
         for (size_t si = 0; si < band.samplers.size(); ++si) {
             StripSampler& sampler = band.samplers[si];
             sampler.fill(uy, band.stripsOf[si].data());
@@ -334,6 +368,7 @@ void Encoder::sampleBand(const SamplingPlan& plan, Band& band) const {
     band.strips.clear();
     band.stripsOf.clear();
     band.rows.clear();
+    return true;
 }
 
 // The bands' counts added up. Each band after the first counted its first DC

@@ -42,6 +42,14 @@ public:
     void setSampling(int h1, int v1, int h2, int v2, int h3, int v3);
     // 0 on success; 1 (and the picture sampled before kept) when the picture is empty or too large.
     int sample(const PixelView& picture);
+    // A picture read a strip of rows at a time, as the work reaches them, from
+    // several threads at once: read(firstRow, rows, into) puts the rows
+    // (width x bytes per pixel each, one after another) at `into`, false
+    // when it cannot. 2 when a read failed (the picture sampled before is
+    // lost), otherwise as above. Reading the picture this way keeps it from
+    // memory whole: rows read from a file into the cache are worked at once.
+    using RowReader = std::function<bool(int firstRow, int rows, uint8_t* into)>;
+    int sample(int width, int height, PixelFormat format, const RowReader& read);
     // Threads for a large picture: 0 (the default) one per processor.
     void setThreadCount(int threads) { m_threads = std::max(0, threads); }
     // Bytes of 8-bit text; throws "Illegal Comment Length" beyond kLongestComment.
@@ -75,7 +83,8 @@ private:
     void buildTables();
     SamplingPlan planSampling(const PixelView& picture);
     std::vector<Band> planBands(const SamplingPlan& plan) const;
-    void sampleBand(const SamplingPlan& plan, Band& band) const;
+    int sampleFrom(const PixelView& picture, const RowReader* read);
+    bool sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read) const;
     void mergeCounts(std::vector<Band>& bands);
     template <class Writer>
     void codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,

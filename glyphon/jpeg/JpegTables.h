@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Tables of ITU-T T.81.
@@ -24,6 +25,24 @@ inline constexpr std::array<uint8_t, 64> kZigzag = {
     0,  1,  5,  6,  14, 15, 27, 28, 2,  4,  7,  13, 16, 26, 29, 42, 3,  8,  12, 17, 25, 30,
     41, 43, 9,  11, 18, 24, 31, 40, 44, 53, 10, 19, 23, 32, 39, 45, 52, 54, 20, 22, 33, 38,
     46, 51, 55, 60, 21, 34, 37, 47, 50, 56, 59, 61, 35, 36, 48, 49, 57, 58, 62, 63};
+
+// The encoder keeps a block's coefficients as its DCT leaves them: transposed,
+// the coefficient of row u and column v at v * 8 + u.
+// zigzag index of the transposed position v * 8 + u
+inline constexpr std::array<uint8_t, 64> kTransposedZigzag = [] {
+    std::array<uint8_t, 64> t{};
+    for (int u = 0; u < 8; ++u)
+        for (int v = 0; v < 8; ++v)
+            t[size_t(v * 8 + u)] = kZigzag[size_t(u * 8 + v)];
+    return t;
+}();
+// and back: the transposed position of zigzag index k
+inline constexpr std::array<uint8_t, 64> kZigzagTransposed = [] {
+    std::array<uint8_t, 64> t{};
+    for (int n = 0; n < 64; ++n)
+        t[kTransposedZigzag[size_t(n)]] = uint8_t(n);
+    return t;
+}();
 
 // Annex K, Table K.1 (luminance) and K.2 (chrominance), natural order
 inline constexpr std::array<uint8_t, 64> kLuminance = {

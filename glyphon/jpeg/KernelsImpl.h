@@ -6,6 +6,10 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
 
 namespace glyphon::kernel_builds {
 namespace {
@@ -27,17 +31,6 @@ template <class L> void planarAs(const uint8_t* __restrict p, int n, float* __re
     }
 }
 
-void planarRow(const uint8_t* line, int n, PixelFormat format, float* r, float* g, float* b) {
-    switch (format) {
-    case PixelFormat::Rgb888:
-        return planarAs<Rgb888>(line, n, r, g, b);
-    case PixelFormat::Xrgb32:
-        return planarAs<Xrgb32>(line, n, r, g, b);
-    case PixelFormat::Grey8:
-        return planarAs<Grey8>(line, n, r, g, b);
-    }
-}
-
 template <class L>
 void accumulateAs(const uint8_t* __restrict p, int n, float w, float* __restrict r, float* __restrict g,
                   float* __restrict b) {
@@ -48,14 +41,122 @@ void accumulateAs(const uint8_t* __restrict p, int n, float w, float* __restrict
     }
 }
 
+#if defined(__AVX2__)
+// 16 pixels' bytes of each channel out of 48 bytes of RGB: one shuffle per
+// 16 source bytes and channel picks the channel's bytes into their places
+struct RgbShuffles {
+    alignas(16) int8_t mask[3][3][16]; // channel, source vector, destination byte
+};
+constexpr RgbShuffles kRgbShuffles = [] {
+    RgbShuffles s{};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int v = 0; v < 3; ++v)
+            for (int j = 0; j < 16; ++j) {
+                const int at = 3 * j + ch - 16 * v;
+                s.mask[ch][v][j] = at >= 0 && at < 16 ? int8_t(at) : int8_t(-128);
+            }
+    return s;
+}();
+
+inline __m128i rgbChannel(__m128i a, __m128i b, __m128i c, int ch) {
+    auto m = [ch](int v) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kRgbShuffles.mask[ch][v])); };
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, m(0)), _mm_shuffle_epi8(b, m(1))),
+                        _mm_shuffle_epi8(c, m(2)));
+}
+
+inline __m256 lowFloats(__m128i bytes) {
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+}
+inline __m256 highFloats(__m128i bytes) {
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(bytes, 8)));
+}
+
+// Op(x, channel, floats of 8 pixels from x) for the pixels [0, done); returns done
+template <class Op> int rgb888Vectors(const uint8_t* p, int n, const Op& op) {
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * x + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * x + 32));
+        for (int ch = 0; ch < 3; ++ch) {
+            const __m128i bytes = rgbChannel(a, b, c, ch);
+            op(x, ch, lowFloats(bytes));
+            op(x + 8, ch, highFloats(bytes));
+        }
+    }
+    return x;
+}
+
+template <class Op> int xrgb32Vectors(const uint8_t* p, int n, const Op& op) {
+    int x = 0;
+    const __m256i low = _mm256_set1_epi32(255);
+    for (; x + 8 <= n; x += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4 * x));
+        op(x, 0, _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 16), low)));
+        op(x, 1, _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8), low)));
+        op(x, 2, _mm256_cvtepi32_ps(_mm256_and_si256(v, low)));
+    }
+    return x;
+}
+
+// the pixels the vectors take, and how many they took
+template <class L, class Op> int vectors(const uint8_t* p, int n, const Op& op) {
+    if constexpr (std::is_same_v<L, Rgb888>)
+        return rgb888Vectors(p, n, op);
+    else if constexpr (std::is_same_v<L, Xrgb32> && std::endian::native == std::endian::little)
+        return xrgb32Vectors(p, n, op);
+    else
+        return 0;
+}
+#else
+template <class L, class Op> int vectors(const uint8_t*, int, const Op&) {
+    return 0;
+}
+#endif
+
+template <class L> void planarOf(const uint8_t* p, int n, float* r, float* g, float* b) {
+#if defined(__AVX2__)
+    float* const out[3] = {r, g, b};
+    const int done = vectors<L>(p, n, [&](int x, int ch, __m256 f) { _mm256_storeu_ps(out[ch] + x, f); });
+#else
+    const int done = 0;
+#endif
+    planarAs<L>(p + done * L::stride, n - done, r + done, g + done, b + done);
+}
+
+template <class L> void accumulateOf(const uint8_t* p, int n, float w, float* r, float* g, float* b) {
+#if defined(__AVX2__)
+    float* const out[3] = {r, g, b};
+    const __m256 weight = _mm256_set1_ps(w);
+    const int done = vectors<L>(p, n, [&](int x, int ch, __m256 f) {
+        // r += w * red, as the plain loop has it
+        _mm256_storeu_ps(out[ch] + x, _mm256_add_ps(_mm256_loadu_ps(out[ch] + x), _mm256_mul_ps(weight, f)));
+    });
+#else
+    const int done = 0;
+#endif
+    accumulateAs<L>(p + done * L::stride, n - done, w, r + done, g + done, b + done);
+}
+
+void planarRow(const uint8_t* line, int n, PixelFormat format, float* r, float* g, float* b) {
+    switch (format) {
+    case PixelFormat::Rgb888:
+        return planarOf<Rgb888>(line, n, r, g, b);
+    case PixelFormat::Xrgb32:
+        return planarOf<Xrgb32>(line, n, r, g, b);
+    case PixelFormat::Grey8:
+        return planarOf<Grey8>(line, n, r, g, b);
+    }
+}
+
 void accumulateRow(const uint8_t* line, int n, PixelFormat format, float w, float* r, float* g, float* b) {
     switch (format) {
     case PixelFormat::Rgb888:
-        return accumulateAs<Rgb888>(line, n, w, r, g, b);
+        return accumulateOf<Rgb888>(line, n, w, r, g, b);
     case PixelFormat::Xrgb32:
-        return accumulateAs<Xrgb32>(line, n, w, r, g, b);
+        return accumulateOf<Xrgb32>(line, n, w, r, g, b);
     case PixelFormat::Grey8:
-        return accumulateAs<Grey8>(line, n, w, r, g, b);
+        return accumulateOf<Grey8>(line, n, w, r, g, b);
     }
 }
 
@@ -126,26 +227,117 @@ inline void dctColumns(float (&d)[8][8]) {
     }
 }
 
+// The mask of a block's non-zero coefficients in zigzag order, from the one
+// in transposed order, a byte at a time.
+constexpr auto kZigzagMaskOfByte = [] {
+    std::array<std::array<uint64_t, 256>, 8> t{};
+    for (int i = 0; i < 8; ++i)
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0; bit < 8; ++bit)
+                if (b >> bit & 1)
+                    t[size_t(i)][size_t(b)] |= uint64_t(1) << tables::kTransposedZigzag[size_t(i * 8 + bit)];
+    return t;
+}();
+
+inline uint64_t zigzagMask(uint64_t transposed) {
+    uint64_t mask = 0;
+    for (int i = 0; i < 8; ++i)
+        mask |= kZigzagMaskOfByte[size_t(i)][(transposed >> (8 * i)) & 255];
+    return mask;
+}
+
+#if defined(__AVX2__)
+
+inline void dctColumns(__m256 (&d)[8]) {
+    const __m256 c0707 = _mm256_set1_ps(0.707106781186548f), c0382 = _mm256_set1_ps(0.382683432365091f),
+                 c0541 = _mm256_set1_ps(0.541196100146196f), c1306 = _mm256_set1_ps(1.30656296487638f);
+    const __m256 tmp0 = _mm256_add_ps(d[0], d[7]), tmp7 = _mm256_sub_ps(d[0], d[7]);
+    const __m256 tmp1 = _mm256_add_ps(d[1], d[6]), tmp6 = _mm256_sub_ps(d[1], d[6]);
+    const __m256 tmp2 = _mm256_add_ps(d[2], d[5]), tmp5 = _mm256_sub_ps(d[2], d[5]);
+    const __m256 tmp3 = _mm256_add_ps(d[3], d[4]), tmp4 = _mm256_sub_ps(d[3], d[4]);
+
+    const __m256 tmp10 = _mm256_add_ps(tmp0, tmp3), tmp13 = _mm256_sub_ps(tmp0, tmp3);
+    const __m256 tmp11 = _mm256_add_ps(tmp1, tmp2), tmp12 = _mm256_sub_ps(tmp1, tmp2);
+    d[0] = _mm256_add_ps(tmp10, tmp11);
+    d[4] = _mm256_sub_ps(tmp10, tmp11);
+    const __m256 z1 = _mm256_mul_ps(_mm256_add_ps(tmp12, tmp13), c0707);
+    d[2] = _mm256_add_ps(tmp13, z1);
+    d[6] = _mm256_sub_ps(tmp13, z1);
+
+    const __m256 odd10 = _mm256_add_ps(tmp4, tmp5), odd11 = _mm256_add_ps(tmp5, tmp6),
+                 odd12 = _mm256_add_ps(tmp6, tmp7);
+    const __m256 z5 = _mm256_mul_ps(_mm256_sub_ps(odd10, odd12), c0382);
+    const __m256 z2 = _mm256_add_ps(_mm256_mul_ps(c0541, odd10), z5);
+    const __m256 z4 = _mm256_add_ps(_mm256_mul_ps(c1306, odd12), z5);
+    const __m256 z3 = _mm256_mul_ps(odd11, c0707);
+    const __m256 z11 = _mm256_add_ps(tmp7, z3), z13 = _mm256_sub_ps(tmp7, z3);
+    d[5] = _mm256_add_ps(z13, z2);
+    d[3] = _mm256_sub_ps(z13, z2);
+    d[1] = _mm256_add_ps(z11, z4);
+    d[7] = _mm256_sub_ps(z11, z4);
+}
+
+inline void transpose(__m256 (&r)[8]) {
+    const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    r[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    r[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    r[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    r[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    r[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    r[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    r[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    r[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* divisors,
+                  int16_t* coefficients, uint64_t* masks) {
+    const __m256 magic = _mm256_set1_ps(12582912.0f);
+    __m256 divisor[8];
+    for (int r = 0; r < 8; ++r)
+        divisor[r] = _mm256_loadu_ps(divisors + r * 8);
+    for (int n = 0; n < blocks; ++n) {
+        __m256 d[8];
+        for (int r = 0; r < 8; ++r)
+            d[r] = _mm256_loadu_ps(rows + r * stride + n * 8);
+        dctColumns(d);
+        transpose(d);
+        dctColumns(d); // d[v] holds column v: the transposed order
+        int16_t* q = coefficients + size_t(n) * 64;
+        uint64_t transposedMask = 0;
+        for (int r = 0; r < 8; r += 2) {
+            // rounded as the plain loop below rounds; whole numbers convert exactly
+            const __m256 a = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(d[r], divisor[r]), magic), magic);
+            const __m256 b =
+                _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(d[r + 1], divisor[r + 1]), magic), magic);
+            const __m256i packed = _mm256_permute4x64_epi64(
+                _mm256_packs_epi32(_mm256_cvttps_epi32(a), _mm256_cvttps_epi32(b)), 0xD8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + r * 8), packed);
+            const __m256i zero = _mm256_cmpeq_epi16(packed, _mm256_setzero_si256());
+            const __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(zero), _mm256_extracti128_si256(zero, 1));
+            transposedMask |= uint64_t(uint16_t(~_mm_movemask_epi8(bytes))) << (r * 8);
+        }
+        masks[n] = zigzagMask(transposedMask);
+    }
+}
+
+#else
+
 inline void transpose(const float (&s)[8][8], float (&d)[8][8]) {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
             d[c][r] = s[r][c];
 }
 
-// zigzag index of the transposed position v * 8 + u (u the row, v the column)
-constexpr std::array<uint8_t, 64> transposedZigzag() {
-    std::array<uint8_t, 64> t{};
-    for (int u = 0; u < 8; ++u)
-        for (int v = 0; v < 8; ++v)
-            t[size_t(v * 8 + u)] = tables::kZigzag[size_t(u * 8 + v)];
-    return t;
-}
-constexpr std::array<uint8_t, 64> kTransposedZigzag = transposedZigzag();
-
 void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* divisors,
                   int16_t* coefficients, uint64_t* masks) {
     alignas(64) float a[8][8], t[8][8];
-    alignas(64) int16_t q[64];
     for (int n = 0; n < blocks; ++n) {
         for (int r = 0; r < 8; ++r)
             std::memcpy(a[r], rows + r * stride + n * 8, sizeof a[r]);
@@ -153,19 +345,19 @@ void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* 
         transpose(a, t);
         dctColumns(t); // the rows, now columns of t: t[v][u] holds row u, column v
         const float* f = &t[0][0];
+        int16_t* q = coefficients + size_t(n) * 64;
         // round to nearest, halves to even: adding and taking away 1.5 * 2^23
         // leaves the float rounded to a whole number (|value| < 2^22)
         for (int k = 0; k < 64; ++k)
             q[k] = int16_t((f[k] * divisors[k] + 12582912.0f) - 12582912.0f);
-        int16_t* z = coefficients + size_t(n) * 64;
-        uint64_t mask = 0;
-        for (int k = 0; k < 64; ++k) {
-            z[kTransposedZigzag[size_t(k)]] = q[k];
-            mask |= uint64_t(q[k] != 0) << kTransposedZigzag[size_t(k)];
-        }
-        masks[n] = mask;
+        uint64_t transposedMask = 0;
+        for (int k = 0; k < 64; ++k)
+            transposedMask |= uint64_t(q[k] != 0) << k;
+        masks[n] = zigzagMask(transposedMask);
     }
 }
+
+#endif
 
 } // namespace
 

@@ -4,9 +4,9 @@
 
 namespace glyphon {
 
-PixelView netpbmPixels(const uint8_t* b, size_t size) {
+bool readNetpbmHeader(const uint8_t* b, size_t size, NetpbmHeader& header) {
     if (!b || size < 8 || b[0] != 'P' || (b[1] != '6' && b[1] != '5'))
-        return {};
+        return false;
     const bool colour = b[1] == '6';
     auto blank = [](uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     long long fields[3] = {0, 0, 0};
@@ -22,13 +22,19 @@ PixelView netpbmPixels(const uint8_t* b, size_t size) {
             field = field * 10 + (b[i++] - '0');
     }
     if (i >= size || !blank(b[i]))
+        return false;
+    const long long w = fields[0], h = fields[1];
+    if (w <= 0 || h <= 0 || w > 1000000 || h > 1000000 || fields[2] != 255)
+        return false;
+    header = {int(w), int(h), colour ? PixelFormat::Rgb888 : PixelFormat::Grey8, i + 1}; // one blank, then the pixels
+    return true;
+}
+
+PixelView netpbmPixels(const uint8_t* b, size_t size) {
+    NetpbmHeader h;
+    if (!readNetpbmHeader(b, size, h) || size - h.pixelsAt < h.pixelBytes())
         return {};
-    ++i; // the single blank after the maximum value
-    const long long w = fields[0], h = fields[1], bytesPerPixel = colour ? 3 : 1;
-    if (w <= 0 || h <= 0 || w > 1000000 || h > 1000000 || fields[2] != 255 ||
-        (long long)(size - i) < w * h * bytesPerPixel)
-        return {};
-    return {b + i, int(w), int(h), ptrdiff_t(w * bytesPerPixel), colour ? PixelFormat::Rgb888 : PixelFormat::Grey8};
+    return {b + h.pixelsAt, h.width, h.height, ptrdiff_t(h.width) * PixelView::bytesPerPixel(h.format), h.format};
 }
 
 std::string pngChunkProblem(const uint8_t* b, size_t size) {

@@ -7,6 +7,18 @@
 
 namespace glyphon {
 
+// The header of a binary PPM (P6) or PGM (P5) with maximum value 255 at the
+// start of `bytes`, which may hold only the first part of the file: the
+// picture's size and format, and where its pixels begin.
+struct NetpbmHeader {
+    int width = 0, height = 0;
+    PixelFormat format = PixelFormat::Rgb888;
+    size_t pixelsAt = 0;
+    size_t pixelBytes() const { return size_t(width) * size_t(height) * size_t(PixelView::bytesPerPixel(format)); }
+};
+// false when the bytes start no such file
+bool readNetpbmHeader(const uint8_t* bytes, size_t size, NetpbmHeader& header);
+
 // A binary PPM (P6) or PGM (P5) with maximum value 255 as pixels that point
 // into `bytes`, with no decoding pass or copy: the bytes must outlive the
 // view. A null view when the bytes are no such file or hold fewer pixels

@@ -32,6 +32,12 @@ public:
 
     // fills rows() x width() samples of MCU row uy into one strip per component
     void fill(int uy, float* const* strips);
+    // For a picture read a strip at a time: its rows from firstRow on are at
+    // `pixels` (bytesPerLine apart) until the next call.
+    void setWindow(const uint8_t* pixels, int firstRow) {
+        m_window = pixels;
+        m_firstRow = firstRow;
+    }
 
 private:
     struct Tap {
@@ -41,8 +47,11 @@ private:
     // the source positions output i covers in [begin[i], begin[i + 1])
     static void coverTaps(int outputs, double ratio, std::vector<Tap>& taps, std::vector<int>& begin);
     void averageRow(int y0, int row, float* const* strips);
+    const uint8_t* line(int y) const { return m_window + ptrdiff_t(y - m_firstRow) * m_picture.bytesPerLine; }
 
     PixelView m_picture;
+    const uint8_t* m_window; // the rows at hand: all of them, or a strip's
+    int m_firstRow = 0;
     int m_W, m_H;     // the picture
     int m_w, m_h;     // the components
     int m_fx, m_vmax; // whole horizontal ratio, or 0 when fractional

@@ -72,12 +72,42 @@ struct RowBlocks {
     std::vector<uint64_t> masks;
 };
 
-// Walks the blocks of a scan in MCU row uy in the order they are coded,
-// filler blocks included; previous holds the DC predictions.
-template <class Sink>
-void walkRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide, int uy,
-             const std::vector<RowBlocks>& rows, int* previous, Sink* sinks) {
-    auto block = [&](size_t ci, int localRow, int bx, int& prev, Sink& sink) {
+// The symbols of a scan's blocks in MCU row uy, in the order they are coded,
+// filler blocks included, into the scan's stream and counted for the
+// tables; previous holds the DC predictions.
+void symbolsOfRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide,
+                  int uy, const std::vector<RowBlocks>& rows, int* previous, coding::StreamCursor& cursor,
+                  coding::Frequencies* dcCounts, coding::Frequencies* acCounts) {
+    uint8_t* symbol = cursor.symbol;
+    uint32_t* word = cursor.word;
+    uint64_t acc = cursor.acc;
+    int used = cursor.used;
+    auto put = [&](int s, uint32_t bits, int n) {
+        *symbol++ = uint8_t(s);
+        acc = acc << n | bits;
+        used += n;
+        if (used >= 32) {
+            used -= 32;
+            *word++ = uint32_t(acc >> used);
+        }
+    };
+    struct Sink {
+        const decltype(put)& emit;
+        uint32_t* dc;
+        uint32_t* ac;
+        void dcSymbol(int s, uint32_t bits) const {
+            emit(s, bits, s);
+            ++dc[s];
+        }
+        void acSymbol(int s, uint32_t bits) const {
+            emit(s, bits, s & 15);
+            ++ac[s];
+        }
+    };
+    auto sinkOf = [&](const Encoder::Component& c) {
+        return Sink{put, dcCounts[size_t(c.table)].data(), acCounts[size_t(c.table)].data()};
+    };
+    auto block = [&](size_t ci, int localRow, int bx, int& prev, const Sink& sink) {
         const Encoder::Component& c = comps[ci];
         const size_t b = size_t(localRow) * size_t(c.blocksWide) + size_t(bx);
         coding::codeBlock(rows[ci].coefficients.data() + b * 64, rows[ci].masks[b], prev, sink);
@@ -85,27 +115,33 @@ void walkRow(const std::vector<Encoder::Component>& comps, const std::vector<int
     if (group.size() == 1) { // non-interleaved: the component's own blocks in raster order
         const size_t ci = size_t(group[0]);
         const Encoder::Component& c = comps[ci];
+        const Sink sink = sinkOf(c);
         const int first = uy * c.v, last = std::min(first + c.v, c.blocksHigh);
         for (int by = first; by < last; ++by)
             for (int bx = 0; bx < c.blocksWide; ++bx)
-                block(ci, by - first, bx, previous[0], sinks[0]);
-        return;
-    }
-    for (int ux = 0; ux < unitsWide; ++ux)
-        for (size_t g = 0; g < group.size(); ++g) {
-            const size_t ci = size_t(group[g]);
-            const Encoder::Component& c = comps[ci];
-            for (int v = 0; v < c.v; ++v) {
-                const int by = uy * c.v + v;
-                for (int h = 0; h < c.h; ++h) {
-                    const int bx = ux * c.h + h;
-                    if (bx >= c.blocksWide || by >= c.blocksHigh)
-                        coding::fillerBlock(sinks[g]);
-                    else
-                        block(ci, v, bx, previous[g], sinks[g]);
+                block(ci, by - first, bx, previous[0], sink);
+    } else {
+        for (int ux = 0; ux < unitsWide; ++ux)
+            for (size_t g = 0; g < group.size(); ++g) {
+                const size_t ci = size_t(group[g]);
+                const Encoder::Component& c = comps[ci];
+                const Sink sink = sinkOf(c);
+                for (int v = 0; v < c.v; ++v) {
+                    const int by = uy * c.v + v;
+                    for (int h = 0; h < c.h; ++h) {
+                        const int bx = ux * c.h + h;
+                        if (bx >= c.blocksWide || by >= c.blocksHigh)
+                            coding::fillerBlock(sink);
+                        else
+                            block(ci, v, bx, previous[g], sink);
+                    }
                 }
             }
-        }
+    }
+    cursor.symbol = symbol;
+    cursor.word = word;
+    cursor.acc = acc;
+    cursor.used = used;
 }
 
 } // namespace
@@ -321,17 +357,9 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     const int stripRows = 8 * m_vmax;
     const ptrdiff_t bytesPerLine = ptrdiff_t(m_width) * PixelView::bytesPerPixel(plan.format);
     std::vector<uint8_t> window(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
-    std::vector<coding::SymbolWriter> writers;
-    writers.reserve(m_groups.size());
-    std::vector<std::vector<coding::StreamSink>> sinks;
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        coding::SymbolWriter& writer = writers.emplace_back(band.streams[g]);
-        sinks.emplace_back();
-        for (int i : m_groups[g]) {
-            const int t = m_components[size_t(i)].table;
-            sinks.back().push_back({&writer, &band.dc[size_t(t)], &band.ac[size_t(t)]});
-        }
-    }
+    std::vector<coding::StreamCursor> cursors;
+    for (coding::SymbolStream& stream : band.streams)
+        cursors.emplace_back(stream);
     for (int uy = band.uy0; uy < band.uy1; ++uy) {
         if (read) {
             const int y0 = uy * stripRows;
@@ -354,15 +382,16 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
                                    row.masks.data() + size_t(r) * size_t(c.blocksWide));
             }
         }
+        if (uy == band.uy0) // each component's first block: its first DC value in the band
+            for (size_t g = 0; g < m_groups.size(); ++g)
+                for (size_t j = 0; j < m_groups[g].size(); ++j)
+                    band.firstDc[g][j] = band.rows[size_t(m_groups[g][j])].coefficients[0];
         for (size_t g = 0; g < m_groups.size(); ++g)
-            walkRow(m_components, m_groups[g], m_unitsWide, uy, band.rows, band.previous[g].data(),
-                    sinks[g].data());
+            symbolsOfRow(m_components, m_groups[g], m_unitsWide, uy, band.rows, band.previous[g].data(), cursors[g],
+                         band.dc.data(), band.ac.data());
     }
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        writers[g].finish();
-        for (size_t j = 0; j < sinks[g].size(); ++j)
-            band.firstDc[g][j] = sinks[g][j].firstDc;
-    }
+    for (size_t g = 0; g < m_groups.size(); ++g)
+        cursors[g].finish(band.streams[g]);
     // the working rows are not needed any more
     band.samplers.clear();
     band.strips.clear();
@@ -419,11 +448,15 @@ std::vector<std::vector<int>> Encoder::scanGroups() const {
 }
 
 // The band's symbols of scan `group` coded with the tables, without byte
-// stuffing. The first DC value of each component of a band below another
-// becomes a difference to the last value of the band above.
-template <class Writer>
+// stuffing, in 32-bit words, most significant bit first: into `buffer`,
+// handed to flush(words, count) whenever it is nearly full and at the end.
+// The bits of the last, partial word are left in partialWord (from its top)
+// and partialBits. The first DC value of each component of a band below
+// another becomes a difference to the last value of the band above.
+template <class Flush>
 void Encoder::codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,
-                       const std::array<HuffmanTable, 2>& ac, Writer& writer) const {
+                       const std::array<HuffmanTable, 2>& ac, uint32_t* buffer, size_t capacity,
+                       const Flush& flush, uint32_t& partialWord, int& partialBits) const {
     const auto& members = m_groups[group];
     std::vector<uint8_t> pattern; // the member of each block of an MCU
     if (members.size() == 1) {
@@ -433,25 +466,45 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group, const 
             pattern.insert(pattern.end(), size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
                            uint8_t(j));
     }
-    std::vector<const HuffmanTable*> dcOf, acOf;
+    // per member: its tables' codes and lengths, each code with its length in the low byte
+    struct Codes {
+        uint32_t dc[256], ac[256];
+    };
+    std::vector<Codes> codes(members.size());
     std::vector<char> pending; // first DC still to put right
-    for (int ci : members) {
-        const int t = m_components[size_t(ci)].table;
-        dcOf.push_back(&dc[size_t(t)]);
-        acOf.push_back(&ac[size_t(t)]);
+    for (size_t j = 0; j < members.size(); ++j) {
+        const int t = m_components[size_t(members[j])].table;
+        for (int s = 0; s < 256; ++s) {
+            codes[j].dc[s] = uint32_t(dc[size_t(t)].code[size_t(s)]) << 8 | dc[size_t(t)].length[size_t(s)];
+            codes[j].ac[s] = uint32_t(ac[size_t(t)].code[size_t(s)]) << 8 | ac[size_t(t)].length[size_t(s)];
+        }
         pending.push_back(above != nullptr);
     }
     const coding::SymbolStream& stream = band.streams[group];
     const uint8_t* s = stream.symbols.data();
     const uint8_t* const end = s + stream.symbolCount;
     coding::ExtraReader extras(stream.extras.data());
+    // a block writes at most 65 symbols of 27 bits: room for it is kept
+    uint32_t* out = buffer;
+    uint32_t* const limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 31) / 32 - 1;
+    uint64_t acc = 0;
+    int used = 0;
+    auto put = [&](uint32_t code, uint32_t extra, int n) {
+        // code: the Huffman code above its length in the low byte; n extra bits
+        const int length = int(code & 255) + n;
+        acc = acc << length | ((code >> 8) << n | extra);
+        used += length;
+        if (used >= 32) {
+            used -= 32;
+            *out++ = uint32_t(acc >> used);
+        }
+    };
     size_t p = 0;
     while (s < end) {
         const size_t j = pattern[p];
         if (++p == pattern.size())
             p = 0;
-        const HuffmanTable& d = *dcOf[j];
-        const HuffmanTable& a = *acOf[j];
+        const Codes& c = codes[j];
         int symbol = *s++;
         uint32_t extra = extras.get(symbol);
         if (pending[j]) {
@@ -460,19 +513,25 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group, const 
             symbol = coding::category(diff);
             extra = coding::extraBits(diff, symbol);
         }
-        writer.put(uint32_t(d.code[size_t(symbol)]) << symbol | extra, d.length[size_t(symbol)] + symbol);
+        put(c.dc[symbol], extra, symbol);
         for (int k = 0;;) {
             symbol = *s++;
             const int n = symbol & 15;
-            writer.put(uint32_t(a.code[size_t(symbol)]) << n | extras.get(n), a.length[size_t(symbol)] + n);
+            put(c.ac[symbol], extras.get(n), n);
             if (symbol == 0) // end of block
                 break;
             k += (symbol >> 4) + 1;
             if (k >= 63)
                 break;
         }
-        writer.afterBlock();
+        if (out >= limit) {
+            flush(buffer, size_t(out - buffer));
+            out = buffer;
+        }
     }
+    flush(buffer, size_t(out - buffer));
+    partialBits = used;
+    partialWord = used > 0 ? uint32_t(acc << (32 - used)) : 0;
 }
 
 void Encoder::writeHeaders(Bytes& out, const std::array<HuffmanTable, 2>& dc,
@@ -545,26 +604,26 @@ namespace {
 // whenever it has a chunk: a picture's file is never in memory whole.
 class ChunkedWriter : public BitWriter {
 public:
-    explicit ChunkedWriter(const Encoder::ByteSink& sink) : BitWriter(nullptr), m_sink(sink) {
-        rewind(m_buffer.data());
-    }
-    void afterBlock() {
-        if (size_t(position() - m_buffer.data()) >= kChunk)
-            drain();
-    }
-    void drain() {
-        m_sink(m_buffer.data(), size_t(position() - m_buffer.data()));
-        rewind(m_buffer.data());
-    }
-
     // a chunk, and room beyond it for what is written before the next look:
     // a block (at most 65 symbols of 27 bits, every byte stuffed) or a header
     static constexpr size_t kChunk = 64 * 1024;
     static constexpr size_t kStitchWords = 1024;
+    static constexpr size_t kBufferSize = kChunk + 2 * 4 * kStitchWords + 1024;
+
+    ChunkedWriter(const Encoder::ByteSink& sink, uint8_t* buffer)
+        : BitWriter(buffer), m_sink(&sink), m_buffer(buffer) {}
+    void afterBlock() {
+        if (size_t(position() - m_buffer) >= kChunk)
+            drain();
+    }
+    void drain() {
+        (*m_sink)(m_buffer, size_t(position() - m_buffer));
+        rewind(m_buffer);
+    }
 
 private:
-    const Encoder::ByteSink& m_sink;
-    std::array<uint8_t, kChunk + 2 * 4 * kStitchWords + 1024> m_buffer;
+    const Encoder::ByteSink* m_sink;
+    uint8_t* m_buffer;
 };
 
 // Work handed out in order to whichever thread asks first; a thread that
@@ -627,19 +686,26 @@ void Encoder::encode(const ByteSink& sink) const {
     // into room for its worst case (16 bits of code and 11 extra bits per
     // symbol) without byte stuffing, and joined on when their turn comes.
     const size_t scans = m_groups.size();
+    constexpr size_t kWords = 16 * 1024; // a buffer of coded words: 64 KB
     struct Coded {
         RawBuffer<uint32_t> words;
-        size_t whole = 0;
-        int bits = 0;
+        size_t count = 0;
+        uint32_t partialWord = 0;
+        int partialBits = 0;
     };
     std::vector<Coded> coded((m_bands.size() - 1) * scans);
     Tasks tasks(coded.size(), [&](size_t i) {
         const size_t b = 1 + i / scans, g = i % scans;
         Coded& c = coded[i];
         c.words = RawBuffer<uint32_t>(m_bands[b].streams[g].symbolCount * 27 / 32 + 2);
-        coding::WordWriter words(c.words.data());
-        codeBand(m_bands[b], &m_bands[b - 1], g, dc, ac, words);
-        words.finish(c.whole, c.bits);
+        std::vector<uint32_t> buffer(kWords);
+        codeBand(
+            m_bands[b], &m_bands[b - 1], g, dc, ac, buffer.data(), buffer.size(),
+            [&c](const uint32_t* words, size_t n) {
+                std::memcpy(c.words.data() + c.count, words, n * sizeof(uint32_t));
+                c.count += n;
+            },
+            c.partialWord, c.partialBits);
     });
     const int threads = m_threads > 0 ? m_threads : int(m_bands.size());
     struct Helpers : std::vector<std::thread> {
@@ -651,26 +717,38 @@ void Encoder::encode(const ByteSink& sink) const {
     for (size_t h = 0; h + 1 < size_t(std::max(1, threads)) && h < coded.size(); ++h)
         helpers.emplace_back([&tasks] { tasks.work(); });
 
-    ChunkedWriter writer(sink);
+    std::vector<uint8_t> chunk(ChunkedWriter::kBufferSize);
+    ChunkedWriter writer(sink, chunk.data());
+    // coded words into the file, byte stuffing and all
+    auto stitch = [&writer](const uint32_t* words, size_t n) {
+        ChunkedWriter w = writer; // in registers while it works
+        for (size_t at = 0; at < n; at += ChunkedWriter::kStitchWords) {
+            const size_t end = std::min(n, at + ChunkedWriter::kStitchWords);
+            for (size_t i = at; i < end; ++i)
+                w.put(words[i], 32);
+            w.afterBlock();
+        }
+        writer = w;
+    };
+    std::vector<uint32_t> words(kWords);
     for (size_t g = 0; g < scans; ++g) {
         Bytes sos;
         writeSOS(sos, m_groups[g]);
         writer.raw(reinterpret_cast<const char*>(sos.data()), sos.size());
-        codeBand(m_bands[0], nullptr, g, dc, ac, writer);
+        uint32_t partialWord = 0;
+        int partialBits = 0;
+        codeBand(m_bands[0], nullptr, g, dc, ac, words.data(), words.size(), stitch, partialWord, partialBits);
         for (size_t b = 1; b < m_bands.size(); ++b) {
+            if (partialBits > 0)
+                writer.put(partialWord >> (32 - partialBits), partialBits);
             const size_t i = (b - 1) * scans + g;
             tasks.await(i);
-            const Coded& c = coded[i];
-            const uint32_t* w = c.words.data();
-            for (size_t at = 0; at < c.whole; at += ChunkedWriter::kStitchWords) {
-                const size_t end = std::min(c.whole, at + ChunkedWriter::kStitchWords);
-                for (size_t n = at; n < end; ++n)
-                    writer.put(w[n], 32);
-                writer.afterBlock();
-            }
-            if (c.bits > 0)
-                writer.put(w[c.whole] >> (32 - c.bits), c.bits);
+            stitch(coded[i].words.data(), coded[i].count);
+            partialWord = coded[i].partialWord;
+            partialBits = coded[i].partialBits;
         }
+        if (partialBits > 0)
+            writer.put(partialWord >> (32 - partialBits), partialBits);
         writer.flush();
     }
     const uint8_t eoi[2] = {0xFF, uint8_t(Marker::EOI)};

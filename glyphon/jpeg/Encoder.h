@@ -86,9 +86,10 @@ private:
     int sampleFrom(const PixelView& picture, const RowReader* read);
     bool sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read) const;
     void mergeCounts(std::vector<Band>& bands);
-    template <class Writer>
+    template <class Flush>
     void codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,
-                  const std::array<HuffmanTable, 2>& ac, Writer& writer) const;
+                  const std::array<HuffmanTable, 2>& ac, uint32_t* buffer, size_t capacity, const Flush& flush,
+                  uint32_t& partialWord, int& partialBits) const;
 
     void writeHeaders(Bytes& out, const std::array<HuffmanTable, 2>& dc,
                       const std::array<HuffmanTable, 2>& ac) const;

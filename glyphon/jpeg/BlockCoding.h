@@ -28,20 +28,22 @@ template <class Sink> inline void codeBlock(const int16_t* q, uint64_t mask, int
     previousDc = q[0];
     const int dcSize = category(diff);
     sink.dcSymbol(dcSize, extraBits(diff, dcSize));
-    uint64_t rest = mask >> 1; // the AC coefficients, 1 to 63
-    int k = 0;
+    // the AC coefficients not zero, 1 to 63: each step clears the lowest bit,
+    // so that one step waits on the last only for that
+    uint64_t rest = mask & ~uint64_t(1);
+    int last = 0;
     while (rest) {
-        const int zeros = std::countr_zero(rest);
-        k += zeros + 1;
-        rest >>= zeros + 1; // at most 63
-        int run = zeros;
+        const int k = std::countr_zero(rest);
+        rest &= rest - 1;
+        int run = k - last - 1;
+        last = k;
         for (; run > 15; run -= 16)
             sink.acSymbol(0xF0, 0);
         const int v = q[tables::kZigzagTransposed[size_t(k)]];
         const int size = category(v);
         sink.acSymbol(run << 4 | size, extraBits(v, size));
     }
-    if (k != 63)
+    if (last != 63)
         sink.acSymbol(0x00, 0); // end of block
 }
 

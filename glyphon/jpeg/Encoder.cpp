@@ -1,6 +1,6 @@
 #include "glyphon/jpeg/Encoder.h"
 
-#include "glyphon/jpeg/BitWriter.h"
+#include "glyphon/jpeg/BitStreams.h"
 #include "glyphon/jpeg/BlockCoding.h"
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/JpegTables.h"
@@ -75,37 +75,48 @@ struct RowBlocks {
 // The symbols of a scan's blocks in MCU row uy, in the order they are coded,
 // filler blocks included, into the scan's stream and counted for the
 // tables; previous holds the DC predictions.
+// Four copies of each table's counts, a symbol counted in the copy its place
+// in the stream picks: a run of one symbol (there are many) then adds to four
+// counters in turn instead of waiting on one.
+struct SpreadCounts {
+    static constexpr int kCopies = 4;
+    alignas(64) uint32_t dc[2][kCopies][256] = {};
+    alignas(64) uint32_t ac[2][kCopies][256] = {};
+    void addTo(std::array<coding::Frequencies, 2>& dcTotal, std::array<coding::Frequencies, 2>& acTotal) const {
+        for (size_t t = 0; t < 2; ++t)
+            for (size_t c = 0; c < kCopies; ++c)
+                for (size_t s = 0; s < 256; ++s) {
+                    dcTotal[t][s] += dc[t][c][s];
+                    acTotal[t][s] += ac[t][c][s];
+                }
+    }
+};
+
 void symbolsOfRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide,
                   int uy, const std::vector<RowBlocks>& rows, int* previous, coding::StreamCursor& cursor,
-                  coding::Frequencies* dcCounts, coding::Frequencies* acCounts) {
+                  SpreadCounts& counts) {
     uint8_t* symbol = cursor.symbol;
-    uint32_t* word = cursor.word;
-    uint64_t acc = cursor.acc;
-    int used = cursor.used;
+    bits::Writer extras = cursor.extras;
     auto put = [&](int s, uint32_t bits, int n) {
         *symbol++ = uint8_t(s);
-        acc = acc << n | bits;
-        used += n;
-        if (used >= 32) {
-            used -= 32;
-            *word++ = uint32_t(acc >> used);
-        }
+        extras.put(bits, n);
     };
     struct Sink {
         const decltype(put)& emit;
-        uint32_t* dc;
-        uint32_t* ac;
+        uint8_t* const& at; // the stream's next symbol: its address picks the copy
+        uint32_t (*dc)[256];
+        uint32_t (*ac)[256];
         void dcSymbol(int s, uint32_t bits) const {
+            ++dc[uintptr_t(at) % SpreadCounts::kCopies][s];
             emit(s, bits, s);
-            ++dc[s];
         }
         void acSymbol(int s, uint32_t bits) const {
+            ++ac[uintptr_t(at) % SpreadCounts::kCopies][s];
             emit(s, bits, s & 15);
-            ++ac[s];
         }
     };
     auto sinkOf = [&](const Encoder::Component& c) {
-        return Sink{put, dcCounts[size_t(c.table)].data(), acCounts[size_t(c.table)].data()};
+        return Sink{put, symbol, counts.dc[c.table], counts.ac[c.table]};
     };
     auto block = [&](size_t ci, int localRow, int bx, int& prev, const Sink& sink) {
         const Encoder::Component& c = comps[ci];
@@ -139,9 +150,7 @@ void symbolsOfRow(const std::vector<Encoder::Component>& comps, const std::vecto
             }
     }
     cursor.symbol = symbol;
-    cursor.word = word;
-    cursor.acc = acc;
-    cursor.used = used;
+    cursor.extras = extras;
 }
 
 } // namespace
@@ -360,6 +369,7 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     std::vector<coding::StreamCursor> cursors;
     for (coding::SymbolStream& stream : band.streams)
         cursors.emplace_back(stream);
+    auto counts = std::make_unique<SpreadCounts>();
     for (int uy = band.uy0; uy < band.uy1; ++uy) {
         if (read) {
             const int y0 = uy * stripRows;
@@ -388,8 +398,9 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
                     band.firstDc[g][j] = band.rows[size_t(m_groups[g][j])].coefficients[0];
         for (size_t g = 0; g < m_groups.size(); ++g)
             symbolsOfRow(m_components, m_groups[g], m_unitsWide, uy, band.rows, band.previous[g].data(), cursors[g],
-                         band.dc.data(), band.ac.data());
+                         *counts);
     }
+    counts->addTo(band.dc, band.ac);
     for (size_t g = 0; g < m_groups.size(); ++g)
         cursors[g].finish(band.streams[g]);
     // the working rows are not needed any more
@@ -448,15 +459,15 @@ std::vector<std::vector<int>> Encoder::scanGroups() const {
 }
 
 // The band's symbols of scan `group` coded with the tables, without byte
-// stuffing, in 32-bit words, most significant bit first: into `buffer`,
-// handed to flush(words, count) whenever it is nearly full and at the end.
-// The bits of the last, partial word are left in partialWord (from its top)
-// and partialBits. The first DC value of each component of a band below
+// stuffing, most significant bit first: into `buffer`, handed to
+// flush(bytes, count) whenever it is nearly full and at the end. The bits of
+// the last, partial byte are left in partialByte (from its top) and
+// partialBits. The first DC value of each component of a band below
 // another becomes a difference to the last value of the band above.
 template <class Flush>
 void Encoder::codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,
-                       const std::array<HuffmanTable, 2>& ac, uint32_t* buffer, size_t capacity,
-                       const Flush& flush, uint32_t& partialWord, int& partialBits) const {
+                       const std::array<HuffmanTable, 2>& ac, uint8_t* buffer, size_t capacity,
+                       const Flush& flush, uint32_t& partialByte, int& partialBits) const {
     const auto& members = m_groups[group];
     std::vector<uint8_t> pattern; // the member of each block of an MCU
     if (members.size() == 1) {
@@ -483,21 +494,13 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group, const 
     const coding::SymbolStream& stream = band.streams[group];
     const uint8_t* s = stream.symbols.data();
     const uint8_t* const end = s + stream.symbolCount;
-    coding::ExtraReader extras(stream.extras.data());
-    // a block writes at most 65 symbols of 27 bits: room for it is kept
-    uint32_t* out = buffer;
-    uint32_t* const limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 31) / 32 - 1;
-    uint64_t acc = 0;
-    int used = 0;
+    bits::Reader extras(stream.extras.data());
+    // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept
+    bits::Writer out(buffer);
+    const uint8_t* const limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;
     auto put = [&](uint32_t code, uint32_t extra, int n) {
         // code: the Huffman code above its length in the low byte; n extra bits
-        const int length = int(code & 255) + n;
-        acc = acc << length | ((code >> 8) << n | extra);
-        used += length;
-        if (used >= 32) {
-            used -= 32;
-            *out++ = uint32_t(acc >> used);
-        }
+        out.put((code >> 8) << n | extra, int(code & 255) + n);
     };
     size_t p = 0;
     while (s < end) {
@@ -524,14 +527,17 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group, const 
             if (k >= 63)
                 break;
         }
-        if (out >= limit) {
-            flush(buffer, size_t(out - buffer));
-            out = buffer;
+        if (out.out >= limit) {
+            flush(buffer, size_t(out.out - buffer));
+            const uint32_t partial = out.partial();
+            const int count = out.count;
+            out = bits::Writer(buffer);
+            out.put(partial >> (8 - count), count);
         }
     }
-    flush(buffer, size_t(out - buffer));
-    partialBits = used;
-    partialWord = used > 0 ? uint32_t(acc << (32 - used)) : 0;
+    flush(buffer, size_t(out.out - buffer));
+    partialBits = out.count;
+    partialByte = out.partial();
 }
 
 void Encoder::writeHeaders(Bytes& out, const std::array<HuffmanTable, 2>& dc,
@@ -600,30 +606,86 @@ void Encoder::writeSOS(Bytes& out, const std::vector<int>& group) const {
 
 namespace {
 
-// The file's coded bytes through a buffer of a few pages, handed to the sink
-// whenever it has a chunk: a picture's file is never in memory whole.
-class ChunkedWriter : public BitWriter {
+// The file's coded bytes: bits without byte stuffing in, bytes with a 0x00
+// after every 0xFF out to the sink, a chunk at a time, so that a picture's
+// file is never in memory whole.
+class Assembler {
 public:
-    // a chunk, and room beyond it for what is written before the next look:
-    // a block (at most 65 symbols of 27 bits, every byte stuffed) or a header
     static constexpr size_t kChunk = 64 * 1024;
-    static constexpr size_t kStitchWords = 1024;
-    static constexpr size_t kBufferSize = kChunk + 2 * 4 * kStitchWords + 1024;
 
-    ChunkedWriter(const Encoder::ByteSink& sink, uint8_t* buffer)
-        : BitWriter(buffer), m_sink(&sink), m_buffer(buffer) {}
-    void afterBlock() {
-        if (size_t(position() - m_buffer) >= kChunk)
-            drain();
+    explicit Assembler(const Encoder::ByteSink& sink)
+        : m_sink(sink), m_plain(kChunk + 64), m_stuffed(3 * kChunk), m_bits(m_plain.data()),
+          m_at(m_stuffed.data()) {}
+
+    // n bytes of coded bits, after the bits before them
+    void append(const uint8_t* bytes, size_t n) {
+        while (n > 0) {
+            const size_t take = std::min(n, kChunk - size_t(m_bits.out - m_plain.data()));
+            if (m_bits.count == 0) { // on a byte boundary: the bytes as they are
+                std::memcpy(m_bits.out, bytes, take);
+                m_bits.out += take;
+            } else {
+                bits::Writer w = m_bits;
+                size_t i = 0;
+                for (; i + 8 <= take; i += 4)
+                    w.put(uint32_t(bits::loadBigEndian(bytes + i) >> 32), 32);
+                for (; i < take; ++i)
+                    w.put(bytes[i], 8);
+                m_bits = w;
+            }
+            bytes += take;
+            n -= take;
+            if (size_t(m_bits.out - m_plain.data()) >= kChunk)
+                stuff();
+        }
     }
-    void drain() {
-        (*m_sink)(m_buffer, size_t(position() - m_buffer));
-        rewind(m_buffer);
+    void appendBits(uint32_t value, int n) {
+        if (n > 0)
+            m_bits.put(value, n);
+    }
+    // a scan ends on a byte boundary: the last byte is completed with 1 bits
+    void endScan() {
+        if (m_bits.count > 0)
+            m_bits.put((1u << (8 - m_bits.count)) - 1, 8 - m_bits.count);
+        stuff();
+    }
+    // marker segments, on a byte boundary, as they are
+    void raw(const uint8_t* bytes, size_t n) {
+        stuff();
+        std::memcpy(m_at, bytes, n);
+        m_at += n;
+    }
+    void finish() {
+        stuff();
+        m_sink(m_stuffed.data(), size_t(m_at - m_stuffed.data()));
+        m_at = m_stuffed.data();
     }
 
 private:
-    const Encoder::ByteSink* m_sink;
-    uint8_t* m_buffer;
+    // the whole bytes so far into the stuffed buffer; a partial byte stays with the writer
+    void stuff() {
+        const uint8_t* p = m_plain.data();
+        const uint8_t* const end = m_bits.out;
+        while (p < end) {
+            const auto* ff = static_cast<const uint8_t*>(std::memchr(p, 0xFF, size_t(end - p)));
+            const uint8_t* const upTo = ff ? ff + 1 : end;
+            std::memcpy(m_at, p, size_t(upTo - p));
+            m_at += upTo - p;
+            if (ff)
+                *m_at++ = 0;
+            p = upTo;
+        }
+        m_bits.out = m_plain.data();
+        if (size_t(m_at - m_stuffed.data()) >= kChunk) {
+            m_sink(m_stuffed.data(), size_t(m_at - m_stuffed.data()));
+            m_at = m_stuffed.data();
+        }
+    }
+
+    const Encoder::ByteSink& m_sink;
+    std::vector<uint8_t> m_plain, m_stuffed;
+    bits::Writer m_bits;
+    uint8_t* m_at;
 };
 
 // Work handed out in order to whichever thread asks first; a thread that
@@ -684,28 +746,28 @@ void Encoder::encode(const ByteSink& sink) const {
     // The first band's scans are coded on this thread straight into the
     // file. The other bands' are coded at the same time on helpers, each
     // into room for its worst case (16 bits of code and 11 extra bits per
-    // symbol) without byte stuffing, and joined on when their turn comes.
+    // symbol), and joined on when their turn comes.
     const size_t scans = m_groups.size();
-    constexpr size_t kWords = 16 * 1024; // a buffer of coded words: 64 KB
+    constexpr size_t kBuffer = 64 * 1024;
     struct Coded {
-        RawBuffer<uint32_t> words;
+        RawBuffer<uint8_t> bytes;
         size_t count = 0;
-        uint32_t partialWord = 0;
+        uint32_t partialByte = 0;
         int partialBits = 0;
     };
     std::vector<Coded> coded((m_bands.size() - 1) * scans);
     Tasks tasks(coded.size(), [&](size_t i) {
         const size_t b = 1 + i / scans, g = i % scans;
         Coded& c = coded[i];
-        c.words = RawBuffer<uint32_t>(m_bands[b].streams[g].symbolCount * 27 / 32 + 2);
-        std::vector<uint32_t> buffer(kWords);
+        c.bytes = RawBuffer<uint8_t>(m_bands[b].streams[g].symbolCount * 27 / 8 + 16);
+        std::vector<uint8_t> buffer(kBuffer);
         codeBand(
             m_bands[b], &m_bands[b - 1], g, dc, ac, buffer.data(), buffer.size(),
-            [&c](const uint32_t* words, size_t n) {
-                std::memcpy(c.words.data() + c.count, words, n * sizeof(uint32_t));
+            [&c](const uint8_t* bytes, size_t n) {
+                std::memcpy(c.bytes.data() + c.count, bytes, n);
                 c.count += n;
             },
-            c.partialWord, c.partialBits);
+            c.partialByte, c.partialBits);
     });
     const int threads = m_threads > 0 ? m_threads : int(m_bands.size());
     struct Helpers : std::vector<std::thread> {
@@ -717,43 +779,29 @@ void Encoder::encode(const ByteSink& sink) const {
     for (size_t h = 0; h + 1 < size_t(std::max(1, threads)) && h < coded.size(); ++h)
         helpers.emplace_back([&tasks] { tasks.work(); });
 
-    std::vector<uint8_t> chunk(ChunkedWriter::kBufferSize);
-    ChunkedWriter writer(sink, chunk.data());
-    // coded words into the file, byte stuffing and all
-    auto stitch = [&writer](const uint32_t* words, size_t n) {
-        ChunkedWriter w = writer; // in registers while it works
-        for (size_t at = 0; at < n; at += ChunkedWriter::kStitchWords) {
-            const size_t end = std::min(n, at + ChunkedWriter::kStitchWords);
-            for (size_t i = at; i < end; ++i)
-                w.put(words[i], 32);
-            w.afterBlock();
-        }
-        writer = w;
-    };
-    std::vector<uint32_t> words(kWords);
+    Assembler file(sink);
+    std::vector<uint8_t> buffer(kBuffer);
     for (size_t g = 0; g < scans; ++g) {
         Bytes sos;
         writeSOS(sos, m_groups[g]);
-        writer.raw(reinterpret_cast<const char*>(sos.data()), sos.size());
-        uint32_t partialWord = 0;
+        file.raw(sos.data(), sos.size());
+        uint32_t partialByte = 0;
         int partialBits = 0;
-        codeBand(m_bands[0], nullptr, g, dc, ac, words.data(), words.size(), stitch, partialWord, partialBits);
+        codeBand(
+            m_bands[0], nullptr, g, dc, ac, buffer.data(), buffer.size(),
+            [&file](const uint8_t* bytes, size_t n) { file.append(bytes, n); }, partialByte, partialBits);
+        file.appendBits(partialByte >> (8 - partialBits), partialBits);
         for (size_t b = 1; b < m_bands.size(); ++b) {
-            if (partialBits > 0)
-                writer.put(partialWord >> (32 - partialBits), partialBits);
             const size_t i = (b - 1) * scans + g;
             tasks.await(i);
-            stitch(coded[i].words.data(), coded[i].count);
-            partialWord = coded[i].partialWord;
-            partialBits = coded[i].partialBits;
+            file.append(coded[i].bytes.data(), coded[i].count);
+            file.appendBits(coded[i].partialByte >> (8 - coded[i].partialBits), coded[i].partialBits);
         }
-        if (partialBits > 0)
-            writer.put(partialWord >> (32 - partialBits), partialBits);
-        writer.flush();
+        file.endScan();
     }
     const uint8_t eoi[2] = {0xFF, uint8_t(Marker::EOI)};
-    writer.raw(reinterpret_cast<const char*>(eoi), 2);
-    writer.drain();
+    file.raw(eoi, 2);
+    file.finish();
 }
 
 } // namespace glyphon

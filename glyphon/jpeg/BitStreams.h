@@ -1,0 +1,59 @@
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+// Bits most significant first, written and read without a branch per value:
+// the writer stores eight bytes at a time and moves on by the whole bytes it
+// has, the reader loads eight bytes at a time and moves on by the bits it
+// took. Both may touch up to 8 bytes past the end: buffers keep that room.
+namespace glyphon::bits {
+
+inline uint64_t loadBigEndian(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+}
+inline void storeBigEndian(uint8_t* p, uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
+// The writer's state, copied into locals by the loops that use it, so that
+// the compiler keeps it in registers.
+struct Writer {
+    uint8_t* out;
+    uint64_t buffer = 0; // the bits not yet whole bytes, from the top
+    int count = 0;       // how many: 0 to 7 between puts
+
+    explicit Writer(uint8_t* o) : out(o) {}
+    // n <= 32 bits of value (the bits above n must be zero)
+    void put(uint32_t value, int n) {
+        buffer |= (uint64_t(value) << (63 - count - n)) << 1;
+        count += n;
+        storeBigEndian(out, buffer);
+        out += count >> 3;
+        buffer <<= count & ~7;
+        count &= 7;
+    }
+    // the last, partial byte's bits (count of them, from the top)
+    uint32_t partial() const { return uint32_t(buffer >> 56); }
+};
+
+struct Reader {
+    const uint8_t* at;
+    int offset = 0; // bits of *at already taken
+    explicit Reader(const uint8_t* p) : at(p) {}
+    // n <= 32
+    uint32_t get(int n) {
+        const uint64_t x = loadBigEndian(at) << offset;
+        const uint32_t value = uint32_t((x >> 1) >> (63 - n));
+        offset += n;
+        at += offset >> 3;
+        offset &= 7;
+        return value;
+    }
+};
+
+} // namespace glyphon::bits

@@ -20,9 +20,10 @@ struct Kernels {
     const char* name;
     // a row of n pixels as three float rows
     void (*planarRow)(const uint8_t* line, int n, PixelFormat format, float* r, float* g, float* b);
-    // r += weight * red, and so on, for a row of n pixels
-    void (*accumulateRow)(const uint8_t* line, int n, PixelFormat format, float weight, float* r, float* g,
-                          float* b);
+    // r += weight * red, and so on, for a row of n pixels; the first row of
+    // a sum (first) sets r = weight * red, which is the same as adding to 0
+    void (*accumulateRow)(const uint8_t* line, int n, PixelFormat format, float weight, bool first, float* r,
+                          float* g, float* b);
     // out[i] = ((k.r r[i] + k.g g[i]) + k.b b[i]) + k.offset
     void (*weightedSum)(const float* r, const float* g, const float* b, int n, Weights k, float* out);
     // out[i] = (in[i f] + ... + in[i f + f - 1]) * (1 / f)

@@ -32,8 +32,16 @@ template <class L> void planarAs(const uint8_t* __restrict p, int n, float* __re
 }
 
 template <class L>
-void accumulateAs(const uint8_t* __restrict p, int n, float w, float* __restrict r, float* __restrict g,
-                  float* __restrict b) {
+void accumulateAs(const uint8_t* __restrict p, int n, float w, bool first, float* __restrict r,
+                  float* __restrict g, float* __restrict b) {
+    if (first) {
+        for (int x = 0; x < n; ++x) {
+            r[x] = w * float(p[x * L::stride + L::r]);
+            g[x] = w * float(p[x * L::stride + L::g]);
+            b[x] = w * float(p[x * L::stride + L::b]);
+        }
+        return;
+    }
     for (int x = 0; x < n; ++x) {
         r[x] += w * float(p[x * L::stride + L::r]);
         g[x] += w * float(p[x * L::stride + L::g]);
@@ -124,18 +132,23 @@ template <class L> void planarOf(const uint8_t* p, int n, float* r, float* g, fl
     planarAs<L>(p + done * L::stride, n - done, r + done, g + done, b + done);
 }
 
-template <class L> void accumulateOf(const uint8_t* p, int n, float w, float* r, float* g, float* b) {
+template <class L>
+void accumulateOf(const uint8_t* p, int n, float w, bool first, float* r, float* g, float* b) {
 #if defined(__AVX2__)
     float* const out[3] = {r, g, b};
     const __m256 weight = _mm256_set1_ps(w);
-    const int done = vectors<L>(p, n, [&](int x, int ch, __m256 f) {
-        // r += w * red, as the plain loop has it
-        _mm256_storeu_ps(out[ch] + x, _mm256_add_ps(_mm256_loadu_ps(out[ch] + x), _mm256_mul_ps(weight, f)));
-    });
+    // r = w * red, or r += w * red, as the plain loop has it
+    const int done = first ? vectors<L>(p, n, [&](int x, int ch, __m256 f) {
+        _mm256_storeu_ps(out[ch] + x, _mm256_mul_ps(weight, f));
+    })
+                           : vectors<L>(p, n, [&](int x, int ch, __m256 f) {
+                                 _mm256_storeu_ps(out[ch] + x, _mm256_add_ps(_mm256_loadu_ps(out[ch] + x),
+                                                                             _mm256_mul_ps(weight, f)));
+                             });
 #else
     const int done = 0;
 #endif
-    accumulateAs<L>(p + done * L::stride, n - done, w, r + done, g + done, b + done);
+    accumulateAs<L>(p + done * L::stride, n - done, w, first, r + done, g + done, b + done);
 }
 
 void planarRow(const uint8_t* line, int n, PixelFormat format, float* r, float* g, float* b) {
@@ -149,14 +162,15 @@ void planarRow(const uint8_t* line, int n, PixelFormat format, float* r, float* 
     }
 }
 
-void accumulateRow(const uint8_t* line, int n, PixelFormat format, float w, float* r, float* g, float* b) {
+void accumulateRow(const uint8_t* line, int n, PixelFormat format, float w, bool first, float* r, float* g,
+                   float* b) {
     switch (format) {
     case PixelFormat::Rgb888:
-        return accumulateOf<Rgb888>(line, n, w, r, g, b);
+        return accumulateOf<Rgb888>(line, n, w, first, r, g, b);
     case PixelFormat::Xrgb32:
-        return accumulateOf<Xrgb32>(line, n, w, r, g, b);
+        return accumulateOf<Xrgb32>(line, n, w, first, r, g, b);
     case PixelFormat::Grey8:
-        return accumulateOf<Grey8>(line, n, w, r, g, b);
+        return accumulateOf<Grey8>(line, n, w, first, r, g, b);
     }
 }
 

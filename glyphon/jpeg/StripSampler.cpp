@@ -71,12 +71,11 @@ void StripSampler::averageRow(int y0, int row, float* const* strips) {
     float* red = m_red.data();
     float* green = m_green.data();
     float* blue = m_blue.data();
-    std::fill_n(red, m_W, 0.0f);
-    std::fill_n(green, m_W, 0.0f);
-    std::fill_n(blue, m_W, 0.0f);
-    for (int t = m_rowBegin[size_t(row)]; t < m_rowBegin[size_t(row) + 1]; ++t) {
+    const int firstTap = m_rowBegin[size_t(row)];
+    for (int t = firstTap; t < m_rowBegin[size_t(row) + 1]; ++t) {
         const int y = std::min(y0 + m_rowTaps[size_t(t)].index, m_H - 1);
-        k.accumulateRow(line(y), m_W, m_picture.format, m_rowTaps[size_t(t)].weight, red, green, blue);
+        k.accumulateRow(line(y), m_W, m_picture.format, m_rowTaps[size_t(t)].weight, t == firstTap, red, green,
+                        blue);
     }
     for (size_t i = size_t(m_W); i < m_red.size(); ++i) { // the picture's last column repeats
         red[i] = red[i - 1];

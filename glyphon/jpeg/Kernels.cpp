@@ -53,6 +53,10 @@ bool useInstructionSet(InstructionSet set) {
     return true;
 }
 
+void useBestInstructionSet() {
+    g_kernels = best();
+}
+
 const Kernels& kernels() {
     const Kernels* k = g_kernels.load(std::memory_order_relaxed);
     if (!k) {

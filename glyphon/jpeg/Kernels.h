@@ -49,6 +49,7 @@ const Kernels& kernels();
 // For tests and measurements: false (and no change) when this processor or
 // build lacks the set.
 bool useInstructionSet(InstructionSet set);
+void useBestInstructionSet();
 bool hasInstructionSet(InstructionSet set);
 
 namespace kernel_builds {

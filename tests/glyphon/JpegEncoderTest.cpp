@@ -1,4 +1,5 @@
 #include "glyphon/jpeg/JpegError.h"
+#include "glyphon/jpeg/Kernels.h"
 #include "glyphon/jpeg/Parameters.h"
 #include "glyphon/jpeg/StripSampler.h"
 #include "glyphon/jpeg/cJpeg.h"
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using glyphon::cJpeg;
@@ -404,27 +406,77 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
     }
 }
 
-// A large picture is sampled in bands, one per thread; the counts at the
-// bands' edges are put right, so the counts and the file are the same with
-// any number.
-TEST(JpegEncoder, SameFileWithAnyNumberOfThreads) {
-    const QImage big = testPicture(1500, 1300);
+// A large picture is sampled and coded in bands, one per thread, and the
+// inner loops come in a build per instruction set; the counts at the bands'
+// edges are put right and every build does the same float operations, so the
+// counts and the file are the same whatever the number of threads, whichever
+// build runs, and whether the picture is at hand or read a strip at a time.
+TEST(JpegEncoder, SameFileWithAnyThreadsInstructionSetAndReading) {
+    using glyphon::InstructionSet;
+    // with noise, as a photo has: many coefficients then lie near a rounding
+    // boundary, where the smallest difference between two builds would show
+    QImage big = testPicture(1500, 1300);
+    for (int y = 0; y < big.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(big.scanLine(y));
+        for (int x = 0; x < big.width(); ++x) {
+            const int n = int((unsigned(x) * 1103515245u + unsigned(y) * 12345u) >> 28) - 8;
+            line[x] = qRgb(qBound(0, qRed(line[x]) + n, 255), qBound(0, qGreen(line[x]) + n, 255),
+                           qBound(0, qBlue(line[x]) + n, 255));
+        }
+    }
+    const QImage rgb = big.convertToFormat(QImage::Format_RGB888);
+    struct Restore {
+        ~Restore() { glyphon::useBestInstructionSet(); }
+    } restore;
     for (const auto& f :
          {std::array<int, 6>{2, 2, 1, 1, 1, 1}, {4, 4, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0}, {1, 3, 2, 1, 1, 1}}) {
+        const std::string sampling = std::to_string(f[0]) + "x" + std::to_string(f[1]) + "," +
+                                     std::to_string(f[2]) + "x" + std::to_string(f[3]);
+        ASSERT_TRUE(glyphon::useInstructionSet(InstructionSet::Generic));
+        // quality 100: quantisation steps of 1 show the smallest difference
         cJpeg one;
+        one.setQuality(100);
         one.setThreadCount(1);
         one.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
         ASSERT_EQ(one.SampleImage(big, big.width(), big.height()), 0);
-        for (int threads : {2, 5}) {
-            cJpeg j;
-            j.setThreadCount(threads);
-            j.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
-            ASSERT_EQ(j.SampleImage(big, big.width(), big.height()), 0);
-            for (int t = 0; t < 2; ++t) {
-                EXPECT_EQ(j.dcCounts(t), one.dcCounts(t)) << f[0] << "x" << f[1] << " threads " << threads;
-                EXPECT_EQ(j.acCounts(t), one.acCounts(t)) << f[0] << "x" << f[1] << " threads " << threads;
+        const QByteArray expected = one.encode();
+        for (InstructionSet set : {InstructionSet::Generic, InstructionSet::Baseline, InstructionSet::Avx2}) {
+            if (!glyphon::useInstructionSet(set))
+                continue; // not on this processor
+            for (int threads : {1, 2, 5}) {
+                const std::string what = sampling + " " + glyphon::kernels().name + " threads " + std::to_string(threads);
+                cJpeg j;
+                j.setQuality(100);
+                j.setThreadCount(threads);
+                j.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
+                ASSERT_EQ(j.SampleImage(big, big.width(), big.height()), 0);
+                for (int t = 0; t < 2; ++t) {
+                    EXPECT_EQ(j.dcCounts(t), one.dcCounts(t)) << what;
+                    EXPECT_EQ(j.acCounts(t), one.acCounts(t)) << what;
+                }
+                EXPECT_EQ(j.encode(), expected) << what;
             }
-            EXPECT_EQ(j.encode(), one.encode()) << f[0] << "x" << f[1] << " threads " << threads;
+            // the same pixels as RGB bytes, read a strip at a time from several threads
+            glyphon::Encoder streamed;
+            streamed.setQuality(100);
+            streamed.setSampling(f[0], f[1], f[2], f[3], f[4], f[5]);
+            const auto read = [&rgb](int firstRow, int rows, uint8_t* into) {
+                for (int y = firstRow; y < firstRow + rows; ++y)
+                    std::memcpy(into + size_t(y - firstRow) * size_t(rgb.width()) * 3, rgb.constScanLine(y),
+                                size_t(rgb.width()) * 3);
+                return true;
+            };
+            ASSERT_EQ(streamed.sample(rgb.width(), rgb.height(), glyphon::PixelFormat::Rgb888, read), 0);
+            const glyphon::Bytes bytes = streamed.encode();
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), expected)
+                << sampling << " read by strips, " << glyphon::kernels().name;
         }
     }
+    // a read that fails part of the way is said, and leaves nothing to encode
+    glyphon::Encoder failing;
+    failing.setThreadCount(2);
+    EXPECT_EQ(failing.sample(1500, 1300, glyphon::PixelFormat::Rgb888,
+                             [](int firstRow, int, uint8_t*) { return firstRow < 600; }),
+              2);
+    EXPECT_THROW(failing.encode(), JpegError);
 }

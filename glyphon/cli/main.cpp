@@ -184,14 +184,22 @@ int main(int argc, char* argv[]) {
         jpeg.setQuality(quality);
         jpeg.setThreadCount(threads);
         jpeg.setSampling(f[0], f[1], f[2], f[3], f[4], f[5]);
+        // rows of 8-bit samples are read where the encoder wants them; others through a row of their own
         const size_t bytesPerLine = size_t(netpbm.width) * size_t(glyphon::PixelView::bytesPerPixel(netpbm.format));
-        const int sampled =
-            isNetpbm ? jpeg.sample(netpbm.width, netpbm.height, netpbm.format,
-                                   [&](int firstRow, int rows, uint8_t* into) {
-                                       return in.read(netpbm.pixelsAt + size_t(firstRow) * bytesPerLine,
-                                                      size_t(rows) * bytesPerLine, into);
-                                   })
-                     : jpeg.sample(png.view);
+        const auto read = [&](int firstRow, int rows, uint8_t* into) {
+            const size_t at = netpbm.pixelsAt + size_t(firstRow) * netpbm.rowBytes();
+            if (netpbm.maxValue == 255)
+                return in.read(at, size_t(rows) * bytesPerLine, into);
+            std::vector<uint8_t> raw(netpbm.rowBytes());
+            for (int r = 0; r < rows; ++r) {
+                if (!in.read(at + size_t(r) * raw.size(), raw.size(), raw.data()))
+                    return false;
+                glyphon::netpbmTo8Bits(netpbm, raw.data(), bytesPerLine, into + size_t(r) * bytesPerLine);
+            }
+            return true;
+        };
+        const int sampled = isNetpbm ? jpeg.sample(netpbm.width, netpbm.height, netpbm.format, read)
+                                     : jpeg.sample(png.view);
         if (sampled == 2)
             return fail(input, "the file cannot be read");
         if (sampled != 0)

@@ -613,14 +613,15 @@ class Assembler {
 public:
     static constexpr size_t kChunk = 64 * 1024;
 
+    // buffers never zeroed: a small picture touches a page or two of them
     explicit Assembler(const Encoder::ByteSink& sink)
-        : m_sink(sink), m_plain(kChunk + 64), m_stuffed(3 * kChunk), m_bits(m_plain.data()),
-          m_at(m_stuffed.data()) {}
+        : m_sink(sink), m_plain(new uint8_t[kChunk + 64]), m_stuffed(new uint8_t[3 * kChunk]),
+          m_bits(m_plain.get()), m_at(m_stuffed.get()) {}
 
     // n bytes of coded bits, after the bits before them
     void append(const uint8_t* bytes, size_t n) {
         while (n > 0) {
-            const size_t take = std::min(n, kChunk - size_t(m_bits.out - m_plain.data()));
+            const size_t take = std::min(n, kChunk - size_t(m_bits.out - m_plain.get()));
             if (m_bits.count == 0) { // on a byte boundary: the bytes as they are
                 std::memcpy(m_bits.out, bytes, take);
                 m_bits.out += take;
@@ -635,7 +636,7 @@ public:
             }
             bytes += take;
             n -= take;
-            if (size_t(m_bits.out - m_plain.data()) >= kChunk)
+            if (size_t(m_bits.out - m_plain.get()) >= kChunk)
                 stuff();
         }
     }
@@ -657,14 +658,14 @@ public:
     }
     void finish() {
         stuff();
-        m_sink(m_stuffed.data(), size_t(m_at - m_stuffed.data()));
-        m_at = m_stuffed.data();
+        m_sink(m_stuffed.get(), size_t(m_at - m_stuffed.get()));
+        m_at = m_stuffed.get();
     }
 
 private:
     // the whole bytes so far into the stuffed buffer; a partial byte stays with the writer
     void stuff() {
-        const uint8_t* p = m_plain.data();
+        const uint8_t* p = m_plain.get();
         const uint8_t* const end = m_bits.out;
         while (p < end) {
             const auto* ff = static_cast<const uint8_t*>(std::memchr(p, 0xFF, size_t(end - p)));
@@ -675,15 +676,15 @@ private:
                 *m_at++ = 0;
             p = upTo;
         }
-        m_bits.out = m_plain.data();
-        if (size_t(m_at - m_stuffed.data()) >= kChunk) {
-            m_sink(m_stuffed.data(), size_t(m_at - m_stuffed.data()));
-            m_at = m_stuffed.data();
+        m_bits.out = m_plain.get();
+        if (size_t(m_at - m_stuffed.get()) >= kChunk) {
+            m_sink(m_stuffed.get(), size_t(m_at - m_stuffed.get()));
+            m_at = m_stuffed.get();
         }
     }
 
     const Encoder::ByteSink& m_sink;
-    std::vector<uint8_t> m_plain, m_stuffed;
+    std::unique_ptr<uint8_t[]> m_plain, m_stuffed;
     bits::Writer m_bits;
     uint8_t* m_at;
 };
@@ -760,9 +761,9 @@ void Encoder::encode(const ByteSink& sink) const {
         const size_t b = 1 + i / scans, g = i % scans;
         Coded& c = coded[i];
         c.bytes = RawBuffer<uint8_t>(m_bands[b].streams[g].symbolCount * 27 / 8 + 16);
-        std::vector<uint8_t> buffer(kBuffer);
+        const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
         codeBand(
-            m_bands[b], &m_bands[b - 1], g, dc, ac, buffer.data(), buffer.size(),
+            m_bands[b], &m_bands[b - 1], g, dc, ac, buffer.get(), kBuffer,
             [&c](const uint8_t* bytes, size_t n) {
                 std::memcpy(c.bytes.data() + c.count, bytes, n);
                 c.count += n;
@@ -780,7 +781,7 @@ void Encoder::encode(const ByteSink& sink) const {
         helpers.emplace_back([&tasks] { tasks.work(); });
 
     Assembler file(sink);
-    std::vector<uint8_t> buffer(kBuffer);
+    const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
     for (size_t g = 0; g < scans; ++g) {
         Bytes sos;
         writeSOS(sos, m_groups[g]);
@@ -788,7 +789,7 @@ void Encoder::encode(const ByteSink& sink) const {
         uint32_t partialByte = 0;
         int partialBits = 0;
         codeBand(
-            m_bands[0], nullptr, g, dc, ac, buffer.data(), buffer.size(),
+            m_bands[0], nullptr, g, dc, ac, buffer.get(), kBuffer,
             [&file](const uint8_t* bytes, size_t n) { file.append(bytes, n); }, partialByte, partialBits);
         file.appendBits(partialByte >> (8 - partialBits), partialBits);
         for (size_t b = 1; b < m_bands.size(); ++b) {

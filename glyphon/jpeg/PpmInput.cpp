@@ -23,16 +23,25 @@ bool readNetpbmHeader(const uint8_t* b, size_t size, NetpbmHeader& header) {
     }
     if (i >= size || !blank(b[i]))
         return false;
-    const long long w = fields[0], h = fields[1];
-    if (w <= 0 || h <= 0 || w > 1000000 || h > 1000000 || fields[2] != 255)
+    const long long w = fields[0], h = fields[1], maxValue = fields[2];
+    if (w <= 0 || h <= 0 || w > 1000000 || h > 1000000 || maxValue < 1 || maxValue > 65535)
         return false;
-    header = {int(w), int(h), colour ? PixelFormat::Rgb888 : PixelFormat::Grey8, i + 1}; // one blank, then the pixels
+    // one blank, then the pixels
+    header = {int(w), int(h), colour ? PixelFormat::Rgb888 : PixelFormat::Grey8, int(maxValue), i + 1};
     return true;
+}
+
+void netpbmTo8Bits(const NetpbmHeader& h, const uint8_t* from, size_t samples, uint8_t* into) {
+    const uint32_t most = uint32_t(h.maxValue);
+    for (size_t i = 0; i < samples; ++i) {
+        const uint32_t v = h.bytesPerSample() == 2 ? uint32_t(from[2 * i]) << 8 | from[2 * i + 1] : from[i];
+        into[i] = uint8_t((std::min(v, most) * 255 + most / 2) / most);
+    }
 }
 
 PixelView netpbmPixels(const uint8_t* b, size_t size) {
     NetpbmHeader h;
-    if (!readNetpbmHeader(b, size, h) || size - h.pixelsAt < h.pixelBytes())
+    if (!readNetpbmHeader(b, size, h) || h.maxValue != 255 || size - h.pixelsAt < h.pixelBytes())
         return {};
     return {b + h.pixelsAt, h.width, h.height, ptrdiff_t(h.width) * PixelView::bytesPerPixel(h.format), h.format};
 }

@@ -7,15 +7,23 @@
 
 namespace glyphon {
 
-// The header of a binary PPM (P6) or PGM (P5) with maximum value 255 at the
-// start of `bytes`, which may hold only the first part of the file: the
-// picture's size and format, and where its pixels begin.
+// The header of a binary PPM (P6) or PGM (P5) at the start of `bytes`, which
+// may hold only the first part of the file: the picture's size and format
+// (of its 8-bit form), its maximum value (1 to 65535; above 255 a sample
+// takes two bytes, most significant first) and where its pixels begin.
 struct NetpbmHeader {
     int width = 0, height = 0;
     PixelFormat format = PixelFormat::Rgb888;
+    int maxValue = 255;
     size_t pixelsAt = 0;
-    size_t pixelBytes() const { return size_t(width) * size_t(height) * size_t(PixelView::bytesPerPixel(format)); }
+    int bytesPerSample() const { return maxValue > 255 ? 2 : 1; }
+    size_t rowBytes() const {
+        return size_t(width) * size_t(PixelView::bytesPerPixel(format)) * size_t(bytesPerSample());
+    }
+    size_t pixelBytes() const { return rowBytes() * size_t(height); }
 };
+// Rows of samples as the file has them into 8-bit samples, each v * 255 / maxValue rounded.
+void netpbmTo8Bits(const NetpbmHeader& header, const uint8_t* from, size_t samples, uint8_t* into);
 // false when the bytes start no such file
 bool readNetpbmHeader(const uint8_t* bytes, size_t size, NetpbmHeader& header);
 

@@ -751,7 +751,9 @@ void Encoder::encode(const ByteSink& sink) const {
     const size_t scans = m_groups.size();
     constexpr size_t kBuffer = 64 * 1024;
     struct Coded {
-        RawBuffer<uint8_t> bytes;
+        // small pages: measured faster here than a fresh huge page, whose
+        // clearing (and finding) the helper would wait for
+        std::unique_ptr<uint8_t[]> bytes;
         size_t count = 0;
         uint32_t partialByte = 0;
         int partialBits = 0;
@@ -760,12 +762,12 @@ void Encoder::encode(const ByteSink& sink) const {
     Tasks tasks(coded.size(), [&](size_t i) {
         const size_t b = 1 + i / scans, g = i % scans;
         Coded& c = coded[i];
-        c.bytes = RawBuffer<uint8_t>(m_bands[b].streams[g].symbolCount * 27 / 8 + 16);
+        c.bytes.reset(new uint8_t[m_bands[b].streams[g].symbolCount * 27 / 8 + 16]);
         const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
         codeBand(
             m_bands[b], &m_bands[b - 1], g, dc, ac, buffer.get(), kBuffer,
             [&c](const uint8_t* bytes, size_t n) {
-                std::memcpy(c.bytes.data() + c.count, bytes, n);
+                std::memcpy(c.bytes.get() + c.count, bytes, n);
                 c.count += n;
             },
             c.partialByte, c.partialBits);
@@ -795,7 +797,7 @@ void Encoder::encode(const ByteSink& sink) const {
         for (size_t b = 1; b < m_bands.size(); ++b) {
             const size_t i = (b - 1) * scans + g;
             tasks.await(i);
-            file.append(coded[i].bytes.data(), coded[i].count);
+            file.append(coded[i].bytes.get(), coded[i].count);
             file.appendBits(coded[i].partialByte >> (8 - coded[i].partialBits), coded[i].partialBits);
         }
         file.endScan();

@@ -63,10 +63,10 @@ QImage photo(int w, int h) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
             float texture = 0, amplitude = 40;
-            for (int cell = 64 * scale; cell >= 2; cell /= 2, amplitude *= 0.75f)
+            for (int cell = 64 * scale; cell >= 2; cell /= 2, amplitude *= 0.85f)
                 texture += amplitude * (valueNoise(x, y, cell, uint32_t(cell)) - 0.5f);
             const int shade = int(texture);
-            const int grain = int(hash(uint32_t(x), uint32_t(y), 7) % 17) - 8;
+            const int grain = int(hash(uint32_t(x), uint32_t(y), 7) % 25) - 12;
             line[x] = qRgb(qBound(0, qRed(line[x]) + shade + grain, 255),
                            qBound(0, qGreen(line[x]) + shade * 9 / 10 + grain, 255),
                            qBound(0, qBlue(line[x]) + shade * 7 / 10 + grain, 255));

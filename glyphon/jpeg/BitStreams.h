@@ -24,21 +24,20 @@ inline void storeBigEndian(uint8_t* p, uint64_t v) {
 // the compiler keeps it in registers.
 struct Writer {
     uint8_t* out;
-    uint64_t buffer = 0; // the bits not yet whole bytes, from the top
-    int count = 0;       // how many: 0 to 7 between puts
+    uint64_t bits = 0; // the bits not yet whole bytes in the low `count` bits (above them: bits already out)
+    int count = 0;     // 0 to 7 between puts
 
     explicit Writer(uint8_t* o) : out(o) {}
     // n <= 32 bits of value (the bits above n must be zero)
     void put(uint32_t value, int n) {
-        buffer |= (uint64_t(value) << (63 - count - n)) << 1;
+        bits = bits << n | value;
         count += n;
-        storeBigEndian(out, buffer);
+        storeBigEndian(out, (bits << 1) << (63 - count)); // count may be 0: no shift by 64
         out += count >> 3;
-        buffer <<= count & ~7;
         count &= 7;
     }
     // the last, partial byte's bits (count of them, from the top)
-    uint32_t partial() const { return uint32_t(buffer >> 56); }
+    uint32_t partial() const { return count ? uint32_t(bits << (8 - count)) & 255 : 0; }
 };
 
 struct Reader {

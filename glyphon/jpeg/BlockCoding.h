@@ -19,9 +19,10 @@ inline uint32_t extraBits(int v, int size) {
     return uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1);
 }
 
-// Codes or counts one block: its coefficients q in transposed order (see
-// JpegTables.h), and mask with bit k set when the coefficient of zigzag index
-// k is not zero. Sink: dcSymbol(symbol, bits), acSymbol(symbol, bits), where
+// Codes or counts one block: its entries q in transposed order as the
+// transform leaves them (the DC value, then each AC value's extra bits and
+// category: see Kernels.h), and mask with bit k set when the coefficient of
+// zigzag index k is not zero. Sink: dcSymbol(symbol, bits), acSymbol(symbol, bits), where
 // the symbol's low four bits give the number of extra bits.
 template <class Sink> inline void codeBlock(const int16_t* q, uint64_t mask, int& previousDc, const Sink& sink) {
     const int diff = q[0] - previousDc;
@@ -39,9 +40,8 @@ template <class Sink> inline void codeBlock(const int16_t* q, uint64_t mask, int
         last = k;
         for (; run > 15; run -= 16)
             sink.acSymbol(0xF0, 0);
-        const int v = q[tables::kZigzagTransposed[size_t(k)]];
-        const int size = category(v);
-        sink.acSymbol(run << 4 | size, extraBits(v, size));
+        const int code = q[tables::kZigzagTransposed[size_t(k)]];
+        sink.acSymbol(run << 4 | (code & 15), uint32_t(code) >> 4);
     }
     if (last != 63)
         sink.acSymbol(0x00, 0); // end of block

@@ -477,17 +477,27 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group, const 
             pattern.insert(pattern.end(), size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
                            uint8_t(j));
     }
-    // per member: its tables' codes and lengths, each code with its length in the low byte
+    // Per member and symbol, what coding it takes: the code already shifted
+    // left by the symbol's extra bits, the length of both, the extra bits'
+    // count, and how many coefficients an AC symbol covers (0: end of block).
+    struct Entry {
+        uint32_t code;
+        uint8_t length, extra, advance;
+    };
     struct Codes {
-        uint32_t dc[256], ac[256];
+        Entry dc[256], ac[256];
     };
     std::vector<Codes> codes(members.size());
     std::vector<char> pending; // first DC still to put right
     for (size_t j = 0; j < members.size(); ++j) {
         const int t = m_components[size_t(members[j])].table;
         for (int s = 0; s < 256; ++s) {
-            codes[j].dc[s] = uint32_t(dc[size_t(t)].code[size_t(s)]) << 8 | dc[size_t(t)].length[size_t(s)];
-            codes[j].ac[s] = uint32_t(ac[size_t(t)].code[size_t(s)]) << 8 | ac[size_t(t)].length[size_t(s)];
+            const int n = s & 15;
+            codes[j].dc[s] = {uint32_t(dc[size_t(t)].code[size_t(s)]) << n,
+                              uint8_t(dc[size_t(t)].length[size_t(s)] + n), uint8_t(n), 0};
+            codes[j].ac[s] = {uint32_t(ac[size_t(t)].code[size_t(s)]) << n,
+                              uint8_t(ac[size_t(t)].length[size_t(s)] + n), uint8_t(n),
+                              uint8_t(s == 0 ? 0 : (s >> 4) + 1)};
         }
         pending.push_back(above != nullptr);
     }
@@ -498,10 +508,6 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group, const 
     // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept
     bits::Writer out(buffer);
     const uint8_t* const limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;
-    auto put = [&](uint32_t code, uint32_t extra, int n) {
-        // code: the Huffman code above its length in the low byte; n extra bits
-        out.put((code >> 8) << n | extra, int(code & 255) + n);
-    };
     size_t p = 0;
     while (s < end) {
         const size_t j = pattern[p];
@@ -516,14 +522,13 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group, const 
             symbol = coding::category(diff);
             extra = coding::extraBits(diff, symbol);
         }
-        put(c.dc[symbol], extra, symbol);
+        out.put(c.dc[symbol].code | extra, c.dc[symbol].length);
         for (int k = 0;;) {
-            symbol = *s++;
-            const int n = symbol & 15;
-            put(c.ac[symbol], extras.get(n), n);
-            if (symbol == 0) // end of block
+            const Entry& e = c.ac[*s++];
+            out.put(e.code | extras.get(e.extra), e.length);
+            if (e.advance == 0) // end of block
                 break;
-            k += (symbol >> 4) + 1;
+            k += e.advance;
             if (k >= 63)
                 break;
         }

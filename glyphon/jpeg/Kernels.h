@@ -32,8 +32,10 @@ struct Kernels {
     // `stride` floats, the block n is at column 8 n), through the float AAN
     // DCT, multiplied by `divisors` (natural order, transposed: the entry for
     // row u and column v at v * 8 + u), rounded to the nearest whole number
-    // (halves to even), into 64 coefficients in zigzag order per block and a
-    // mask per block with bit k set when coefficient k is not zero.
+    // (halves to even). Per block, 64 entries in the same transposed order:
+    // the DC value first, then for each AC value its extra bits above its
+    // category in the low four bits (0 for 0), ready for the symbols; and a
+    // mask with bit k set when the coefficient of zigzag index k is not zero.
     void (*transformRow)(const float* rows, ptrdiff_t stride, int blocks, const float* divisors,
                          int16_t* coefficients, uint64_t* masks);
 };

@@ -253,6 +253,13 @@ constexpr auto kZigzagMaskOfByte = [] {
     return t;
 }();
 
+// An AC value's code for the symbol walk: its extra bits above its category
+// in the low four bits; 0 for 0.
+inline int codeOf(int v) {
+    const int size = std::bit_width(unsigned(v < 0 ? -v : v));
+    return int(uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1)) << 4 | size;
+}
+
 inline uint64_t zigzagMask(uint64_t transposed) {
     uint64_t mask = 0;
     for (int i = 0; i < 8; ++i)
@@ -310,6 +317,17 @@ inline void transpose(__m256 (&r)[8]) {
     r[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
 }
 
+// each value's code for the symbol walk (see codeOf), eight at a time: its
+// category from the exponent of its magnitude as a float (exact below 2^24)
+inline __m256i codesOf(__m256i v) {
+    const __m256i magnitude = _mm256_abs_epi32(v);
+    const __m256i exponent = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(magnitude)), 23);
+    const __m256i size = _mm256_max_epi32(_mm256_sub_epi32(exponent, _mm256_set1_epi32(126)), _mm256_setzero_si256());
+    const __m256i mask = _mm256_sub_epi32(_mm256_sllv_epi32(_mm256_set1_epi32(1), size), _mm256_set1_epi32(1));
+    const __m256i extra = _mm256_and_si256(_mm256_add_epi32(v, _mm256_srai_epi32(v, 31)), mask);
+    return _mm256_or_si256(_mm256_slli_epi32(extra, 4), size);
+}
+
 void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* divisors,
                   int16_t* coefficients, uint64_t* masks) {
     const __m256 magic = _mm256_set1_ps(12582912.0f);
@@ -325,19 +343,24 @@ void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* 
         dctColumns(d); // d[v] holds column v: the transposed order
         int16_t* q = coefficients + size_t(n) * 64;
         uint64_t transposedMask = 0;
+        int dc = 0;
         for (int r = 0; r < 8; r += 2) {
             // rounded as the plain loop below rounds; whole numbers convert exactly
             const __m256 a = _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(d[r], divisor[r]), magic), magic);
             const __m256 b =
                 _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(d[r + 1], divisor[r + 1]), magic), magic);
-            const __m256i packed = _mm256_permute4x64_epi64(
-                _mm256_packs_epi32(_mm256_cvttps_epi32(a), _mm256_cvttps_epi32(b)), 0xD8);
+            const __m256i va = _mm256_cvttps_epi32(a);
+            if (r == 0)
+                dc = _mm256_cvtsi256_si32(va);
+            const __m256i packed =
+                _mm256_permute4x64_epi64(_mm256_packs_epi32(codesOf(va), codesOf(_mm256_cvttps_epi32(b))), 0xD8);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + r * 8), packed);
             const __m256i zero = _mm256_cmpeq_epi16(packed, _mm256_setzero_si256());
             const __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(zero), _mm256_extracti128_si256(zero, 1));
             transposedMask |= uint64_t(uint16_t(~_mm_movemask_epi8(bytes))) << (r * 8);
         }
         masks[n] = zigzagMask(transposedMask);
+        q[0] = int16_t(dc);
     }
 }
 
@@ -362,11 +385,15 @@ void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* 
         int16_t* q = coefficients + size_t(n) * 64;
         // round to nearest, halves to even: adding and taking away 1.5 * 2^23
         // leaves the float rounded to a whole number (|value| < 2^22)
+        int values[64];
         for (int k = 0; k < 64; ++k)
-            q[k] = int16_t((f[k] * divisors[k] + 12582912.0f) - 12582912.0f);
+            values[k] = int((f[k] * divisors[k] + 12582912.0f) - 12582912.0f);
         uint64_t transposedMask = 0;
-        for (int k = 0; k < 64; ++k)
-            transposedMask |= uint64_t(q[k] != 0) << k;
+        for (int k = 0; k < 64; ++k) {
+            q[k] = int16_t(codeOf(values[k]));
+            transposedMask |= uint64_t(values[k] != 0) << k;
+        }
+        q[0] = int16_t(values[0]);
         masks[n] = zigzagMask(transposedMask);
     }
 }

@@ -19,6 +19,13 @@ inline uint32_t extraBits(int v, int size) {
     return uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1);
 }
 
+// the value a DC difference of category `size` with these extra bits stands for
+inline int valueOf(int size, uint32_t bits) {
+    if (size == 0)
+        return 0;
+    return bits >> (size - 1) ? int(bits) : int(bits) - (1 << size) + 1;
+}
+
 // Codes or counts one block: its entries q in transposed order as the
 // transform leaves them (the DC value, then each AC value's extra bits and
 // category: see Kernels.h), and mask with bit k set when the coefficient of

@@ -92,65 +92,40 @@ struct SpreadCounts {
     }
 };
 
-void symbolsOfRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide,
-                  int uy, const std::vector<RowBlocks>& rows, int* previous, coding::StreamCursor& cursor,
-                  SpreadCounts& counts) {
-    uint8_t* symbol = cursor.symbol;
-    bits::Writer extras = cursor.extras;
-    auto put = [&](int s, uint32_t bits, int n) {
-        *symbol++ = uint8_t(s);
-        extras.put(bits, n);
-    };
-    struct Sink {
-        const decltype(put)& emit;
-        uint8_t* const& at; // the stream's next symbol: its address picks the copy
-        uint32_t (*dc)[256];
-        uint32_t (*ac)[256];
-        void dcSymbol(int s, uint32_t bits) const {
-            ++dc[uintptr_t(at) % SpreadCounts::kCopies][s];
-            emit(s, bits, s);
-        }
-        void acSymbol(int s, uint32_t bits) const {
-            ++ac[uintptr_t(at) % SpreadCounts::kCopies][s];
-            emit(s, bits, s & 15);
-        }
-    };
-    auto sinkOf = [&](const Encoder::Component& c) {
-        return Sink{put, symbol, counts.dc[c.table], counts.ac[c.table]};
-    };
-    auto block = [&](size_t ci, int localRow, int bx, int& prev, const Sink& sink) {
+// The blocks of a scan in MCU row uy, in the order they are coded, filler
+// blocks included.
+void blocksOfRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide, int uy,
+                 const std::vector<RowBlocks>& rows, std::vector<BlockRef>& blocks) {
+    blocks.clear();
+    auto block = [&](size_t ci, int localRow, int bx, uint32_t member) {
         const Encoder::Component& c = comps[ci];
         const size_t b = size_t(localRow) * size_t(c.blocksWide) + size_t(bx);
-        coding::codeBlock(rows[ci].coefficients.data() + b * 64, rows[ci].masks[b], prev, sink);
+        blocks.push_back({rows[ci].coefficients.data() + b * 64, rows[ci].masks[b], member});
     };
     if (group.size() == 1) { // non-interleaved: the component's own blocks in raster order
         const size_t ci = size_t(group[0]);
         const Encoder::Component& c = comps[ci];
-        const Sink sink = sinkOf(c);
         const int first = uy * c.v, last = std::min(first + c.v, c.blocksHigh);
         for (int by = first; by < last; ++by)
             for (int bx = 0; bx < c.blocksWide; ++bx)
-                block(ci, by - first, bx, previous[0], sink);
-    } else {
-        for (int ux = 0; ux < unitsWide; ++ux)
-            for (size_t g = 0; g < group.size(); ++g) {
-                const size_t ci = size_t(group[g]);
-                const Encoder::Component& c = comps[ci];
-                const Sink sink = sinkOf(c);
-                for (int v = 0; v < c.v; ++v) {
-                    const int by = uy * c.v + v;
-                    for (int h = 0; h < c.h; ++h) {
-                        const int bx = ux * c.h + h;
-                        if (bx >= c.blocksWide || by >= c.blocksHigh)
-                            coding::fillerBlock(sink);
-                        else
-                            block(ci, v, bx, previous[g], sink);
-                    }
+                block(ci, by - first, bx, 0);
+        return;
+    }
+    for (int ux = 0; ux < unitsWide; ++ux)
+        for (size_t g = 0; g < group.size(); ++g) {
+            const size_t ci = size_t(group[g]);
+            const Encoder::Component& c = comps[ci];
+            for (int v = 0; v < c.v; ++v) {
+                const int by = uy * c.v + v;
+                for (int h = 0; h < c.h; ++h) {
+                    const int bx = ux * c.h + h;
+                    if (bx >= c.blocksWide || by >= c.blocksHigh)
+                        blocks.push_back({nullptr, 0, uint32_t(g)});
+                    else
+                        block(ci, v, bx, uint32_t(g));
                 }
             }
-    }
-    cursor.symbol = symbol;
-    cursor.extras = extras;
+        }
 }
 
 } // namespace
@@ -366,10 +341,18 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     const int stripRows = 8 * m_vmax;
     const ptrdiff_t bytesPerLine = ptrdiff_t(m_width) * PixelView::bytesPerPixel(plan.format);
     std::vector<uint8_t> window(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
-    std::vector<coding::StreamCursor> cursors;
-    for (coding::SymbolStream& stream : band.streams)
-        cursors.emplace_back(stream);
     auto counts = std::make_unique<SpreadCounts>();
+    std::vector<SymbolState> states(m_groups.size());
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        states[g].symbol = band.streams[g].symbols.data();
+        states[g].extras = bits::Writer(band.streams[g].extras.data());
+        for (size_t j = 0; j < m_groups[g].size(); ++j) {
+            const int t = m_components[size_t(m_groups[g][j])].table;
+            states[g].dcCounts[j] = counts->dc[t];
+            states[g].acCounts[j] = counts->ac[t];
+        }
+    }
+    std::vector<BlockRef> blocks;
     for (int uy = band.uy0; uy < band.uy1; ++uy) {
         if (read) {
             const int y0 = uy * stripRows;
@@ -396,13 +379,17 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
             for (size_t g = 0; g < m_groups.size(); ++g)
                 for (size_t j = 0; j < m_groups[g].size(); ++j)
                     band.firstDc[g][j] = band.rows[size_t(m_groups[g][j])].coefficients[0];
-        for (size_t g = 0; g < m_groups.size(); ++g)
-            symbolsOfRow(m_components, m_groups[g], m_unitsWide, uy, band.rows, band.previous[g].data(), cursors[g],
-                         *counts);
+        for (size_t g = 0; g < m_groups.size(); ++g) {
+            blocksOfRow(m_components, m_groups[g], m_unitsWide, uy, band.rows, blocks);
+            k.symbolsOf(blocks.data(), blocks.size(), states[g]);
+        }
     }
     counts->addTo(band.dc, band.ac);
-    for (size_t g = 0; g < m_groups.size(); ++g)
-        cursors[g].finish(band.streams[g]);
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        band.streams[g].symbolCount = size_t(states[g].symbol - band.streams[g].symbols.data());
+        for (size_t j = 0; j < m_groups[g].size(); ++j)
+            band.previous[g][j] = states[g].previous[j];
+    }
     // the working rows are not needed any more
     band.samplers.clear();
     band.strips.clear();
@@ -477,72 +464,46 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group, const 
             pattern.insert(pattern.end(), size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
                            uint8_t(j));
     }
-    // Per member and symbol, what coding it takes: the code already shifted
-    // left by the symbol's extra bits, the length of both, the extra bits'
-    // count, and how many coefficients an AC symbol covers (0: end of block).
-    struct Entry {
-        uint32_t code;
-        uint8_t length, extra, advance;
-    };
-    struct Codes {
-        Entry dc[256], ac[256];
-    };
-    std::vector<Codes> codes(members.size());
-    std::vector<char> pending; // first DC still to put right
+    std::vector<CodingTables> tables(members.size());
+    CodingState state;
     for (size_t j = 0; j < members.size(); ++j) {
         const int t = m_components[size_t(members[j])].table;
         for (int s = 0; s < 256; ++s) {
             const int n = s & 15;
-            codes[j].dc[s] = {uint32_t(dc[size_t(t)].code[size_t(s)]) << n,
-                              uint8_t(dc[size_t(t)].length[size_t(s)] + n), uint8_t(n), 0};
-            codes[j].ac[s] = {uint32_t(ac[size_t(t)].code[size_t(s)]) << n,
-                              uint8_t(ac[size_t(t)].length[size_t(s)] + n), uint8_t(n),
-                              uint8_t(s == 0 ? 0 : (s >> 4) + 1)};
+            tables[j].dc[s] = {uint32_t(dc[size_t(t)].code[size_t(s)]) << n,
+                               uint8_t(dc[size_t(t)].length[size_t(s)] + n), uint8_t(n), 0};
+            tables[j].ac[s] = {uint32_t(ac[size_t(t)].code[size_t(s)]) << n,
+                               uint8_t(ac[size_t(t)].length[size_t(s)] + n), uint8_t(n),
+                               uint8_t(s == 0 ? 0 : (s >> 4) + 1)};
         }
-        pending.push_back(above != nullptr);
+        state.tables[j] = &tables[j];
+        if (above) {
+            state.pending |= 1u << j;
+            state.pendingPrevious[j] = above->previous[group][j];
+        }
     }
     const coding::SymbolStream& stream = band.streams[group];
-    const uint8_t* s = stream.symbols.data();
-    const uint8_t* const end = s + stream.symbolCount;
-    bits::Reader extras(stream.extras.data());
+    state.symbol = stream.symbols.data();
+    state.end = state.symbol + stream.symbolCount;
+    state.extras = bits::Reader(stream.extras.data());
+    state.out = bits::Writer(buffer);
     // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept
-    bits::Writer out(buffer);
-    const uint8_t* const limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;
-    size_t p = 0;
-    while (s < end) {
-        const size_t j = pattern[p];
-        if (++p == pattern.size())
-            p = 0;
-        const Codes& c = codes[j];
-        int symbol = *s++;
-        uint32_t extra = extras.get(symbol);
-        if (pending[j]) {
-            pending[j] = 0;
-            const int diff = coding::valueOf(symbol, extra) - above->previous[group][j];
-            symbol = coding::category(diff);
-            extra = coding::extraBits(diff, symbol);
-        }
-        out.put(c.dc[symbol].code | extra, c.dc[symbol].length);
-        for (int k = 0;;) {
-            const Entry& e = c.ac[*s++];
-            out.put(e.code | extras.get(e.extra), e.length);
-            if (e.advance == 0) // end of block
-                break;
-            k += e.advance;
-            if (k >= 63)
-                break;
-        }
-        if (out.out >= limit) {
-            flush(buffer, size_t(out.out - buffer));
-            const uint32_t partial = out.partial();
-            const int count = out.count;
-            out = bits::Writer(buffer);
-            out.put(partial >> (8 - count), count);
-        }
+    state.limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;
+    state.pattern = pattern.data();
+    state.patternSize = pattern.size();
+    const Kernels& k = kernels();
+    for (;;) {
+        k.codeSymbols(state);
+        flush(buffer, size_t(state.out.out - buffer));
+        const uint32_t partial = state.out.partial();
+        const int count = state.out.count;
+        state.out = bits::Writer(buffer);
+        state.out.put(partial >> (8 - count), count);
+        if (state.symbol >= state.end)
+            break;
     }
-    flush(buffer, size_t(out.out - buffer));
-    partialBits = out.count;
-    partialByte = out.partial();
+    partialBits = state.out.count;
+    partialByte = state.out.partial();
 }
 
 void Encoder::writeHeaders(Bytes& out, const std::array<HuffmanTable, 2>& dc,

@@ -7,9 +7,15 @@
 namespace glyphon {
 namespace {
 
+#if defined(__x86_64__)
+bool hasAvx2() {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+#endif
+
 const Kernels* best() {
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2"))
+    if (hasAvx2())
         return &kernel_builds::kAvx2;
 #endif
     return &kernel_builds::kBaseline;
@@ -26,7 +32,7 @@ bool hasInstructionSet(InstructionSet set) {
         return true;
     case InstructionSet::Avx2:
 #if defined(__x86_64__)
-        return __builtin_cpu_supports("avx2");
+        return hasAvx2();
 #else
         return false;
 #endif

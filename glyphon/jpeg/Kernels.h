@@ -1,4 +1,5 @@
 #pragma once
+#include "glyphon/jpeg/BitStreams.h"
 #include "glyphon/jpeg/PixelView.h"
 
 #include <cstddef>
@@ -14,6 +15,58 @@ namespace glyphon {
 // A component's colour weights: Y (with the level shift), Cb or Cr.
 struct Weights {
     float r, g, b, offset;
+};
+
+// The most components a scan holds (3), and room to spare.
+inline constexpr int kMostMembers = 4;
+
+// A block of a scan, in the order the scan codes it: its entries as the
+// transform leaves them (null for a filler block beyond the component's
+// grid), its mask, and which member of the scan it belongs to.
+struct BlockRef {
+    const int16_t* entries;
+    uint64_t mask;
+    uint32_t member;
+};
+
+// Where a scan's symbol stream stands, and what its members need: the DC
+// predictions and each member's symbol counts (four copies of each table,
+// the copy picked by the symbol's place in the stream, so that a run of one
+// symbol adds to four counters in turn).
+struct SymbolState {
+    uint8_t* symbol = nullptr;
+    bits::Writer extras{nullptr};
+    int previous[kMostMembers] = {};
+    uint32_t (*dcCounts[kMostMembers])[256] = {};
+    uint32_t (*acCounts[kMostMembers])[256] = {};
+};
+
+// What coding a symbol takes: its code already shifted left by its extra
+// bits, the length of both, the extra bits' count, and how many coefficients
+// an AC symbol covers (0: the end of the block).
+struct CodingEntry {
+    uint32_t code;
+    uint8_t length, extra, advance;
+};
+struct CodingTables {
+    CodingEntry dc[256], ac[256];
+};
+
+// The second pass over a band's symbols of a scan: the stream, the writer,
+// the member of each block of an MCU, each member's tables, and the first
+// DC values still to be made differences to the last value of the band
+// above (bit j of `pending` for member j, from pendingPrevious[j]).
+struct CodingState {
+    const uint8_t* symbol;
+    const uint8_t* end;
+    bits::Reader extras{nullptr};
+    bits::Writer out{nullptr};
+    const uint8_t* limit;
+    const uint8_t* pattern;
+    size_t patternSize = 1, at = 0;
+    const CodingTables* tables[kMostMembers] = {};
+    int pendingPrevious[kMostMembers] = {};
+    uint32_t pending = 0;
 };
 
 struct Kernels {
@@ -38,12 +91,17 @@ struct Kernels {
     // mask with bit k set when the coefficient of zigzag index k is not zero.
     void (*transformRow)(const float* rows, ptrdiff_t stride, int blocks, const float* divisors,
                          int16_t* coefficients, uint64_t* masks);
+    // The symbols of `count` blocks into the stream, counted. (Integer work,
+    // the same in every build, but quicker with the newer shift instructions.)
+    void (*symbolsOf)(const BlockRef* blocks, size_t count, SymbolState& state);
+    // Codes whole blocks until the symbols end or the writer passes the limit.
+    void (*codeSymbols)(CodingState& state);
 };
 
 enum class InstructionSet {
     Generic, // plain C++, not vectorised: any machine
     Baseline, // vectorised for the architecture's baseline (SSE2 on x86-64)
-    Avx2
+    Avx2 // with BMI1 and BMI2
 };
 
 // The kernels in use: the best the processor has, unless a test chose others.

@@ -1,6 +1,7 @@
 // The kernels' code, included once by each build of them (KernelsGeneric.cpp,
 // KernelsBaseline.cpp, KernelsAvx2.cpp), each compiled for its instruction set.
 // KERNELS_NAME names the build's Kernels object.
+#include "glyphon/jpeg/BlockCoding.h"
 #include "glyphon/jpeg/JpegTables.h"
 #include "glyphon/jpeg/Kernels.h"
 
@@ -400,9 +401,80 @@ void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* 
 
 #endif
 
+void symbolsOf(const BlockRef* blocks, size_t count, SymbolState& state) {
+    // the stream's state in locals, so that it stays in registers
+    uint8_t* symbol = state.symbol;
+    bits::Writer extras = state.extras;
+    auto put = [&](int s, uint32_t bits, int n) {
+        *symbol++ = uint8_t(s);
+        extras.put(bits, n);
+    };
+    struct Sink {
+        const decltype(put)& emit;
+        uint8_t* const& at; // the stream's next symbol: its address picks the copy
+        uint32_t (*dc)[256];
+        uint32_t (*ac)[256];
+        void dcSymbol(int s, uint32_t bits) const {
+            ++dc[uintptr_t(at) % 4][s];
+            emit(s, bits, s);
+        }
+        void acSymbol(int s, uint32_t bits) const {
+            ++ac[uintptr_t(at) % 4][s];
+            emit(s, bits, s & 15);
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const BlockRef& b = blocks[i];
+        const Sink sink{put, symbol, state.dcCounts[b.member], state.acCounts[b.member]};
+        if (b.entries)
+            coding::codeBlock(b.entries, b.mask, state.previous[b.member], sink);
+        else
+            coding::fillerBlock(sink);
+    }
+    state.symbol = symbol;
+    state.extras = extras;
+}
+
+void codeSymbols(CodingState& state) {
+    const uint8_t* s = state.symbol;
+    const uint8_t* const end = state.end;
+    bits::Reader extras = state.extras;
+    bits::Writer out = state.out;
+    size_t at = state.at;
+    while (s < end && out.out < state.limit) {
+        const uint32_t j = state.pattern[at];
+        if (++at == state.patternSize)
+            at = 0;
+        const CodingTables& c = *state.tables[j];
+        int symbol = *s++;
+        uint32_t extra = extras.get(symbol);
+        if (state.pending >> j & 1) { // the band's first DC value of this member
+            state.pending &= ~(1u << j);
+            const int diff = coding::valueOf(symbol, extra) - state.pendingPrevious[j];
+            symbol = coding::category(diff);
+            extra = coding::extraBits(diff, symbol);
+        }
+        out.put(c.dc[symbol].code | extra, c.dc[symbol].length);
+        for (int k = 0;;) {
+            const CodingEntry& e = c.ac[*s++];
+            out.put(e.code | extras.get(e.extra), e.length);
+            if (e.advance == 0) // end of block
+                break;
+            k += e.advance;
+            if (k >= 63)
+                break;
+        }
+    }
+    state.symbol = s;
+    state.extras = extras;
+    state.out = out;
+    state.at = at;
+}
+
 } // namespace
 
 extern const Kernels KERNELS_NAME;
-const Kernels KERNELS_NAME = {KERNELS_LABEL, planarRow, accumulateRow, weightedSum, groupAverage, transformRow};
+const Kernels KERNELS_NAME = {KERNELS_LABEL, planarRow,    accumulateRow, weightedSum,
+                              groupAverage,  transformRow, symbolsOf,     codeSymbols};
 
 } // namespace glyphon::kernel_builds

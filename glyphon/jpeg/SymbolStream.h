@@ -24,23 +24,5 @@ struct SymbolStream {
         : symbols(blocks * kMostSymbolsPerBlock + 1), extras(blocks * kMostExtraBytesPerBlock + 16) {}
 };
 
-// Where a scan's stream stands between MCU rows: the next symbol, and the
-// extra bits written so far.
-struct StreamCursor {
-    uint8_t* symbol;
-    bits::Writer extras;
-    explicit StreamCursor(SymbolStream& s) : symbol(s.symbols.data()), extras(s.extras.data()) {}
-    void finish(SymbolStream& s) {
-        // the last byte's bits are already in place: the writer stores whole words
-        s.symbolCount = size_t(symbol - s.symbols.data());
-    }
-};
-
-// the value a DC difference of category `size` with these extra bits stands for
-inline int valueOf(int size, uint32_t bits) {
-    if (size == 0)
-        return 0;
-    return bits >> (size - 1) ? int(bits) : int(bits) - (1 << size) + 1;
-}
 
 } // namespace glyphon::coding

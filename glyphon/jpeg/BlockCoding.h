@@ -1,13 +1,11 @@
 #pragma once
-#include "glyphon/jpeg/Huffman.h"
 #include "glyphon/jpeg/JpegTables.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
 
-// Huffman coding of quantised blocks (T.81 F.1.2): the symbols of a block,
-// counted for the tables or written with them.
+// The symbols of quantised blocks for Huffman coding (T.81 F.1.2).
 namespace glyphon::coding {
 
 // the category of a value: the number of bits of its magnitude
@@ -26,11 +24,12 @@ inline int valueOf(int size, uint32_t bits) {
     return bits >> (size - 1) ? int(bits) : int(bits) - (1 << size) + 1;
 }
 
-// Codes or counts one block: its entries q in transposed order as the
+// The symbols of one block: its entries q in transposed order as the
 // transform leaves them (the DC value, then each AC value's extra bits and
 // category: see Kernels.h), and mask with bit k set when the coefficient of
-// zigzag index k is not zero. Sink: dcSymbol(symbol, bits), acSymbol(symbol, bits), where
-// the symbol's low four bits give the number of extra bits.
+// zigzag index k is not zero. Sink: dcSymbol(symbol, bits) and
+// acSymbol(symbol, bits), where the symbol's low four bits give the number
+// of extra bits.
 template <class Sink> inline void codeBlock(const int16_t* q, uint64_t mask, int& previousDc, const Sink& sink) {
     const int diff = q[0] - previousDc;
     previousDc = q[0];

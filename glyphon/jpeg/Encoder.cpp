@@ -75,16 +75,13 @@ struct RowBlocks {
 // The symbols of a scan's blocks in MCU row uy, in the order they are coded,
 // filler blocks included, into the scan's stream and counted for the
 // tables; previous holds the DC predictions.
-// Four copies of each table's counts, a symbol counted in the copy its place
-// in the stream picks: a run of one symbol (there are many) then adds to four
-// counters in turn instead of waiting on one.
+// The band's symbol counts, kCountCopies of each table (see SymbolState).
 struct SpreadCounts {
-    static constexpr int kCopies = 4;
-    alignas(64) uint32_t dc[2][kCopies][256] = {};
-    alignas(64) uint32_t ac[2][kCopies][256] = {};
+    alignas(64) uint32_t dc[2][kCountCopies][256] = {};
+    alignas(64) uint32_t ac[2][kCountCopies][256] = {};
     void addTo(std::array<coding::Frequencies, 2>& dcTotal, std::array<coding::Frequencies, 2>& acTotal) const {
         for (size_t t = 0; t < 2; ++t)
-            for (size_t c = 0; c < kCopies; ++c)
+            for (size_t c = 0; c < kCountCopies; ++c)
                 for (size_t s = 0; s < 256; ++s) {
                     dcTotal[t][s] += dc[t][c][s];
                     acTotal[t][s] += ac[t][c][s];

@@ -20,6 +20,9 @@ struct Weights {
 // The most components a scan holds (3), and room to spare.
 inline constexpr int kMostMembers = 4;
 
+// Copies of each table's symbol counts (see SymbolState).
+inline constexpr int kCountCopies = 4;
+
 // A block of a scan, in the order the scan codes it: its entries as the
 // transform leaves them (null for a filler block beyond the component's
 // grid), its mask, and which member of the scan it belongs to.
@@ -37,7 +40,7 @@ struct SymbolState {
     uint8_t* symbol = nullptr;
     bits::Writer extras{nullptr};
     int previous[kMostMembers] = {};
-    uint32_t (*dcCounts[kMostMembers])[256] = {};
+    uint32_t (*dcCounts[kMostMembers])[256] = {}; // kCountCopies rows each
     uint32_t (*acCounts[kMostMembers])[256] = {};
 };
 

@@ -415,11 +415,11 @@ void symbolsOf(const BlockRef* blocks, size_t count, SymbolState& state) {
         uint32_t (*dc)[256];
         uint32_t (*ac)[256];
         void dcSymbol(int s, uint32_t bits) const {
-            ++dc[uintptr_t(at) % 4][s];
+            ++dc[uintptr_t(at) % kCountCopies][s];
             emit(s, bits, s);
         }
         void acSymbol(int s, uint32_t bits) const {
-            ++ac[uintptr_t(at) % 4][s];
+            ++ac[uintptr_t(at) % kCountCopies][s];
             emit(s, bits, s & 15);
         }
     };

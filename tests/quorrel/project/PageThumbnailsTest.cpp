@@ -1,0 +1,128 @@
+#include "quorrel/project/PageThumbnails.h"
+#include "tests/support/SlideshowMaker.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using quorrel::ThumbnailReport;
+
+namespace {
+
+QImage photo(int w, int h, QColor colour) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    QPainter p(&img);
+    p.fillRect(QRect(w / 4, h / 4, w / 2, h / 2), Qt::white); // the middle, which a cut keeps
+    return img;
+}
+
+QString thumbOf(const QTemporaryDir& dir, const QString& name) {
+    return dir.filePath(QStringLiteral("_thumbs/") + name);
+}
+
+} // namespace
+
+// The box comes from the style file's .jas_thumb rule; each shipped layout has one.
+TEST(PageThumbnails, TheBoxIsTheStyleFilesThumbnailRule) {
+    const struct {
+        const char* css;
+        QSize box;
+    } cases[] = {
+        {".jas_thumb {\n\twidth: 64px;\n\theight: 44px;\n}", {64, 44}},
+        {"#x{}.jas_thumb{height:95px;width:140px}", {140, 95}},
+        {".jas_thumb:hover, .jas_selected { border-color: #FFF; }\n.jas_thumb { width: 200px; height: 136px; }",
+         {200, 136}},
+        {".jas_thumb { max-width: 64px; line-height: 44px; }", {}}, // no width or height of its own
+        {".jas_thumbnails { width: 64px; height: 44px; }", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QSize> box = quorrel::thumbnailBox(QString::fromLatin1(c.css));
+        if (c.box.isValid()) {
+            ASSERT_TRUE(box) << c.css;
+            EXPECT_EQ(*box, c.box) << c.css;
+        } else {
+            EXPECT_FALSE(box) << c.css;
+        }
+    }
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_TRUE(quorrel::thumbnailBox(testing_support::templateText(QStringLiteral("jas_%1-col.css").arg(n)))) << n;
+}
+
+// The first update makes a thumbnail of the size asked for every picture (a
+// portrait one cut to the box's proportions, a small one not enlarged, one
+// marked to be turned as it is shown), the second makes none, a changed
+// picture or a new size makes them again, the thumbnails of pictures gone
+// from the list go and a file of the user's in the folder stays; a damaged
+// picture is named and the rest are made.
+TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
+    QTemporaryDir dir;
+    const QSize size(128, 88);
+    ASSERT_TRUE(photo(1600, 1067, Qt::red).save(dir.filePath("wide.jpg"), "JPEG", 90));
+    ASSERT_TRUE(photo(1067, 1600, Qt::blue).save(dir.filePath("tall.jpg"), "JPEG", 90));
+    ASSERT_TRUE(photo(60, 30, Qt::green).save(dir.filePath("small.png")));
+    testing_support::writeFile(dir.filePath("broken.jpg"), "\xFF\xD8\xFF\xE0 not a picture");
+    // stored top red, bottom blue, and marked to be shown turned a quarter clockwise: blue left, red right
+    QImage halves(1600, 1067, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    QPainter(&halves).fillRect(0, 0, 1600, 533, Qt::red);
+    QImageWriter turned(dir.filePath("turned.jpg"));
+    turned.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(turned.write(halves));
+    const QStringList list{"wide.jpg", "broken.jpg", "tall.jpg", "small.png", "turned.jpg", "wide.jpg"};
+
+    ThumbnailReport r = quorrel::updatePageThumbnails(dir.path(), list, size);
+    EXPECT_EQ(r.made, 4);
+    EXPECT_EQ(r.kept, 0);
+    ASSERT_EQ(r.unreadable.size(), 1);
+    EXPECT_TRUE(r.unreadable[0].startsWith("broken.jpg: ")) << r.unreadable[0].toStdString();
+    EXPECT_TRUE(r.failed.isEmpty());
+    EXPECT_FALSE(QFile::exists(thumbOf(dir, "broken.jpg")));
+    const struct {
+        const char* name;
+        QSize size;
+        QColor middle, edge;
+    } made[] = {{"wide.jpg", {128, 88}, Qt::white, Qt::red},
+                {"tall.jpg", {128, 88}, Qt::white, Qt::blue}, // the cut keeps the middle band, edge to edge
+                {"small.png", {43, 30}, Qt::white, Qt::green}}; // 60 x 30 cut to 128:88
+    for (const auto& m : made) {
+        QImage t(thumbOf(dir, m.name));
+        ASSERT_EQ(t.size(), m.size) << m.name;
+        const QColor middle = t.pixelColor(t.width() / 2, t.height() / 2), edge = t.pixelColor(1, 1);
+        EXPECT_LT(std::abs(middle.red() - m.middle.red()) + std::abs(middle.blue() - m.middle.blue()), 40) << m.name;
+        EXPECT_LT(std::abs(edge.red() - m.edge.red()) + std::abs(edge.green() - m.edge.green()) +
+                      std::abs(edge.blue() - m.edge.blue()),
+                  80)
+            << m.name;
+        EXPECT_FALSE(quorrel::readThumbnailStamp(thumbOf(dir, m.name)).isEmpty()) << m.name;
+    }
+    const QImage t(thumbOf(dir, "turned.jpg"));
+    ASSERT_EQ(t.size(), size);
+    EXPECT_GT(t.pixelColor(5, 44).blue(), 200);
+    EXPECT_GT(t.pixelColor(122, 44).red(), 200);
+
+    r = quorrel::updatePageThumbnails(dir.path(), list, size);
+    EXPECT_EQ(r.made, 0);
+    EXPECT_EQ(r.kept, 4);
+
+    // a changed picture, a bigger box for one thumbnail, a picture gone from the list, a file of the user's
+    ASSERT_TRUE(photo(1600, 1067, Qt::yellow).save(dir.filePath("wide.jpg"), "JPEG", 70));
+    testing_support::writeFile(thumbOf(dir, "notes.txt"), "mine");
+    r = quorrel::updatePageThumbnails(dir.path(), {"wide.jpg", "small.png"}, size);
+    EXPECT_EQ(r.made, 1);
+    EXPECT_EQ(r.kept, 1);
+    EXPECT_EQ(r.removed, 2);
+    EXPECT_FALSE(QFile::exists(thumbOf(dir, "tall.jpg")));
+    EXPECT_TRUE(QFile::exists(thumbOf(dir, "notes.txt")));
+    EXPECT_LT(QImage(thumbOf(dir, "wide.jpg")).pixelColor(1, 1).blue(), 80); // yellow now
+    r = quorrel::updatePageThumbnails(dir.path(), {"wide.jpg", "small.png"}, QSize(280, 190));
+    EXPECT_EQ(r.made, 2);
+    EXPECT_EQ(QImage(thumbOf(dir, "wide.jpg")).size(), QSize(280, 190));
+}

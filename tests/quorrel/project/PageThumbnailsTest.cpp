@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,6 +20,22 @@ QImage photo(int w, int h, QColor colour) {
     QPainter p(&img);
     p.fillRect(QRect(w / 4, h / 4, w / 2, h / 2), Qt::white); // the middle, which a cut keeps
     return img;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A JPEG with an Exif segment after its start saying: turn a quarter clockwise to show (orientation 6).
+QByteArray withOrientation6(const QByteArray& jpeg) {
+    static const char exif[] = "\xFF\xE1\x00\x22"
+                               "Exif\0\0"
+                               "II\x2A\x00\x08\x00\x00\x00"                // the TIFF header, little-endian
+                               "\x01\x00"                                    // one entry
+                               "\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00" // orientation, a short: 6
+                               "\x00\x00\x00\x00";                           // no next directory
+    return jpeg.left(2) + QByteArray(exif, sizeof exif - 1) + jpeg.mid(2);
 }
 
 QString thumbOf(const QTemporaryDir& dir, const QString& name) {
@@ -73,9 +88,8 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     QImage halves(1600, 1067, QImage::Format_RGB32);
     halves.fill(Qt::blue);
     QPainter(&halves).fillRect(0, 0, 1600, 533, Qt::red);
-    QImageWriter turned(dir.filePath("turned.jpg"));
-    turned.setTransformation(QImageIOHandler::TransformationRotate90);
-    ASSERT_TRUE(turned.write(halves));
+    ASSERT_TRUE(halves.save(dir.filePath("turned.jpg"), "JPEG", 90));
+    testing_support::writeFile(dir.filePath("turned.jpg"), withOrientation6(bytesOf(dir.filePath("turned.jpg"))));
     const QStringList list{"wide.jpg", "broken.jpg", "tall.jpg", "small.png", "turned.jpg", "wide.jpg"};
 
     ThumbnailReport r = quorrel::updatePageThumbnails(dir.path(), list, size);

@@ -36,7 +36,9 @@ uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
 float valueNoise(int x, int y, int cell, uint32_t seed) {
     const int gx = x / cell, gy = y / cell;
     const float fx = float(x % cell) / float(cell), fy = float(y % cell) / float(cell);
-    auto at = [&](int i, int j) { return float(hash(uint32_t(gx + i), uint32_t(gy + j), seed) & 0xFFFF) / 65536.0f; };
+    auto at = [&](int i, int j) {
+        return float(hash(uint32_t(gx + i), uint32_t(gy + j), seed) & 0xFFFF) / 65536.0f;
+    };
     const float top = at(0, 0) + (at(1, 0) - at(0, 0)) * fx, bottom = at(0, 1) + (at(1, 1) - at(0, 1)) * fx;
     return top + (bottom - top) * fy;
 }
@@ -169,8 +171,8 @@ int main(int argc, char** argv) {
         medians({{encoder, ours + QStringList{dot, dir.filePath("dot1.jpg")}},
                  {"cjpeg", optimised + QStringList{dir.filePath("dot2.jpg"), dot}}},
                 21);
-    std::printf("start-up (a 1x1 picture): glyphon-encode %.1f ms (goal under 5 ms: %s), cjpeg %.1f ms\n", start[0],
-                verdict(start[0] < 5.0), start[1]);
+    std::printf("start-up (a 1x1 picture): glyphon-encode %.1f ms (goal under 5 ms: %s), cjpeg %.1f ms\n",
+                start[0], verdict(start[0] < 5.0), start[1]);
 
     // 1 and 2: the 12-megapixel photo
     const QImage big = photo(4000, 3000);
@@ -178,10 +180,11 @@ int main(int argc, char** argv) {
     big.save(bigPpm);
     const QString oursOne = dir.filePath("ours1.jpg"), oursAll = dir.filePath("oursN.jpg"),
                   theirs = dir.filePath("theirs.jpg");
-    const std::vector<double> t = medians({{encoder, QStringList{"-t", "1"} + ours + QStringList{bigPpm, oursOne}},
-                                           {encoder, ours + QStringList{bigPpm, oursAll}},
-                                           {"cjpeg", fastest + QStringList{theirs, bigPpm}}},
-                                          7);
+    const std::vector<double> t =
+        medians({{encoder, QStringList{"-t", "1"} + ours + QStringList{bigPpm, oursOne}},
+                 {encoder, ours + QStringList{bigPpm, oursAll}},
+                 {"cjpeg", fastest + QStringList{theirs, bigPpm}}},
+                7);
     const double oursSize = double(QFileInfo(oursOne).size()), theirsSize = double(QFileInfo(theirs).size());
     const double oursPsnr = psnr(big, oursOne, dir.filePath("d1.ppm")),
                  theirsPsnr = psnr(big, theirs, dir.filePath("d2.ppm"));
@@ -189,10 +192,11 @@ int main(int argc, char** argv) {
     std::printf("  glyphon-encode -t 1   %7.1f ms %9.0f bytes  PSNR %.2f dB\n", t[0], oursSize, oursPsnr);
     std::printf("  glyphon-encode        %7.1f ms (every processor)\n", t[1]);
     std::printf("  cjpeg -dct float      %7.1f ms %9.0f bytes  PSNR %.2f dB\n", t[2], theirsSize, theirsPsnr);
-    std::printf("  1. one thread: time ratio %.2f (goal 1.00 or less: %s), size ratio %.3f (goal 0.980 or less: "
-                "%s), PSNR %+.2f dB (goal -0.10 or more: %s)\n",
-                t[0] / t[2], verdict(t[0] <= t[2]), oursSize / theirsSize, verdict(oursSize <= 0.98 * theirsSize),
-                oursPsnr - theirsPsnr, verdict(oursPsnr >= theirsPsnr - 0.1));
+    std::printf(
+        "  1. one thread: time ratio %.2f (goal 1.00 or less: %s), size ratio %.3f (goal 0.980 or less: "
+        "%s), PSNR %+.2f dB (goal -0.10 or more: %s)\n",
+        t[0] / t[2], verdict(t[0] <= t[2]), oursSize / theirsSize, verdict(oursSize <= 0.98 * theirsSize),
+        oursPsnr - theirsPsnr, verdict(oursPsnr >= theirsPsnr - 0.1));
     std::printf("  2. every processor: time ratio %.2f (goal 0.50 or less: %s)\n", t[1] / t[2],
                 verdict(t[1] <= 0.5 * t[2]));
     QFile::remove(bigPpm);
@@ -200,12 +204,14 @@ int main(int argc, char** argv) {
     // 3: the 720x540 picture, start-up included
     const QString smallPpm = dir.filePath("small.ppm");
     photo(720, 540).save(smallPpm);
-    const std::vector<double> s = medians({{encoder, ours + QStringList{smallPpm, dir.filePath("s1.jpg")}},
-                                           {"cjpeg", optimised + QStringList{dir.filePath("s2.jpg"), smallPpm}}},
-                                          21);
+    const std::vector<double> s =
+        medians({{encoder, ours + QStringList{smallPpm, dir.filePath("s1.jpg")}},
+                 {"cjpeg", optimised + QStringList{dir.filePath("s2.jpg"), smallPpm}}},
+                21);
     std::printf("720x540 picture, start-up included, medians of 21:\n");
     std::printf("  glyphon-encode %6.1f ms %8lld bytes\n", s[0], QFileInfo(dir.filePath("s1.jpg")).size());
-    std::printf("  cjpeg -optimize -dct float %6.1f ms %8lld bytes\n", s[1], QFileInfo(dir.filePath("s2.jpg")).size());
+    std::printf("  cjpeg -optimize -dct float %6.1f ms %8lld bytes\n", s[1],
+                QFileInfo(dir.filePath("s2.jpg")).size());
     std::printf("  3. time ratio %.2f (goal 1.00 or less: %s)\n", s[0] / s[1], verdict(s[0] <= s[1]));
     return 0;
 }

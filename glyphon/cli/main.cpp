@@ -24,17 +24,16 @@ namespace {
 constexpr char kUsage[] =
     "usage: glyphon-encode [-q 1..100] [-s 2x2,1x1,1x1 | -s grey] [-t threads] [-f] INPUT OUTPUT\n";
 
-constexpr char kHelp[] =
-    "Encodes a picture (binary PPM or PGM, or PNG) as a baseline JPEG file with\n"
-    "Huffman tables made for the picture.\n"
-    "\n"
-    "  -q QUALITY   1 to 100 (75)\n"
-    "  -s SAMPLING  the sampling factors of Y, Cb and Cr, each 1 to 4 (2x2,1x1,1x1),\n"
-    "               or grey for a greyscale file\n"
-    "  -t THREADS   threads for a large picture (one per processor); the file is\n"
-    "               the same with any number\n"
-    "  -f           replace OUTPUT if it exists (only once the new file is whole)\n"
-    "  --help, --version\n";
+constexpr char kHelp[] = "Encodes a picture (binary PPM or PGM, or PNG) as a baseline JPEG file with\n"
+                         "Huffman tables made for the picture.\n"
+                         "\n"
+                         "  -q QUALITY   1 to 100 (75)\n"
+                         "  -s SAMPLING  the sampling factors of Y, Cb and Cr, each 1 to 4 (2x2,1x1,1x1),\n"
+                         "               or grey for a greyscale file\n"
+                         "  -t THREADS   threads for a large picture (one per processor); the file is\n"
+                         "               the same with any number\n"
+                         "  -f           replace OUTPUT if it exists (only once the new file is whole)\n"
+                         "  --help, --version\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -185,7 +184,8 @@ int main(int argc, char* argv[]) {
         jpeg.setThreadCount(threads);
         jpeg.setSampling(f[0], f[1], f[2], f[3], f[4], f[5]);
         // rows of 8-bit samples are read where the encoder wants them; others through a row of their own
-        const size_t bytesPerLine = size_t(netpbm.width) * size_t(glyphon::PixelView::bytesPerPixel(netpbm.format));
+        const size_t bytesPerLine =
+            size_t(netpbm.width) * size_t(glyphon::PixelView::bytesPerPixel(netpbm.format));
         const auto read = [&](int firstRow, int rows, uint8_t* into) {
             const size_t at = netpbm.pixelsAt + size_t(firstRow) * netpbm.rowBytes();
             if (netpbm.maxValue == 255)
@@ -198,8 +198,8 @@ int main(int argc, char* argv[]) {
             }
             return true;
         };
-        const int sampled = isNetpbm ? jpeg.sample(netpbm.width, netpbm.height, netpbm.format, read)
-                                     : jpeg.sample(png.view);
+        const int sampled =
+            isNetpbm ? jpeg.sample(netpbm.width, netpbm.height, netpbm.format, read) : jpeg.sample(png.view);
         if (sampled == 2)
             return fail(input, "the file cannot be read");
         if (sampled != 0)

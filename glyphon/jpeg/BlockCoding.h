@@ -30,7 +30,8 @@ inline int valueOf(int size, uint32_t bits) {
 // zigzag index k is not zero. Sink: dcSymbol(symbol, bits) and
 // acSymbol(symbol, bits), where the symbol's low four bits give the number
 // of extra bits.
-template <class Sink> inline void codeBlock(const int16_t* q, uint64_t mask, int& previousDc, const Sink& sink) {
+template <class Sink>
+inline void codeBlock(const int16_t* q, uint64_t mask, int& previousDc, const Sink& sink) {
     const int diff = q[0] - previousDc;
     previousDc = q[0];
     const int dcSize = category(diff);

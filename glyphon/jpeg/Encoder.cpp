@@ -79,7 +79,8 @@ struct RowBlocks {
 struct SpreadCounts {
     alignas(64) uint32_t dc[2][kCountCopies][256] = {};
     alignas(64) uint32_t ac[2][kCountCopies][256] = {};
-    void addTo(std::array<coding::Frequencies, 2>& dcTotal, std::array<coding::Frequencies, 2>& acTotal) const {
+    void addTo(std::array<coding::Frequencies, 2>& dcTotal,
+               std::array<coding::Frequencies, 2>& acTotal) const {
         for (size_t t = 0; t < 2; ++t)
             for (size_t c = 0; c < kCountCopies; ++c)
                 for (size_t s = 0; s < 256; ++s) {
@@ -91,8 +92,8 @@ struct SpreadCounts {
 
 // The blocks of a scan in MCU row uy, in the order they are coded, filler
 // blocks included.
-void blocksOfRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide, int uy,
-                 const std::vector<RowBlocks>& rows, std::vector<BlockRef>& blocks) {
+void blocksOfRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide,
+                 int uy, const std::vector<RowBlocks>& rows, std::vector<BlockRef>& blocks) {
     blocks.clear();
     auto block = [&](size_t ci, int localRow, int bx, uint32_t member) {
         const Encoder::Component& c = comps[ci];
@@ -147,8 +148,8 @@ struct Encoder::Band {
     std::vector<std::vector<float*>> stripsOf; // per sampler
     std::vector<RowBlocks> rows;               // per component
     std::array<coding::Frequencies, 2> dc{}, ac{};
-    std::vector<std::vector<int>> previous; // per scan and member: the last DC value
-    std::vector<std::vector<int>> firstDc;  // per scan and member: the first
+    std::vector<std::vector<int>> previous;    // per scan and member: the last DC value
+    std::vector<std::vector<int>> firstDc;     // per scan and member: the first
     std::vector<coding::SymbolStream> streams; // per scan
 };
 
@@ -226,7 +227,8 @@ int Encoder::sample(int width, int height, PixelFormat format, const RowReader& 
     if (width <= 0 || height <= 0 || !read)
         return 1;
     // the view's pixels are the bands' own strips, set as each is read
-    const PixelView picture{nullptr, width, height, ptrdiff_t(width) * PixelView::bytesPerPixel(format), format};
+    const PixelView picture{nullptr, width, height, ptrdiff_t(width) * PixelView::bytesPerPixel(format),
+                            format};
     return sampleFrom(picture, &read);
 }
 
@@ -366,8 +368,8 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
                 const float* strip = band.strips[size_t(ci)].data();
                 RowBlocks& row = band.rows[size_t(ci)];
                 for (int r = 0; r < c.v && uy * c.v + r < c.blocksHigh; ++r)
-                    k.transformRow(strip + size_t(r) * 8 * size_t(sampler.width()), sampler.width(), c.blocksWide,
-                                   m_divisors[size_t(c.table)].data(),
+                    k.transformRow(strip + size_t(r) * 8 * size_t(sampler.width()), sampler.width(),
+                                   c.blocksWide, m_divisors[size_t(c.table)].data(),
                                    row.coefficients.data() + size_t(r) * size_t(c.blocksWide) * 64,
                                    row.masks.data() + size_t(r) * size_t(c.blocksWide));
             }
@@ -449,16 +451,18 @@ std::vector<std::vector<int>> Encoder::scanGroups() const {
 // partialBits. The first DC value of each component of a band below
 // another becomes a difference to the last value of the band above.
 template <class Flush>
-void Encoder::codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,
-                       const std::array<HuffmanTable, 2>& ac, uint8_t* buffer, size_t capacity,
-                       const Flush& flush, uint32_t& partialByte, int& partialBits) const {
+void Encoder::codeBand(const Band& band, const Band* above, size_t group,
+                       const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac,
+                       uint8_t* buffer, size_t capacity, const Flush& flush, uint32_t& partialByte,
+                       int& partialBits) const {
     const auto& members = m_groups[group];
     std::vector<uint8_t> pattern; // the member of each block of an MCU
     if (members.size() == 1) {
         pattern.push_back(0);
     } else {
         for (size_t j = 0; j < members.size(); ++j)
-            pattern.insert(pattern.end(), size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
+            pattern.insert(pattern.end(),
+                           size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
                            uint8_t(j));
     }
     std::vector<CodingTables> tables(members.size());

@@ -102,9 +102,9 @@ struct Kernels {
 };
 
 enum class InstructionSet {
-    Generic, // plain C++, not vectorised: any machine
+    Generic,  // plain C++, not vectorised: any machine
     Baseline, // vectorised for the architecture's baseline (SSE2 on x86-64)
-    Avx2 // with BMI1 and BMI2
+    Avx2      // with BMI1 and BMI2
 };
 
 // The kernels in use: the best the processor has, unless a test chose others.

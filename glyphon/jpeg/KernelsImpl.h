@@ -19,12 +19,13 @@ template <int Stride, int R, int G, int B> struct Layout {
     static constexpr int stride = Stride, r = R, g = G, b = B;
 };
 using Rgb888 = Layout<3, 0, 1, 2>;
-using Xrgb32 = std::conditional_t<std::endian::native == std::endian::little, Layout<4, 2, 1, 0>,
-                                  Layout<4, 1, 2, 3>>;
+using Xrgb32 =
+    std::conditional_t<std::endian::native == std::endian::little, Layout<4, 2, 1, 0>, Layout<4, 1, 2, 3>>;
 using Grey8 = Layout<1, 0, 0, 0>;
 
-template <class L> void planarAs(const uint8_t* __restrict p, int n, float* __restrict r, float* __restrict g,
-                                 float* __restrict b) {
+template <class L>
+void planarAs(const uint8_t* __restrict p, int n, float* __restrict r, float* __restrict g,
+              float* __restrict b) {
     for (int x = 0; x < n; ++x) {
         r[x] = float(p[x * L::stride + L::r]);
         g[x] = float(p[x * L::stride + L::g]);
@@ -68,7 +69,9 @@ constexpr RgbShuffles kRgbShuffles = [] {
 }();
 
 inline __m128i rgbChannel(__m128i a, __m128i b, __m128i c, int ch) {
-    auto m = [ch](int v) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kRgbShuffles.mask[ch][v])); };
+    auto m = [ch](int v) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kRgbShuffles.mask[ch][v]));
+    };
     return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, m(0)), _mm_shuffle_epi8(b, m(1))),
                         _mm_shuffle_epi8(c, m(2)));
 }
@@ -139,9 +142,10 @@ void accumulateOf(const uint8_t* p, int n, float w, bool first, float* r, float*
     float* const out[3] = {r, g, b};
     const __m256 weight = _mm256_set1_ps(w);
     // r = w * red, or r += w * red, as the plain loop has it
-    const int done = first ? vectors<L>(p, n, [&](int x, int ch, __m256 f) {
-        _mm256_storeu_ps(out[ch] + x, _mm256_mul_ps(weight, f));
-    })
+    const int done = first ? vectors<L>(p, n,
+                                        [&](int x, int ch, __m256 f) {
+                                            _mm256_storeu_ps(out[ch] + x, _mm256_mul_ps(weight, f));
+                                        })
                            : vectors<L>(p, n, [&](int x, int ch, __m256 f) {
                                  _mm256_storeu_ps(out[ch] + x, _mm256_add_ps(_mm256_loadu_ps(out[ch] + x),
                                                                              _mm256_mul_ps(weight, f)));
@@ -323,8 +327,10 @@ inline void transpose(__m256 (&r)[8]) {
 inline __m256i codesOf(__m256i v) {
     const __m256i magnitude = _mm256_abs_epi32(v);
     const __m256i exponent = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(magnitude)), 23);
-    const __m256i size = _mm256_max_epi32(_mm256_sub_epi32(exponent, _mm256_set1_epi32(126)), _mm256_setzero_si256());
-    const __m256i mask = _mm256_sub_epi32(_mm256_sllv_epi32(_mm256_set1_epi32(1), size), _mm256_set1_epi32(1));
+    const __m256i size =
+        _mm256_max_epi32(_mm256_sub_epi32(exponent, _mm256_set1_epi32(126)), _mm256_setzero_si256());
+    const __m256i mask =
+        _mm256_sub_epi32(_mm256_sllv_epi32(_mm256_set1_epi32(1), size), _mm256_set1_epi32(1));
     const __m256i extra = _mm256_and_si256(_mm256_add_epi32(v, _mm256_srai_epi32(v, 31)), mask);
     return _mm256_or_si256(_mm256_slli_epi32(extra, 4), size);
 }
@@ -353,11 +359,12 @@ void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* 
             const __m256i va = _mm256_cvttps_epi32(a);
             if (r == 0)
                 dc = _mm256_cvtsi256_si32(va);
-            const __m256i packed =
-                _mm256_permute4x64_epi64(_mm256_packs_epi32(codesOf(va), codesOf(_mm256_cvttps_epi32(b))), 0xD8);
+            const __m256i packed = _mm256_permute4x64_epi64(
+                _mm256_packs_epi32(codesOf(va), codesOf(_mm256_cvttps_epi32(b))), 0xD8);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + r * 8), packed);
             const __m256i zero = _mm256_cmpeq_epi16(packed, _mm256_setzero_si256());
-            const __m128i bytes = _mm_packs_epi16(_mm256_castsi256_si128(zero), _mm256_extracti128_si256(zero, 1));
+            const __m128i bytes =
+                _mm_packs_epi16(_mm256_castsi256_si128(zero), _mm256_extracti128_si256(zero, 1));
             transposedMask |= uint64_t(uint16_t(~_mm_movemask_epi8(bytes))) << (r * 8);
         }
         masks[n] = zigzagMask(transposedMask);

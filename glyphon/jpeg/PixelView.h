@@ -19,7 +19,9 @@ struct PixelView {
     PixelFormat format = PixelFormat::Rgb888;
 
     bool isNull() const { return !pixels || width <= 0 || height <= 0; }
-    static int bytesPerPixel(PixelFormat f) { return f == PixelFormat::Rgb888 ? 3 : f == PixelFormat::Xrgb32 ? 4 : 1; }
+    static int bytesPerPixel(PixelFormat f) {
+        return f == PixelFormat::Rgb888 ? 3 : f == PixelFormat::Xrgb32 ? 4 : 1;
+    }
     const uint8_t* line(int y) const { return pixels + ptrdiff_t(y) * bytesPerLine; }
     // the rectangle (left, top, w, h), which the caller has checked lies inside
     PixelView part(int left, int top, int w, int h) const {

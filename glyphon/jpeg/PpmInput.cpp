@@ -8,7 +8,9 @@ bool readNetpbmHeader(const uint8_t* b, size_t size, NetpbmHeader& header) {
     if (!b || size < 8 || b[0] != 'P' || (b[1] != '6' && b[1] != '5'))
         return false;
     const bool colour = b[1] == '6';
-    auto blank = [](uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto blank = [](uint8_t c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     long long fields[3] = {0, 0, 0};
     size_t i = 2;
     for (long long& field : fields) {
@@ -43,7 +45,8 @@ PixelView netpbmPixels(const uint8_t* b, size_t size) {
     NetpbmHeader h;
     if (!readNetpbmHeader(b, size, h) || h.maxValue != 255 || size - h.pixelsAt < h.pixelBytes())
         return {};
-    return {b + h.pixelsAt, h.width, h.height, ptrdiff_t(h.width) * PixelView::bytesPerPixel(h.format), h.format};
+    return {b + h.pixelsAt, h.width, h.height, ptrdiff_t(h.width) * PixelView::bytesPerPixel(h.format),
+            h.format};
 }
 
 std::string pngChunkProblem(const uint8_t* b, size_t size) {
@@ -55,8 +58,8 @@ std::string pngChunkProblem(const uint8_t* b, size_t size) {
         const uint32_t length =
             uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
         if (uint64_t(length) + 12 > size - at)
-            return "damaged PNG: a chunk of " + std::to_string(length) + " bytes at byte " + std::to_string(at) +
-                   " runs past the end of the file";
+            return "damaged PNG: a chunk of " + std::to_string(length) + " bytes at byte " +
+                   std::to_string(at) + " runs past the end of the file";
         if (std::equal(b + at + 4, b + at + 8, "IEND"))
             break;
         at += size_t(length) + 12;

@@ -8,10 +8,10 @@ namespace glyphon {
 
 StripSampler::StripSampler(const PixelView& picture, int h, int v, int hmax, int vmax, int unitsWide,
                            std::vector<Weights> components)
-    : m_picture(picture), m_window(picture.pixels), m_W(picture.width), m_H(picture.height), m_w(ceilDiv((long long)m_W * h, hmax)),
-      m_h(ceilDiv((long long)m_H * v, vmax)), m_fx(hmax % h == 0 ? hmax / h : 0), m_vmax(vmax),
-      m_direct(h == hmax && v == vmax), m_stripWidth(unitsWide * 8 * h), m_rows(8 * v),
-      m_k(std::move(components)) {
+    : m_picture(picture), m_window(picture.pixels), m_W(picture.width), m_H(picture.height),
+      m_w(ceilDiv((long long)m_W * h, hmax)), m_h(ceilDiv((long long)m_H * v, vmax)),
+      m_fx(hmax % h == 0 ? hmax / h : 0), m_vmax(vmax), m_direct(h == hmax && v == vmax),
+      m_stripWidth(unitsWide * 8 * h), m_rows(8 * v), m_k(std::move(components)) {
     // the rows hold the picture's row and, averaged across, every column the samples cover
     const size_t row = size_t(std::max(m_W, m_fx * m_w));
     for (auto* channel : {&m_red, &m_green, &m_blue})
@@ -51,8 +51,7 @@ void StripSampler::fill(int uy, float* const* strips) {
             continue;
         }
         if (m_direct) {
-            k.planarRow(line(y0 + r), m_W, m_picture.format, m_red.data(), m_green.data(),
-                        m_blue.data());
+            k.planarRow(line(y0 + r), m_W, m_picture.format, m_red.data(), m_green.data(), m_blue.data());
             for (size_t c = 0; c < m_k.size(); ++c)
                 k.weightedSum(m_red.data(), m_green.data(), m_blue.data(), m_W, m_k[c],
                               strips[c] + size_t(r) * rowSize);
@@ -74,8 +73,8 @@ void StripSampler::averageRow(int y0, int row, float* const* strips) {
     const int firstTap = m_rowBegin[size_t(row)];
     for (int t = firstTap; t < m_rowBegin[size_t(row) + 1]; ++t) {
         const int y = std::min(y0 + m_rowTaps[size_t(t)].index, m_H - 1);
-        k.accumulateRow(line(y), m_W, m_picture.format, m_rowTaps[size_t(t)].weight, t == firstTap, red, green,
-                        blue);
+        k.accumulateRow(line(y), m_W, m_picture.format, m_rowTaps[size_t(t)].weight, t == firstTap, red,
+                        green, blue);
     }
     for (size_t i = size_t(m_W); i < m_red.size(); ++i) { // the picture's last column repeats
         red[i] = red[i - 1];

@@ -24,5 +24,4 @@ struct SymbolStream {
         : symbols(blocks * kMostSymbolsPerBlock + 1), extras(blocks * kMostExtraBytesPerBlock + 16) {}
 };
 
-
 } // namespace glyphon::coding

@@ -21,13 +21,15 @@ PixelView pixelView(const QImage& picture) {
     default:
         return {};
     }
-    return {picture.constBits(), picture.width(), picture.height(), ptrdiff_t(picture.bytesPerLine()), format};
+    return {picture.constBits(), picture.width(), picture.height(), ptrdiff_t(picture.bytesPerLine()),
+            format};
 }
 
 int cJpeg::SampleImage(const QImage& source, int width, int height, int left, int top) {
     if (checkParameters({.area = FrameArea{{source.width(), source.height()}, {width, height}}}))
         return 1;
-    const bool inside = left >= 0 && top >= 0 && left + width <= source.width() && top + height <= source.height();
+    const bool inside =
+        left >= 0 && top >= 0 && left + width <= source.width() && top + height <= source.height();
     QImage rgb = inside ? source : source.copy(left, top, width, height);
     if (rgb.format() != QImage::Format_RGB888 && rgb.format() != QImage::Format_RGB32 &&
         rgb.format() != QImage::Format_ARGB32)

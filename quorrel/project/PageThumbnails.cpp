@@ -42,9 +42,10 @@ Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size,
     // the picture as shown (turned by its orientation) and the scale that covers the box
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize shown = turned ? stored.transposed() : stored;
-    const double scale = std::min(1.0, std::max(double(size.width()) / shown.width(),
-                                                double(size.height()) / shown.height()));
-    QSize scaled(std::max(1, int(std::ceil(shown.width() * scale))), std::max(1, int(std::ceil(shown.height() * scale))));
+    const double scale =
+        std::min(1.0, std::max(double(size.width()) / shown.width(), double(size.height()) / shown.height()));
+    QSize scaled(std::max(1, int(std::ceil(shown.width() * scale))),
+                 std::max(1, int(std::ceil(shown.height() * scale))));
     if (scale < 1.0) // decoded at the smaller size: a JPEG decoder then skips most of the work
         reader.setScaledSize(turned ? scaled.transposed() : scaled);
     QImage image = reader.read();
@@ -54,9 +55,10 @@ Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size,
     }
     scaled = image.size();
     // cut to the box's proportions, centred
-    const QSize target = scale < 1.0 ? size.boundedTo(scaled)
-                                     : QSize(std::min(scaled.width(), scaled.height() * size.width() / size.height()),
-                                             std::min(scaled.height(), scaled.width() * size.height() / size.width()));
+    const QSize target =
+        scale < 1.0 ? size.boundedTo(scaled)
+                    : QSize(std::min(scaled.width(), scaled.height() * size.width() / size.height()),
+                            std::min(scaled.height(), scaled.width() * size.height() / size.width()));
     const QSize cut = target.expandedTo(QSize(1, 1));
     image = image.copy((scaled.width() - cut.width()) / 2, (scaled.height() - cut.height()) / 2, cut.width(),
                        cut.height());
@@ -105,12 +107,11 @@ QString thumbnailStamp(const QString& picturePath, QSize size) {
     const QFileInfo info(picturePath);
     if (!info.isFile())
         return {};
-    return QString::fromLatin1(kStampPrefix) +
-           QStringLiteral("%1 bytes, %2, %3x%4")
-               .arg(info.size())
-               .arg(info.lastModified().toMSecsSinceEpoch())
-               .arg(size.width())
-               .arg(size.height());
+    return QString::fromLatin1(kStampPrefix) + QStringLiteral("%1 bytes, %2, %3x%4")
+                                                   .arg(info.size())
+                                                   .arg(info.lastModified().toMSecsSinceEpoch())
+                                                   .arg(size.width())
+                                                   .arg(size.height());
 }
 
 QString readThumbnailStamp(const QString& path) {
@@ -170,8 +171,8 @@ ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& p
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-            jobs[i].made = makeThumbnail(QDir(folder).filePath(jobs[i].name), QDir(base).filePath(jobs[i].name), size,
-                                         jobs[i].stamp);
+            jobs[i].made = makeThumbnail(QDir(folder).filePath(jobs[i].name),
+                                         QDir(base).filePath(jobs[i].name), size, jobs[i].stamp);
     };
     std::vector<std::thread> helpers;
     const size_t threads = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));

@@ -79,8 +79,9 @@ TEST(EncodeCommand, WritesWhatTheEncoderWrites) {
     const struct {
         const char* input;
         QImage pixels;
-    } cases[] = {{"in.ppm", img},      {"in16.ppm", img},    {"grey.pgm", grey},       {"in.png", img},
-                 {"alpha.png", translucent}, {"grey.png", grey}, {"palette.png", palette}, {"deep.png", img}};
+    } cases[] = {{"in.ppm", img},          {"in16.ppm", img},          {"grey.pgm", grey},
+                 {"in.png", img},          {"alpha.png", translucent}, {"grey.png", grey},
+                 {"palette.png", palette}, {"deep.png", img}};
     for (const auto& c : cases) {
         const QString out = dir.filePath(QString(c.input) + ".jpg");
         const CommandResult r = encodeCommand({"-q", "40", "-s", "2x1,1x1,1x1", dir.filePath(c.input), out});
@@ -109,7 +110,8 @@ TEST(EncodeCommand, HelpVersionAndOptions) {
         {{"-x"}, 2, "usage"},
     };
     for (const auto& c : cases) {
-        const CommandResult r = encodeCommand(c.args + QStringList{dir.filePath("in.ppm"), dir.filePath("o.jpg")});
+        const CommandResult r =
+            encodeCommand(c.args + QStringList{dir.filePath("in.ppm"), dir.filePath("o.jpg")});
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.errors.contains(c.message)) << c.args.join(' ').toStdString() << r.errors.toStdString();
     }

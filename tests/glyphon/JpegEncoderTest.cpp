@@ -372,7 +372,8 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
                                  qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256));
             const int unitsWide = (c.w + 8 * c.hmax - 1) / (8 * c.hmax);
             const int unitsHigh = (c.h + 8 * c.vmax - 1) / (8 * c.vmax);
-            glyphon::StripSampler sampler(glyphon::pixelView(img), c.hc, c.vc, c.hmax, c.vmax, unitsWide, {luminance});
+            glyphon::StripSampler sampler(glyphon::pixelView(img), c.hc, c.vc, c.hmax, c.vmax, unitsWide,
+                                          {luminance});
             const int cw = (c.w * c.hc + c.hmax - 1) / c.hmax, ch = (c.h * c.vc + c.vmax - 1) / c.vmax;
             ASSERT_EQ(sampler.samplesWide(), cw);
             ASSERT_EQ(sampler.samplesHigh(), ch);
@@ -444,7 +445,8 @@ TEST(JpegEncoder, SameFileWithAnyThreadsInstructionSetAndReading) {
             if (!glyphon::useInstructionSet(set))
                 continue; // not on this processor
             for (int threads : {1, 2, 5}) {
-                const std::string what = sampling + " " + glyphon::kernels().name + " threads " + std::to_string(threads);
+                const std::string what =
+                    sampling + " " + glyphon::kernels().name + " threads " + std::to_string(threads);
                 cJpeg j;
                 j.setQuality(100);
                 j.setThreadCount(threads);
@@ -468,7 +470,8 @@ TEST(JpegEncoder, SameFileWithAnyThreadsInstructionSetAndReading) {
             };
             ASSERT_EQ(streamed.sample(rgb.width(), rgb.height(), glyphon::PixelFormat::Rgb888, read), 0);
             const glyphon::Bytes bytes = streamed.encode();
-            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), expected)
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                      expected)
                 << sampling << " read by strips, " << glyphon::kernels().name;
         }
     }

@@ -31,10 +31,10 @@ QByteArray bytesOf(const QString& path) {
 QByteArray withOrientation6(const QByteArray& jpeg) {
     static const char exif[] = "\xFF\xE1\x00\x22"
                                "Exif\0\0"
-                               "II\x2A\x00\x08\x00\x00\x00"                // the TIFF header, little-endian
-                               "\x01\x00"                                    // one entry
+                               "II\x2A\x00\x08\x00\x00\x00" // the TIFF header, little-endian
+                               "\x01\x00"                   // one entry
                                "\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00" // orientation, a short: 6
-                               "\x00\x00\x00\x00";                           // no next directory
+                               "\x00\x00\x00\x00";                                // no next directory
     return jpeg.left(2) + QByteArray(exif, sizeof exif - 1) + jpeg.mid(2);
 }
 
@@ -52,7 +52,8 @@ TEST(PageThumbnails, TheBoxIsTheStyleFilesThumbnailRule) {
     } cases[] = {
         {".jas_thumb {\n\twidth: 64px;\n\theight: 44px;\n}", {64, 44}},
         {"#x{}.jas_thumb{height:95px;width:140px}", {140, 95}},
-        {".jas_thumb:hover, .jas_selected { border-color: #FFF; }\n.jas_thumb { width: 200px; height: 136px; }",
+        {".jas_thumb:hover, .jas_selected { border-color: #FFF; }\n.jas_thumb { width: 200px; height: 136px; "
+         "}",
          {200, 136}},
         {".jas_thumb { max-width: 64px; line-height: 44px; }", {}}, // no width or height of its own
         {".jas_thumbnails { width: 64px; height: 44px; }", {}},
@@ -68,7 +69,9 @@ TEST(PageThumbnails, TheBoxIsTheStyleFilesThumbnailRule) {
         }
     }
     for (int n = 1; n <= 7; ++n)
-        EXPECT_TRUE(quorrel::thumbnailBox(testing_support::templateText(QStringLiteral("jas_%1-col.css").arg(n)))) << n;
+        EXPECT_TRUE(
+            quorrel::thumbnailBox(testing_support::templateText(QStringLiteral("jas_%1-col.css").arg(n))))
+            << n;
 }
 
 // The first update makes a thumbnail of the size asked for every picture (a
@@ -89,7 +92,8 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     halves.fill(Qt::blue);
     QPainter(&halves).fillRect(0, 0, 1600, 533, Qt::red);
     ASSERT_TRUE(halves.save(dir.filePath("turned.jpg"), "JPEG", 90));
-    testing_support::writeFile(dir.filePath("turned.jpg"), withOrientation6(bytesOf(dir.filePath("turned.jpg"))));
+    testing_support::writeFile(dir.filePath("turned.jpg"),
+                               withOrientation6(bytesOf(dir.filePath("turned.jpg"))));
     const QStringList list{"wide.jpg", "broken.jpg", "tall.jpg", "small.png", "turned.jpg", "wide.jpg"};
 
     ThumbnailReport r = quorrel::updatePageThumbnails(dir.path(), list, size);
@@ -104,13 +108,14 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
         QSize size;
         QColor middle, edge;
     } made[] = {{"wide.jpg", {128, 88}, Qt::white, Qt::red},
-                {"tall.jpg", {128, 88}, Qt::white, Qt::blue}, // the cut keeps the middle band, edge to edge
+                {"tall.jpg", {128, 88}, Qt::white, Qt::blue},   // the cut keeps the middle band, edge to edge
                 {"small.png", {43, 30}, Qt::white, Qt::green}}; // 60 x 30 cut to 128:88
     for (const auto& m : made) {
         QImage t(thumbOf(dir, m.name));
         ASSERT_EQ(t.size(), m.size) << m.name;
         const QColor middle = t.pixelColor(t.width() / 2, t.height() / 2), edge = t.pixelColor(1, 1);
-        EXPECT_LT(std::abs(middle.red() - m.middle.red()) + std::abs(middle.blue() - m.middle.blue()), 40) << m.name;
+        EXPECT_LT(std::abs(middle.red() - m.middle.red()) + std::abs(middle.blue() - m.middle.blue()), 40)
+            << m.name;
         EXPECT_LT(std::abs(edge.red() - m.edge.red()) + std::abs(edge.green() - m.edge.green()) +
                       std::abs(edge.blue() - m.edge.blue()),
                   80)

@@ -168,6 +168,13 @@ TEST(JpegEncoder, ErrorsAndSaveFile) {
     EXPECT_EQ(testing_support::UserFolders::readAll(dir.filePath("old.jpg")), "keep me");
     EXPECT_EQ(j.SaveFile(dir.filePath("new.jpg")), 0);
     EXPECT_TRUE(testing_support::UserFolders::readAll(dir.filePath("new.jpg")).contains("hello"));
+    // the blocks were quantised with the tables of their quality: another one needs the picture again
+    j.setQuality(75);
+    EXPECT_NO_THROW(j.encode()); // the same quality: nothing changes
+    j.setQuality(50);
+    EXPECT_THROW(j.encode(), JpegError);
+    ASSERT_EQ(j.SampleImage(testPicture(16, 16), 16, 16), 0);
+    EXPECT_NO_THROW(j.encode());
 }
 
 // Every parameter is checked by one function: each value out of range is

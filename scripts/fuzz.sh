@@ -7,6 +7,8 @@
 # non-zero on any crash, leak, timeout or sanitizer report, the input that
 # caused it left in build-fuzz/findings/<target>/ and the log in build-fuzz/logs/.
 # FUZZ_KEEP_CORPUS=1 goes on from the working corpus of an earlier run.
+# FUZZ_RUNS=N also stops a target after N executions (the long runs: SECONDS
+# 3600 and FUZZ_RUNS 10000000, whichever comes first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -74,7 +76,9 @@ for t in "${targets[@]}"; do
   rm -rf "$findings"
   mkdir -p "$findings" build-fuzz/logs
   rc=0
-  "$program" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  runs_limit=()
+  if [ -n "${FUZZ_RUNS:-}" ]; then runs_limit=(-runs="$FUZZ_RUNS"); fi
+  "$program" -max_total_time="$seconds" "${runs_limit[@]}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" > "$log" 2>&1 || rc=$?
   stat() { grep -m1 "^stat::$1:" "$log" | awk '{print $2}'; }
   runs=$(stat number_of_executed_units)

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -30,7 +33,12 @@ QString makeSlideshow(const QString& where, const QStringList& images, const QSt
     const QString folder = where.endsWith('/') ? where : where + '/';
     QDir().mkpath(folder + "_layout");
     for (const QString& image : images) {
-        writeFile(folder + image, "picture " + image.toLatin1());
+        // a small real picture where Qt can write its kind, so that whatever reads it can
+        QImage picture(16, 12, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(int(qHash(image) % 360), 160, 200));
+        const QByteArray kind = QFileInfo(image).suffix().toLower().toLatin1();
+        if (!QImageWriter::supportedImageFormats().contains(kind) || !picture.save(folder + image, kind.constData()))
+            writeFile(folder + image, "picture " + image.toLatin1());
         QFile f(folder + image);
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
         f.setFileTime(pictureTime(), QFileDevice::FileModificationTime);

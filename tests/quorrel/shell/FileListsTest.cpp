@@ -77,6 +77,8 @@ protected:
 TEST_F(FileListsWindowTest, FileMenuSavesBothForms) {
     const QString folder =
         startInSlideshow("Lake", {"a.jpg", "B.jpg"}, {testing_support::entryLine("a.jpg", "A", true)});
+    const QString sizeA = QString::number(QFileInfo(folder + "/a.jpg").size()),
+                  sizeB = QString::number(QFileInfo(folder + "/B.jpg").size());
     const struct {
         QString caption;
         Setting remembered;
@@ -86,10 +88,8 @@ TEST_F(FileListsWindowTest, FileMenuSavesBothForms) {
         {"File Name + Size + Date...",
          Setting::SavePathImg,
          " List of full file pahts successfully saved.",
-         {QString("001     A.jpg").leftJustified(60) + QString("13").leftJustified(14) +
-              "14/07/2022 18:07:49",
-          QString("002     B.jpg").leftJustified(60) + QString("13").leftJustified(14) +
-              "14/07/2022 18:07:49"}},
+         {QString("001     A.jpg").leftJustified(60) + sizeA.leftJustified(14) + "14/07/2022 18:07:49",
+          QString("002     B.jpg").leftJustified(60) + sizeB.leftJustified(14) + "14/07/2022 18:07:49"}},
         {"File Name Only...",
          Setting::SavePathBatch,
          " List of file names successfully saved.",

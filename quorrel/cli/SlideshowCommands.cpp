@@ -221,6 +221,16 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
     Outcome o;
     o.out =
         QStringLiteral("%1: saved, %2 picture(s) in the slideshow\n").arg(folder).arg(s.javaFiles.count());
+    const ThumbnailReport& t = saved.thumbnails;
+    o.out += QStringLiteral("%1: page thumbnails: %2 made, %3 kept, %4 removed\n")
+                 .arg(folder)
+                 .arg(t.made)
+                 .arg(t.kept)
+                 .arg(t.removed);
+    for (const QString& picture : t.unreadable)
+        o.out += QStringLiteral("%1: no page thumbnail: %2\n").arg(folder, picture);
+    for (const QString& write : t.failed.explain())
+        o.out += QStringLiteral("%1: page thumbnail not written: %2\n").arg(folder, write);
     if (replaceStyles)
         o.out += QStringLiteral("%1: style files replaced by the templates; the old ones are kept as "
                                 "jas_N-col.css_old\n")

@@ -20,12 +20,6 @@ inline constexpr char kThumbsFolder[] = "_thumbs";
 // ".jas_thumb" rule, in CSS pixels; none when the rule or a length is missing.
 std::optional<QSize> thumbnailBox(const QString& styleText);
 
-struct ThumbnailReport {
-    int made = 0, kept = 0, removed = 0;
-    QStringList unreadable; // "<picture>: <reason>", in list order
-    FailedWrites failed;
-};
-
 // Brings <folder>/_thumbs/ in line with `pictures` (file names in `folder`)
 // for thumbnails of `size` pixels: makes those missing or out of date, on
 // every processor, and removes the thumbnails of pictures no longer in the

@@ -100,9 +100,17 @@ enum class SaveVerdict {
     Refused,     // a block is missing or the list is empty: nothing written, the edits stay in memory
 };
 
+// What the update of the page's thumbnails did (see PageThumbnails.h).
+struct ThumbnailReport {
+    int made = 0, kept = 0, removed = 0;
+    QStringList unreadable; // "<picture>: <reason>", in list order
+    FailedWrites failed;
+};
+
 struct SaveReport {
     common::Report report;
     FailedWrites failed;
+    ThumbnailReport thumbnails; // after a save, when the style file has a thumbnail box
     SaveVerdict verdict = SaveVerdict::Saved;
     bool saved() const { return verdict == SaveVerdict::Saved; }
 };

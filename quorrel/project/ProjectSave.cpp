@@ -1,5 +1,7 @@
 #include "quorrel/project/ProjectSave.h"
 
+#include "quorrel/project/PageThumbnails.h"
+
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
@@ -75,19 +77,41 @@ QString JavaScript_GetLegend(const QuorrelState& s, const QString& name) {
     return legend;
 }
 
+namespace {
+
+// The name the script gives entry i of the Java file list, with the file;
+// empty when there is no such file.
+QString scriptName(const QuorrelState& s, int i, QFileInfo& file) {
+    QString name = FileName_LowerExtension(s.javaFiles.at(i));
+    file = QFileInfo(s.ss.Path + name);
+    if (!file.isFile() && QFileInfo(s.ss.Path + s.javaFiles.at(i)).isFile()) {
+        // names are case-sensitive here: "a.Jpg" stays what it is on disk
+        name = s.javaFiles.at(i);
+        file = QFileInfo(s.ss.Path + name);
+    }
+    return name.isEmpty() || !file.isFile() ? QString() : name;
+}
+
+// The pictures the page shows, by the names the script gives them.
+QStringList scriptNames(const QuorrelState& s) {
+    QStringList names;
+    QFileInfo file;
+    for (int i = 0; i < s.javaFiles.count(); ++i)
+        if (const QString name = scriptName(s, i, file); !name.isEmpty())
+            names << name;
+    return names;
+}
+
+} // namespace
+
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     QString block;
     const int n = s.javaFiles.count();
     const QString size = QString::number(s.FileInfoFontSize);
     for (int i = 0; i < n; ++i) {
-        QString name = FileName_LowerExtension(s.javaFiles.at(i));
-        QFileInfo file(s.ss.Path + name);
-        if (!file.isFile() && QFileInfo(s.ss.Path + s.javaFiles.at(i)).isFile()) {
-            // names are case-sensitive here: "a.Jpg" stays what it is on disk
-            name = s.javaFiles.at(i);
-            file = QFileInfo(s.ss.Path + name);
-        }
-        if (name.isEmpty() || !file.isFile())
+        QFileInfo file;
+        const QString name = scriptName(s, i, file);
+        if (name.isEmpty())
             continue;
         block += QStringLiteral("[\"") + name + QStringLiteral("\",\"") +
                  legendForScript(JavaScript_GetLegend(s, name)) +
@@ -228,6 +252,21 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
     }
     s.SlideshowModified = false;
     s.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
+
+    // The page's thumbnails follow the saved list. A picture that cannot be
+    // read gets none (the page then shows it whole) and is named; the save stands.
+    if (const std::optional<QSize> box = thumbnailBox(ss.CSStext)) {
+        s.services().letEventsRun();
+        r.thumbnails = updatePageThumbnails(ss.Path, scriptNames(s), *box * 2);
+        if (!r.thumbnails.unreadable.isEmpty())
+            r.report.messages.append(
+                {common::MsgIcon::Warning, QStringLiteral(" NO PAGE THUMBNAIL !"),
+                 QStringLiteral("The slideshow was saved, but these pictures cannot be read, so the page has "
+                                "no thumbnail for them:\n\n") +
+                     r.thumbnails.unreadable.join(u'\n')});
+        if (!r.thumbnails.failed.isEmpty())
+            r.report.messages.append(failedWritesMessage(r.thumbnails.failed));
+    }
     return r;
 }
 

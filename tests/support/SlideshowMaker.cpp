@@ -37,7 +37,8 @@ QString makeSlideshow(const QString& where, const QStringList& images, const QSt
         QImage picture(16, 12, QImage::Format_RGB32);
         picture.fill(QColor::fromHsv(int(qHash(image) % 360), 160, 200));
         const QByteArray kind = QFileInfo(image).suffix().toLower().toLatin1();
-        if (!QImageWriter::supportedImageFormats().contains(kind) || !picture.save(folder + image, kind.constData()))
+        if (!QImageWriter::supportedImageFormats().contains(kind) ||
+            !picture.save(folder + image, kind.constData()))
             writeFile(folder + image, "picture " + image.toLatin1());
         QFile f(folder + image);
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -150,6 +151,30 @@ TEST_F(SlideshowCommandTest, SaveRebuildsTheScriptAndReplacesStyleFilesOnlyWhenA
               UserFolders::readAll(testing_support::binFolder() + "/css/jas_3-col.css"));
     EXPECT_TRUE(UserFolders::readAll(folder + "_layout/jas_1-col.css_old").startsWith(mine.left(40)));
     EXPECT_EQ(run({"check", folder}).exitCode, 0);
+}
+
+// A save makes the page's thumbnails in _thumbs/, by the names the script
+// gives the pictures; the next save makes none; a picture that cannot be read
+// gets none and is named, and the save still succeeds.
+TEST_F(SlideshowCommandTest, SaveMakesThePageThumbnails) {
+    const QString folder =
+        make("Thumbs", {"a.jpg", "b.JPG", "c.jpg"},
+             {entryLine("a.jpg", "A", false), entryLine("b.jpg", "B", false), entryLine("c.jpg", "C", true)});
+    testing_support::writeFile(folder + "c.jpg", "\xFF\xD8\xFF\xE0 damaged");
+    Result r = run({"save", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("page thumbnails: 2 made, 0 kept, 0 removed")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("no page thumbnail: c.jpg: ")) << r.out.toStdString();
+    for (const char* name : {"a.jpg", "b.JPG"}) {
+        QImageReader thumb(folder + "_thumbs/" + name);
+        EXPECT_EQ(thumb.format(), "jpeg") << name;
+        // the 16 x 12 pictures are not enlarged, only cut to the 1-column layout's box of 140 x 95
+        EXPECT_EQ(thumb.size(), QSize(16, 10)) << name;
+    }
+    EXPECT_FALSE(QFile::exists(folder + "_thumbs/c.jpg"));
+    r = run({"save", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("page thumbnails: 0 made, 2 kept, 0 removed")) << r.out.toStdString();
 }
 
 TEST_F(SlideshowCommandTest, ASaveThatCannotWriteChangesNoFile) {

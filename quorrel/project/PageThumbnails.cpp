@@ -139,7 +139,8 @@ QString readThumbnailStamp(const QString& path) {
     return {};
 }
 
-ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size) {
+ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size,
+                                     const std::function<void()>& between) {
     ThumbnailReport report;
     const QString base = QDir(folder).filePath(QString::fromLatin1(kThumbsFolder));
     if (!QDir().mkpath(base)) {

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The small pictures the published page shows as its thumbnails: one JPEG per
@@ -24,8 +25,10 @@ std::optional<QSize> thumbnailBox(const QString& styleText);
 // for thumbnails of `size` pixels: makes those missing or out of date, on
 // every processor, and removes the thumbnails of pictures no longer in the
 // list (files there that are no thumbnails of ours stay). A picture that
-// cannot be read gets no thumbnail and is named.
-ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size);
+// cannot be read gets no thumbnail and is named. `between` runs on the
+// calling thread after each picture it makes (to let a window repaint).
+ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size,
+                                     const std::function<void()>& between = {});
 
 // The comment a thumbnail of this picture and size carries; empty when the
 // picture cannot be looked at.

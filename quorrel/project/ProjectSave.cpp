@@ -257,7 +257,8 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
     // read gets none (the page then shows it whole) and is named; the save stands.
     if (const std::optional<QSize> box = thumbnailBox(ss.CSStext)) {
         s.services().letEventsRun();
-        r.thumbnails = updatePageThumbnails(ss.Path, scriptNames(s), *box * 2);
+        r.thumbnails =
+            updatePageThumbnails(ss.Path, scriptNames(s), *box * 2, [&s] { s.services().letEventsRun(); });
         if (!r.thumbnails.unreadable.isEmpty())
             r.report.messages.append(
                 {common::MsgIcon::Warning, QStringLiteral(" NO PAGE THUMBNAIL !"),

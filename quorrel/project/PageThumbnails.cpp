@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
@@ -22,26 +23,37 @@ namespace {
 constexpr char kStampPrefix[] = "Quorrel page thumbnail ";
 constexpr int kThumbnailQuality = 80;
 
+// The size of the reader's picture as shown, turned by its orientation;
+// empty when it cannot be read.
+QSize shownSize(QImageReader& reader) {
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return {};
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+}
+
 struct Made {
     bool ok = false;
+    QSize shown;        // the picture's size as shown
     QString unreadable; // why the picture could not be read
     WriteResult write;
 };
 
 // The picture scaled to cover `size` and cut to it, centred; a picture
-// smaller than `size` is not enlarged, only cut to its proportions.
-Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size, const QString& stamp) {
+// smaller than `size` is not enlarged, only cut to its proportions. The
+// stamp gets the picture's size as shown.
+Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size, ThumbnailStamp stamp) {
     Made m;
     QImageReader reader(picture);
     reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (!stored.isValid()) {
+    // the picture as shown (turned by its orientation) and the scale that covers the box
+    const QSize shown = shownSize(reader);
+    if (shown.isEmpty()) {
         m.unreadable = reader.errorString();
         return m;
     }
-    // the picture as shown (turned by its orientation) and the scale that covers the box
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize shown = turned ? stored.transposed() : stored;
+    const bool turned = shown != reader.size();
+    stamp.picture = shown;
     const double scale =
         std::min(1.0, std::max(double(size.width()) / shown.width(), double(size.height()) / shown.height()));
     QSize scaled(std::max(1, int(std::ceil(shown.width() * scale))),
@@ -53,6 +65,7 @@ Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size,
         m.unreadable = reader.errorString();
         return m;
     }
+    m.shown = shown;
     scaled = image.size();
     // cut to the box's proportions, centred
     const QSize target =
@@ -66,7 +79,7 @@ Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size,
         glyphon::cJpeg jpeg;
         jpeg.setQuality(kThumbnailQuality);
         jpeg.setThreadCount(1);
-        jpeg.setComment(stamp);
+        jpeg.setComment(stamp.text());
         if (jpeg.SampleImage(image, image.width(), image.height()) != 0) {
             m.unreadable = QStringLiteral("the picture cannot be made smaller");
             return m;
@@ -103,15 +116,38 @@ std::optional<QSize> thumbnailBox(const QString& styleText) {
     return box;
 }
 
-QString thumbnailStamp(const QString& picturePath, QSize size) {
+std::optional<ThumbnailStamp> ThumbnailStamp::of(const QString& picturePath, QSize box) {
     const QFileInfo info(picturePath);
     if (!info.isFile())
-        return {};
-    return QString::fromLatin1(kStampPrefix) + QStringLiteral("%1 bytes, %2, %3x%4")
-                                                   .arg(info.size())
-                                                   .arg(info.lastModified().toMSecsSinceEpoch())
-                                                   .arg(size.width())
-                                                   .arg(size.height());
+        return std::nullopt;
+    return ThumbnailStamp{info.size(), info.lastModified().toMSecsSinceEpoch(), box, {}};
+}
+
+std::optional<ThumbnailStamp> ThumbnailStamp::parse(const QString& text) {
+    static const QRegularExpression form(
+        QString::fromLatin1(kStampPrefix) +
+        QStringLiteral("(\\d+) bytes, (-?\\d+), (\\d+)x(\\d+), picture (\\d+)x(\\d+)"));
+    const QRegularExpressionMatch m =
+        form.match(text, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch() || m.capturedEnd() != text.size())
+        return std::nullopt;
+    auto number = [&](int i) { return m.capturedView(i).toLongLong(); };
+    return ThumbnailStamp{number(1), number(2), QSize(int(number(3)), int(number(4))),
+                          QSize(int(number(5)), int(number(6)))};
+}
+
+QString ThumbnailStamp::text() const {
+    return QString::fromLatin1(kStampPrefix) + QStringLiteral("%1 bytes, %2, %3x%4, picture %5x%6")
+                                                   .arg(bytes)
+                                                   .arg(modified)
+                                                   .arg(box.width())
+                                                   .arg(box.height())
+                                                   .arg(picture.width())
+                                                   .arg(picture.height());
+}
+
+bool ThumbnailStamp::samePicture(const ThumbnailStamp& other) const {
+    return bytes == other.bytes && modified == other.modified;
 }
 
 QString readThumbnailStamp(const QString& path) {
@@ -149,7 +185,8 @@ ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& p
     }
     // what is to be made, in list order
     struct Job {
-        QString name, stamp;
+        QString name;
+        ThumbnailStamp stamp;
         Made made;
     };
     std::vector<Job> jobs;
@@ -158,28 +195,35 @@ ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& p
         if (wanted.contains(name))
             continue;
         wanted.insert(name);
-        const QString stamp = thumbnailStamp(QDir(folder).filePath(name), size);
-        if (stamp.isEmpty()) {
+        const std::optional<ThumbnailStamp> wantedStamp =
+            ThumbnailStamp::of(QDir(folder).filePath(name), size);
+        if (!wantedStamp) {
             report.unreadable << name + QStringLiteral(": the file is not there");
             continue;
         }
-        if (readThumbnailStamp(QDir(base).filePath(name)) == stamp)
+        const std::optional<ThumbnailStamp> present =
+            ThumbnailStamp::parse(readThumbnailStamp(QDir(base).filePath(name)));
+        if (present && present->samePicture(*wantedStamp) && present->box == size)
             ++report.kept;
         else
-            jobs.push_back({name, stamp, {}});
+            jobs.push_back({name, *wantedStamp, {}});
     }
-    // made on every processor, each picture by one of them
+    // made on every processor, each picture by one of them; the calling
+    // thread runs `between` after each of its own
     std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+    auto work = [&](bool calling) {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             jobs[i].made = makeThumbnail(QDir(folder).filePath(jobs[i].name),
                                          QDir(base).filePath(jobs[i].name), size, jobs[i].stamp);
+            if (calling && between)
+                between();
+        }
     };
     std::vector<std::thread> helpers;
     const size_t threads = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
     for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
+        helpers.emplace_back(work, false);
+    work(true);
     for (std::thread& t : helpers)
         t.join();
     for (const Job& j : jobs) {
@@ -198,6 +242,30 @@ ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& p
             ++report.removed;
     }
     return report;
+}
+
+QHash<QString, QSize> shownPictureSizes(const QString& folder, const QStringList& pictures) {
+    QHash<QString, QSize> sizes;
+    const QDir dir(folder), thumbs(dir.filePath(QString::fromLatin1(kThumbsFolder)));
+    const bool haveThumbs = thumbs.exists();
+    for (const QString& name : pictures) {
+        const std::optional<ThumbnailStamp> now = ThumbnailStamp::of(dir.filePath(name), {});
+        if (!now)
+            continue;
+        if (haveThumbs) {
+            const std::optional<ThumbnailStamp> stamp =
+                ThumbnailStamp::parse(readThumbnailStamp(thumbs.filePath(name)));
+            if (stamp && stamp->samePicture(*now) && !stamp->picture.isEmpty()) {
+                sizes.insert(name, stamp->picture);
+                continue;
+            }
+        }
+        QImageReader reader(dir.filePath(name));
+        reader.setAutoTransform(true);
+        if (const QSize shown = shownSize(reader); !shown.isEmpty())
+            sizes.insert(name, shown);
+    }
+    return sizes;
 }
 
 } // namespace quorrel

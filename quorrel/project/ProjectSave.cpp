@@ -102,24 +102,44 @@ QStringList scriptNames(const QuorrelState& s) {
     return names;
 }
 
+// The picture's width and height as the entry's fourth and fifth elements,
+// unquoted after ", " so that a reader that knows three elements takes them
+// for the end of the third.
+QString sizeElements(QSize shown) {
+    if (!shown.isValid() || shown.isEmpty())
+        return {};
+    return QStringLiteral(", %1, %2").arg(shown.width()).arg(shown.height());
+}
+
 } // namespace
 
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
-    QString block;
     const int n = s.javaFiles.count();
-    const QString size = QString::number(s.FileInfoFontSize);
+    struct Entry {
+        QString name;
+        QDateTime modified;
+        bool last;
+    };
+    std::vector<Entry> entries;
+    QStringList names;
     for (int i = 0; i < n; ++i) {
         QFileInfo file;
-        const QString name = scriptName(s, i, file);
-        if (name.isEmpty())
-            continue;
-        block += QStringLiteral("[\"") + name + QStringLiteral("\",\"") +
-                 legendForScript(JavaScript_GetLegend(s, name)) +
-                 QStringLiteral("<br><font style='font-size:") + size +
-                 QStringLiteral("px'><i>FileInfo: </i><b>") + name.toUpper() + QStringLiteral("</b><i>, ") +
-                 fileInfoDate(file.lastModified()) + QStringLiteral("</i></font>\", \"\"") +
-                 (i == n - 1 ? QStringLiteral("]") : QStringLiteral("],\r\n"));
+        if (QString name = scriptName(s, i, file); !name.isEmpty()) {
+            entries.push_back({name, file.lastModified(), i == n - 1});
+            names << name;
+        }
     }
+    // each picture's size as shown, for the page to give it its place
+    const QHash<QString, QSize> shown = shownPictureSizes(s.ss.Path, names);
+    const QString size = QString::number(s.FileInfoFontSize);
+    QString block;
+    for (const Entry& e : entries)
+        block +=
+            QStringLiteral("[\"") + e.name + QStringLiteral("\",\"") +
+            legendForScript(JavaScript_GetLegend(s, e.name)) + QStringLiteral("<br><font style='font-size:") +
+            size + QStringLiteral("px'><i>FileInfo: </i><b>") + e.name.toUpper() +
+            QStringLiteral("</b><i>, ") + fileInfoDate(e.modified) + QStringLiteral("</i></font>\", \"\"") +
+            sizeElements(shown.value(e.name)) + (e.last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
     return block;
 }
 
@@ -259,15 +279,15 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
         s.services().letEventsRun();
         r.thumbnails =
             updatePageThumbnails(ss.Path, scriptNames(s), *box * 2, [&s] { s.services().letEventsRun(); });
-        if (!r.thumbnails.unreadable.isEmpty())
-            r.report.messages.append(
-                {common::MsgIcon::Warning, QStringLiteral(" NO PAGE THUMBNAIL !"),
-                 QStringLiteral("The slideshow was saved, but these pictures cannot be read, so the page has "
-                                "no thumbnail for them:\n\n") +
-                     r.thumbnails.unreadable.join(u'\n')});
-        if (!r.thumbnails.failed.isEmpty())
-            r.report.messages.append(failedWritesMessage(r.thumbnails.failed));
     }
+    if (!r.thumbnails.unreadable.isEmpty())
+        r.report.messages.append(
+            {common::MsgIcon::Warning, QStringLiteral(" NO PAGE THUMBNAIL !"),
+             QStringLiteral("The slideshow was saved, but these pictures cannot be read, so the page has "
+                            "no thumbnail for them:\n\n") +
+                 r.thumbnails.unreadable.join(u'\n')});
+    if (!r.thumbnails.failed.isEmpty())
+        r.report.messages.append(failedWritesMessage(r.thumbnails.failed));
     return r;
 }
 

@@ -75,8 +75,10 @@ TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
     EXPECT_FALSE(state.SlideshowModified);
     EXPECT_EQ(state.InfoLine.text(), " The slideshow project was successfully saved...");
 
-    const QString block = entryLine("c.jpg", "&copy; Ann, at the &aelig; lake.") + "\r\n" +
-                          entryLine("B.Jpg", "Mixed case name.") + "\r\n";
+    // each entry ends in the picture's width and height (16 x 12) after its third element
+    auto sized = [](QString line) { return line.replace("\", \"\"]", "\", \"\", 16, 12]"); };
+    const QString block = sized(entryLine("c.jpg", "&copy; Ann, at the &aelig; lake.")) + "\r\n" +
+                          sized(entryLine("B.Jpg", "Mixed case name.")) + "\r\n";
     QString left = templateText("js_left.txt");
     left.replace("\t\tthis.stopSlideshow();", "\t\t//this.stopSlideshow();//Disable replay");
     const QString expected = left + "\r\n" + block + "\r\n" + templateText("js_right.txt") + "\r\n";

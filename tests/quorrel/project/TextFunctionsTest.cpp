@@ -86,6 +86,9 @@ TEST(EntryParse, LegendsComeBackAsWritten) {
         QString legend;
     } rows[] = {
         {entry("sunset.jpg", "Evening at the lake."), "sunset.jpg", "Evening at the lake."},
+        // the picture's width and height after the third element change nothing
+        {QString(entry("sunset.jpg", "Evening.")).replace("\", \"\"]", "\", \"\", 1600, 1067]"), "sunset.jpg",
+         "Evening."},
         {entry("a.jpg", "Nice!!"), "a.jpg", "Nice!!"},
         {entry("a.jpg", "Nice"), "a.jpg", "Nice."},
         {entry("a.jpg", "Nice.."), "a.jpg", "Nice."},

@@ -123,27 +123,74 @@ protected:
         Box image, stage, navigation, stop, copyright, legend, thumbnails;
     };
     // Loads the previewed page into a frame of width x height (a real viewport
-    // of that size, which a headless window cannot be made as narrow as), shows
-    // each of the first `pictures` pictures in turn and reads the layout once
-    // each has loaded.
-    QList<Shot> layout(const QString& folder, const QString& address, int width, int height,
-                       int pictures = 2) {
-        const QString probe = QString(R"(<!DOCTYPE html>
+    // of that size, which a headless window cannot be made as narrow as) and
+    // runs `script` once it has loaded, with the frame's `win`, `doc` and the
+    // player `show` at hand; the script hands its findings to `done(value)`.
+    // Returns that value, read back as JSON.
+    QJsonValue probe(const QString& folder, const QString& address, int width, int height,
+                     const QString& script) {
+        const QString page = QString(R"(<!DOCTYPE html>
 <html><head><meta charset="UTF-8"></head><body style="margin:0">
 <iframe id="page" src="_tmp_url.php" style="border:0;width:%1px;height:%2px"></iframe>
 <script>
 var frame = document.getElementById("page");
+function done(value) {
+	var out = document.createElement("pre");
+	out.id = "probe";
+	out.textContent = JSON.stringify(value);
+	document.body.appendChild(out);
+}
 frame.addEventListener("load", function () {
-	var win = frame.contentWindow, doc = frame.contentDocument, show = win.JaS, shots = [];
+	var win = frame.contentWindow, doc = frame.contentDocument, show = win.JaS;
+%3
+});
+</script></body></html>
+)")
+                                 .arg(width)
+                                 .arg(height)
+                                 .arg(script);
+        testing_support::writeFile(folder + "_probe.htm", page.toUtf8());
+        QString probeAddress = address;
+        probeAddress.replace("_tmp_url.php", "_probe.htm");
+
+        QTemporaryDir profile;
+        QProcess browser;
+        browser.start(chromium,
+                      {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                       "--disable-component-update", "--no-first-run", "--disable-sync",
+                       "--user-data-dir=" + profile.path(), "--window-size=1500,1000",
+                       "--run-all-compositor-stages-before-draw", // frames are drawn: layout shifts count
+                       "--virtual-time-budget=5000", "--dump-dom", probeAddress});
+        EXPECT_TRUE(browser.waitForFinished(60000));
+        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+        const qsizetype start = dom.indexOf("<pre id=\"probe\">");
+        const qsizetype end = dom.indexOf("</pre>", start);
+        if (start < 0 || end < 0) {
+            ADD_FAILURE() << "the probe did not finish: " << dom.left(600).toStdString();
+            return {};
+        }
+        const qsizetype from = start + QString("<pre id=\"probe\">").size();
+        QString json = dom.mid(from, end - from);
+        json.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+        return QJsonDocument::fromJson("[" + json.toUtf8() + "]").array().at(0);
+    }
+
+    // Shows each of the first `pictures` pictures in turn and reads where the
+    // page put its parts once each has loaded.
+    QList<Shot> layout(const QString& folder, const QString& address, int width, int height,
+                       int pictures = 2, double* shift = nullptr) {
+        const QString script = QString(R"(
 	var parts = {image: "jas_image", stage: "jas_stage", navigation: "jas_navigation", stop: "jas_auto",
 	             copyright: "jas_copyright", legend: "jas_legend", thumbnails: "jas_thumbnails"};
+	var shots = [], shift = 0;
+	// every layout shift of the page, from its start (no input was given)
+	new win.PerformanceObserver(function (list) {
+		list.getEntries().forEach(function (e) { shift += e.value; });
+	}).observe({type: "layout-shift", buffered: true});
 	show.stopSlideshow();
 	function measure(i) {
-		if (i === %3) {
-			var out = document.createElement("pre");
-			out.id = "layout";
-			out.textContent = JSON.stringify(shots);
-			document.body.appendChild(out);
+		if (i === %1) {
+			done({shots: shots, shift: shift});
 			return;
 		}
 		show.show(i);
@@ -158,50 +205,30 @@ frame.addEventListener("load", function () {
 			shots.push(shot);
 			measure(i + 1);
 		};
-		if (img.complete && img.naturalWidth > 0) taken(); else img.addEventListener("load", taken, {once: true});
+		// measured once the picture has been drawn
+		var drawn = function () { win.setTimeout(taken, 100); };
+		if (img.complete && img.naturalWidth > 0) drawn(); else img.addEventListener("load", drawn, {once: true});
 	}
 	measure(0);
-});
-</script></body></html>
 )")
-                                  .arg(width)
-                                  .arg(height)
-                                  .arg(pictures);
-        testing_support::writeFile(folder + "_probe.htm", probe.toUtf8());
-        QString probeAddress = address;
-        probeAddress.replace("_tmp_url.php", "_probe.htm");
-
-        QTemporaryDir profile;
-        QProcess browser;
-        browser.start(chromium,
-                      {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                       "--disable-component-update", "--no-first-run", "--disable-sync",
-                       "--user-data-dir=" + profile.path(), "--window-size=1500,1000",
-                       "--virtual-time-budget=5000", "--dump-dom", probeAddress});
-        EXPECT_TRUE(browser.waitForFinished(60000));
-        const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-        const qsizetype start = dom.indexOf("<pre id=\"layout\">");
-        const qsizetype end = dom.indexOf("</pre>", start);
-        if (start < 0 || end < 0) {
-            ADD_FAILURE() << "the page was not measured: " << dom.left(600).toStdString();
-            return {};
-        }
-        const qsizetype from = start + QString("<pre id=\"layout\">").size();
-        QString json = dom.mid(from, end - from);
-        json.replace("&quot;", "\"").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+                                   .arg(pictures);
         QList<Shot> shots;
         auto box = [](const QJsonValue& v) {
             const QJsonArray a = v.toArray();
             return Box{a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble()};
         };
-        for (const QJsonValue& v : QJsonDocument::fromJson(json.toUtf8()).array()) {
+        const QJsonObject result = probe(folder, address, width, height, script).toObject();
+        const QJsonArray found = result["shots"].toArray();
+        if (shift)
+            *shift = result["shift"].toDouble(-1);
+        for (const QJsonValue& v : found) {
             const QJsonObject o = v.toObject();
             shots.append(Shot{o["picture"].toString(), o["viewportWidth"].toDouble(),
                               o["scrollWidth"].toDouble(), box(o["image"]), box(o["stage"]),
                               box(o["navigation"]), box(o["stop"]), box(o["copyright"]), box(o["legend"]),
                               box(o["thumbnails"])});
         }
-        EXPECT_EQ(shots.size(), pictures) << json.toStdString();
+        EXPECT_EQ(shots.size(), pictures) << QJsonDocument(found).toJson().toStdString();
         return shots;
     }
     static std::string describe(const Shot& s) {
@@ -253,7 +280,8 @@ TEST_F(PreviewBrowserTest, ProtectedSlideshowPreviewsWithoutItsPasswordInclude) 
     EXPECT_FALSE(html.contains("login.txt"));
 }
 
-// The wide layout for narrow and wide thumbnail grids: the picture area stands
+// The wide layout for narrow and wide thumbnail grids (nothing moves while
+// the page loads and changes pictures of other shapes): the picture area stands
 // right of the thumbnails; any picture stays inside it, above the navigation
 // and the legend; "stop" and the copyright line stand right of the picture.
 // The project is opened with one column and the count changed afterwards, as
@@ -271,8 +299,10 @@ TEST_F(PreviewBrowserTest, WideLayoutKeepsPictureNavigationAndStopApart) {
         state.values.LegendWidthValue = row.legendWidth;
         const QString address = previewWithColumns(row.columns);
         ASSERT_FALSE(address.isEmpty());
-        const QList<Shot> shots = layout(folder, address, 1400, 900);
-        ASSERT_EQ(shots.size(), 2);
+        double shift = -1;
+        const QList<Shot> shots = layout(folder, address, 1400, 900, 3, &shift);
+        ASSERT_EQ(shots.size(), 3);
+        EXPECT_EQ(shift, 0) << "the page moved while it loaded and changed pictures";
         for (const Shot& s : shots) {
             SCOPED_TRACE(describe(s));
             EXPECT_LE(s.scrollWidth, s.viewportWidth) << "no sideways scrolling at 1400 px";
@@ -305,8 +335,8 @@ TEST_F(PreviewBrowserTest, WideLayoutKeepsPictureNavigationAndStopApart) {
     }
 }
 
-// A phone-sized screen: the page fits its width, the picture scales to it, and
-// the thumbnails come below the picture.
+// A phone-sized screen: the page fits its width, the picture scales to it, the
+// thumbnails come below the picture, and nothing moves from picture to picture.
 TEST_F(PreviewBrowserTest, NarrowScreenGetsOneColumn) {
     const QString folder = makeLayoutPictures();
     ASSERT_TRUE(openHealthy(folder));
@@ -314,8 +344,10 @@ TEST_F(PreviewBrowserTest, NarrowScreenGetsOneColumn) {
         SCOPED_TRACE(::testing::Message() << columns << " columns");
         const QString address = previewWithColumns(columns);
         ASSERT_FALSE(address.isEmpty());
-        const QList<Shot> shots = layout(folder, address, 420, 800);
-        ASSERT_EQ(shots.size(), 2);
+        double shift = -1;
+        const QList<Shot> shots = layout(folder, address, 420, 800, 3, &shift);
+        ASSERT_EQ(shots.size(), 3);
+        EXPECT_EQ(shift, 0) << "the page moved while it loaded and changed pictures";
         for (const Shot& s : shots) {
             SCOPED_TRACE(describe(s));
             EXPECT_LE(s.viewportWidth, 420);

@@ -8,12 +8,15 @@
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/SystemFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -177,8 +180,8 @@ frame.addEventListener("load", function () {
 
     // Shows each of the first `pictures` pictures in turn and reads where the
     // page put its parts once each has loaded.
-    QList<Shot> layout(const QString& folder, const QString& address, int width, int height,
-                       int pictures = 2, double* shift = nullptr) {
+    QList<Shot> layout(const QString& folder, const QString& address, int width, int height, int pictures = 2,
+                       double* shift = nullptr) {
         const QString script = QString(R"(
 	var parts = {image: "jas_image", stage: "jas_stage", navigation: "jas_navigation", stop: "jas_auto",
 	             copyright: "jas_copyright", legend: "jas_legend", thumbnails: "jas_thumbnails"};
@@ -364,5 +367,125 @@ TEST_F(PreviewBrowserTest, NarrowScreenGetsOneColumn) {
         }
         // the large landscape picture is scaled down to the screen's width
         EXPECT_GE(shots[0].image.width(), 0.9 * shots[0].viewportWidth) << describe(shots[0]);
+    }
+}
+
+// The page asks for the thumbnails of _thumbs/ and for no full picture but
+// the one it shows and the next; every picture has its size; each thumbnail
+// is a link in the tab order that shows its picture; the arrow keys and
+// Space drive the show; "alt" is the legend's text.
+TEST_F(PreviewBrowserTest, ThumbnailsComeFromTheirFolderAndThePageWorksFromTheKeyboard) {
+    const QString folder = makePictures(Page{});
+    const QString address = preview(folder, false);
+    ASSERT_FALSE(address.isEmpty());
+    ASSERT_TRUE(QFile::exists(folder + "_thumbs/c.jpg")) << "the save made the thumbnails";
+
+    const QString script = R"(
+	var base = win.location.href.replace(/[^\/]*$/, "");
+	function loaded() {
+		var thumbs = doc.querySelectorAll("#jas_thumbnails img");
+		for (var i = 0; i < thumbs.length; i++) if (!thumbs[i].complete) return false;
+		return thumbs.length > 0 && doc.getElementById("jas_image").complete;
+	}
+	function look() {
+		if (!loaded()) { win.setTimeout(look, 50); return; }
+		var r = {pictures: [], unsized: [], alts: [], focusable: [], shown: []};
+		win.performance.getEntriesByType("resource").forEach(function (e) {
+			var name = e.name.substring(base.length);
+			if (e.name.indexOf(base) === 0 && /^(_thumbs\/)?[^\/]*\.jpg$/.test(name)) r.pictures.push(name);
+		});
+		Array.prototype.forEach.call(doc.images, function (img) {
+			if (!img.hasAttribute("width") || !img.hasAttribute("height")) r.unsized.push(img.getAttribute("src"));
+			r.alts.push(img.alt);
+		});
+		Array.prototype.forEach.call(doc.querySelectorAll("a[href], button, input, [tabindex]"), function (el) {
+			if (el.tabIndex >= 0 && el.getClientRects().length > 0) r.focusable.push(el.getAttribute("href"));
+		});
+		var current = function () { return doc.getElementById("jas_image").getAttribute("src"); };
+		var key = function (name) { doc.dispatchEvent(new win.KeyboardEvent("keydown", {key: name, bubbles: true})); };
+		var links = doc.querySelectorAll("#jas_thumbnails a");
+		links[2].focus();
+		r.focused = doc.activeElement === links[2];
+		links[2].click(); // what Enter does on a link
+		r.shown.push(current(), show.running);
+		key("ArrowRight");
+		r.shown.push(current());
+		key("ArrowRight");
+		r.shown.push(current());
+		key("ArrowLeft");
+		r.shown.push(current());
+		key(" ");
+		r.shown.push(show.running);
+		key(" ");
+		r.shown.push(show.running);
+		done(r);
+	}
+	look();
+)";
+    const QJsonObject r = probe(folder, address, 1400, 900, script).toObject();
+    auto strings = [&](const char* name) {
+        QStringList list;
+        for (const QJsonValue& v : r[name].toArray())
+            list << v.toString();
+        return list;
+    };
+    QStringList pictures = strings("pictures");
+    pictures.sort();
+    EXPECT_EQ(pictures, QStringList({"_thumbs/a.jpg", "_thumbs/b.jpg", "_thumbs/c.jpg", "_thumbs/d.jpg",
+                                     "a.jpg", "b.jpg"}))
+        << "the full pictures but the first two stay on the server";
+    EXPECT_EQ(strings("unsized"), QStringList());
+    const QString legend = QString("Legend %1 Sk\u00E6rg\u00E5rd.");
+    EXPECT_EQ(strings("alts"),
+              QStringList({legend.arg(1), legend.arg(2), legend.arg(3), legend.arg(4), legend.arg(1)}))
+        << "the four thumbnails, then the picture shown";
+    const QStringList focusable = strings("focusable");
+    EXPECT_EQ(focusable.mid(0, 4), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg"}))
+        << "the thumbnails come first in the tab order: " << focusable.join(' ').toStdString();
+    EXPECT_TRUE(r["focused"].toBool());
+    const QJsonArray shown = r["shown"].toArray();
+    ASSERT_EQ(shown.size(), 7);
+    EXPECT_EQ(shown[0].toString(), "c.jpg");
+    EXPECT_FALSE(shown[1].toBool()) << "a chosen picture stops the automatic run";
+    EXPECT_EQ(shown[2].toString(), "d.jpg");
+    EXPECT_EQ(shown[3].toString(), "a.jpg") << "past the last comes the first";
+    EXPECT_EQ(shown[4].toString(), "d.jpg");
+    EXPECT_TRUE(shown[5].toBool()) << "Space resumes the run";
+    EXPECT_FALSE(shown[6].toBool()) << "and stops it";
+}
+
+// A slideshow saved before the page had thumbnails (its entries carry no
+// sizes), or whose thumbnails are gone: every thumbnail still shows, from the
+// picture itself.
+TEST_F(PreviewBrowserTest, ThumbnailsFallBackToThePictures) {
+    const QString folder = makePictures(Page{});
+    const QString address = preview(folder, false);
+    ASSERT_FALSE(address.isEmpty());
+    ASSERT_TRUE(QDir(folder + "_thumbs").removeRecursively());
+    const QString script = R"(
+	function look() {
+		var thumbs = doc.querySelectorAll("#jas_thumbnails img");
+		for (var i = 0; i < thumbs.length; i++) if (!thumbs[i].complete || /_thumbs/.test(thumbs[i].src)) { win.setTimeout(look, 50); return; }
+		done(Array.prototype.map.call(thumbs, function (t) { return [t.getAttribute("src"), t.naturalWidth]; }));
+	}
+	look();
+)";
+    QFile saved(folder + "_jas.js");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString sizedScript = QString::fromLatin1(saved.readAll());
+    saved.close();
+    QString unsized = sizedScript;
+    unsized.replace(QRegularExpression(", \\d+, \\d+\\]"), "]");
+    ASSERT_NE(unsized, sizedScript);
+    for (const QString& text : {sizedScript, unsized}) {
+        SCOPED_TRACE(text == unsized ? "entries without sizes" : "no _thumbs/ folder");
+        testing_support::writeFile(folder + "_jas.js", text.toLatin1());
+        const QJsonArray thumbs = probe(folder, address, 1400, 900, script).toArray();
+        ASSERT_EQ(thumbs.size(), 4);
+        const QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(thumbs[i].toArray()[0].toString(), names[i]);
+            EXPECT_EQ(thumbs[i].toArray()[1].toInt(), 320) << "the picture arrived";
+        }
     }
 }

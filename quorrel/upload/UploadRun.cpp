@@ -1,10 +1,12 @@
 #include "quorrel/upload/UploadRun.h"
 
+#include "quorrel/project/PageThumbnails.h"
 #include "quorrel/project/TextFunctions.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/upload/FtpClient.h"
 #include "quorrel/upload/FtpSettings.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
@@ -50,7 +52,8 @@ QStringList remotePictureNames(const QStringList& listing) {
     QStringList names;
     for (const QString& name : listing) {
         if (name.isEmpty() || name == "." || name == ".." ||
-            name.compare("_layout", Qt::CaseInsensitive) == 0)
+            name.compare("_layout", Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String(kThumbsFolder), Qt::CaseInsensitive) == 0)
             continue;
         if (name.contains("_jas", Qt::CaseInsensitive) || name.contains("htm", Qt::CaseInsensitive))
             continue;
@@ -73,7 +76,8 @@ public:
         : m_client(client), m_plan(plan), m_observer(observer) {}
 
     UploadResult go() {
-        if (!connect() || !systemFiles() || !pictures() || !obsoletePictures() || !layoutFiles())
+        if (!connect() || !systemFiles() || !pictures() || !thumbnails() || !obsoletePictures() ||
+            !layoutFiles())
             return m_result;
         say(" Closing connection to website...");
         if (stopped())
@@ -220,15 +224,74 @@ private:
         return true;
     }
 
+    // The server's page thumbnails; none when the folder is not there (yet).
+    QStringList remoteThumbnails() {
+        if (stopped())
+            return {};
+        const std::optional<QStringList> listing = m_client.list(thumbsFolder());
+        return listing ? remotePictureNames(*listing) : QStringList();
+    }
+
+    QString thumbsFolder() const { return m_plan.serverFolder + QLatin1String(kThumbsFolder) + u'/'; }
+
+    // The page thumbnails of the list's pictures that the server lacks.
+    bool thumbnails() {
+        const QString local = m_plan.slideshowFolder + QLatin1String(kThumbsFolder) + u'/';
+        QStringList missing;
+        QSet<QString> present;
+        bool listed = false;
+        for (const QString& name : m_plan.pictures) {
+            if (name.isEmpty() || present.contains(name) || !QFileInfo(local + name).isFile())
+                continue;
+            if (!listed) { // the server is asked only when there is something to send
+                say(" Uploading page thumbnails to .../_thumbs/ folder...");
+                const QStringList remote = remoteThumbnails();
+                if (stopped())
+                    return false;
+                present = QSet<QString>(remote.begin(), remote.end());
+                listed = true;
+                if (present.contains(name))
+                    continue;
+            }
+            present.insert(name);
+            missing.append(name);
+        }
+        if (missing.isEmpty())
+            return true;
+        if (!enter(thumbsFolder()))
+            return false;
+        m_observer.progress(0);
+        int sent = 0;
+        for (const QString& name : missing) {
+            if (!send(local + name, thumbsFolder(), name, false, &m_result.thumbnails))
+                return false;
+            m_observer.progress(std::min<qsizetype>(100, ++sent * 100 / missing.size()));
+        }
+        return true;
+    }
+
     bool obsoletePictures() {
         const QStringList remote = remotePictures();
         if (stopped())
             return false;
+        const QStringList remoteThumbs = remoteThumbnails();
+        if (stopped())
+            return false;
         const QSet<QString> wanted(m_plan.pictures.begin(), m_plan.pictures.end());
+        // the pictures, then the thumbnails (named with their folder)
+        QList<QPair<QString, QString>> found; // folder, name
         QStringList obsolete;
         for (const QString& name : remote) {
-            if (!wanted.contains(name))
+            if (!wanted.contains(name)) {
+                found.append({m_plan.serverFolder, name});
                 obsolete.append(name);
+            }
+        }
+        for (const QString& name : remoteThumbs) {
+            if (!wanted.contains(name)) {
+                found.append({thumbsFolder(), name});
+                obsolete.append(QLatin1String(kThumbsFolder) + u'/' + name);
+            }
         }
         if (obsolete.isEmpty() || !m_observer.confirmDeletionWalk(obsolete))
             return !stopped();
@@ -237,9 +300,10 @@ private:
             return false;
         m_observer.progress(0);
         m_result.deletedImages = QStringList();
-        const int step = 100 / int(remote.size());
+        const int step = 100 / int(remote.size() + remoteThumbs.size());
         int percent = 0;
-        for (const QString& name : obsolete) {
+        for (qsizetype i = 0; i < obsolete.size(); ++i) {
+            const QString& name = obsolete[i];
             say(" Deleting Obsolete Image File: " + name + " from website...");
             if (stopped())
                 return false;
@@ -248,12 +312,13 @@ private:
             if (!m_observer.confirmDeletion(name))
                 break;
             QString why;
-            if (m_client.remove(m_plan.serverFolder, name, &why))
+            const auto& [folder, file] = found[i];
+            if (m_client.remove(folder, file, &why))
                 m_result.deletedImages->append(name);
             else if (stopped())
                 return false;
             else
-                failed(m_plan.serverFolder + name, why);
+                failed(folder + file, why);
         }
         return !stopped();
     }
@@ -309,9 +374,12 @@ QString uploadReportText(const UploadResult& result) {
     text += QStringLiteral("\r\n\r\nUPLOADED SYSTEM FILES: \t") +
             QString("%1").arg(result.systemFiles, 2, 10, QChar('0')) +
             QStringLiteral(" files\r\n\r\nUPLOADED LAYOUT FILES: \t") +
-            QString("%1").arg(result.layoutFiles, 2, 10, QChar('0')) +
-            QStringLiteral(" files\r\n\r\nUPLOADED IMAGE FILES: \r\n\r\n") +
-            nameLines(result.uploadedImages) + QStringLiteral("DELETED IMAGE FILES: \r\n\r\n");
+            QString("%1").arg(result.layoutFiles, 2, 10, QChar('0')) + QStringLiteral(" files\r\n\r\n") +
+            (result.thumbnails > 0 ? QStringLiteral("UPLOADED PAGE THUMBNAILS: \t%1 files\r\n\r\n")
+                                         .arg(result.thumbnails, 2, 10, QChar('0'))
+                                   : QString()) +
+            QStringLiteral("UPLOADED IMAGE FILES: \r\n\r\n") + nameLines(result.uploadedImages) +
+            QStringLiteral("DELETED IMAGE FILES: \r\n\r\n");
     if (result.deletedImages)
         text += nameLines(*result.deletedImages);
     if (complete)

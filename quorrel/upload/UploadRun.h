@@ -3,9 +3,10 @@
 #include <QStringList>
 #include <optional>
 
-// Publishing a slideshow: its page and script, the pictures the server does
-// not have, optionally the removal of pictures the slideshow no longer uses
-// (only after the questions the caller puts), then the layout files.
+// Publishing a slideshow: its page and script, the pictures and page
+// thumbnails the server does not have, optionally the removal of pictures and
+// thumbnails the slideshow no longer uses (only after the questions the
+// caller puts), then the layout files.
 namespace quorrel {
 class FtpClient;
 struct FtpEndpoint;
@@ -31,6 +32,7 @@ struct UploadPlan {
 struct UploadResult {
     int systemFiles = 0; // of 3
     int layoutFiles = 0; // of 11
+    int thumbnails = 0;  // page thumbnails sent (those the server lacked)
     QStringList uploadedImages;
     std::optional<QStringList> deletedImages; // set when a deletion walk ran
     QStringList failed; // "<remote path>: <reason>", every transfer or deletion that failed
@@ -55,7 +57,8 @@ public:
 };
 
 // The names a server folder's listing counts as its pictures: without ".",
-// "..", "_layout" and every name holding "_jas" or "htm" (letter case ignored).
+// "..", "_layout", "_thumbs" and every name holding "_jas" or "htm" (letter
+// case ignored).
 QStringList remotePictureNames(const QStringList& listing);
 
 // The upload itself. Each status text is followed by the plan's pause (which

@@ -278,6 +278,44 @@ TEST_P(DeletionWalkTest, ObsoletePicturesGoOnlyWhenEveryQuestionIsAnsweredYes) {
         EXPECT_TRUE(QFile::exists(remote("site/show/" + name))) << name.toStdString();
 }
 
+// The page thumbnails of _thumbs/ go like the pictures: those the server
+// lacks, and the obsolete ones are offered for deletion with the pictures.
+TEST_F(FtpEngineTest, PageThumbnailsGoLikeThePictures) {
+    startServer();
+    makeShow({"Lake.jpg", "boat.jpg", "sun.jpg"});
+    QDir().mkpath(show + "_thumbs");
+    for (const QString name : {"Lake.jpg", "boat.jpg"}) // sun.jpg has none: it is not read
+        testing_support::writeFile(show + "_thumbs/" + name, "thumbnail of " + name.toUtf8());
+    testing_support::writeFile(show + "_thumbs/notes.txt", "not in the list, never sent");
+
+    RecordingObserver first;
+    const UploadResult sent = upload(first);
+    EXPECT_TRUE(sent.complete()) << uploadReportText(sent).toStdString();
+    EXPECT_EQ(sent.thumbnails, 2);
+    EXPECT_TRUE(first.statuses.contains(" Uploading page thumbnails to .../_thumbs/ folder..."));
+    EXPECT_TRUE(uploadReportText(sent).contains("UPLOADED PAGE THUMBNAILS: \t02 files\r\n"));
+    EXPECT_EQ(entriesOf(remote("site/show/_thumbs")), QStringList({"Lake.jpg", "boat.jpg"}));
+    expectSame(show + "_thumbs/boat.jpg", remote("site/show/_thumbs/boat.jpg"));
+    expectShowOnServer();
+
+    RecordingObserver second;
+    const UploadResult again = upload(second);
+    EXPECT_EQ(again.thumbnails, 0);
+    EXPECT_FALSE(uploadReportText(again).contains("THUMBNAILS"));
+    EXPECT_FALSE(second.walkOffered.has_value()) << "_thumbs is no picture of the server";
+
+    plan.pictures = {"boat.jpg", "sun.jpg"};
+    RecordingObserver third;
+    const UploadResult dropped = upload(third);
+    ASSERT_TRUE(third.walkOffered.has_value());
+    EXPECT_EQ(*third.walkOffered, QStringList({"Lake.jpg", "_thumbs/Lake.jpg"}));
+    ASSERT_TRUE(dropped.deletedImages.has_value());
+    EXPECT_EQ(*dropped.deletedImages, QStringList({"Lake.jpg", "_thumbs/Lake.jpg"}));
+    EXPECT_TRUE(dropped.complete()) << uploadReportText(dropped).toStdString();
+    EXPECT_EQ(entriesOf(remote("site/show/_thumbs")), QStringList({"boat.jpg"}));
+    EXPECT_FALSE(QFile::exists(remote("site/show/Lake.jpg")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, DeletionWalkTest,
                          ::testing::Values(WalkCase{"NoToTheWalk", false, true},
                                            WalkCase{"NoToTheFirstFile", true, false},
@@ -462,10 +500,11 @@ TEST(FtpSecuritySetting, ReadsTheThreeWordsAndFallsBackToWhenOffered) {
         EXPECT_EQ(quorrel::ftpSecurityFromSetting(text), security) << text.toStdString();
 }
 
-TEST(RemotePictureNames, LeaveOutThePageScriptsAndLayoutFolder) {
-    EXPECT_EQ(quorrel::remotePictureNames({".", "..", "_layout", "_Layout", "_jas.php", "old_JAS.js",
-                                           "index.htm", "INDEX.HTML", "a.jpg", "B.JPG", "lake shore.jpg"}),
-              QStringList({"a.jpg", "B.JPG", "lake shore.jpg"}));
+TEST(RemotePictureNames, LeaveOutThePageScriptsAndLayoutAndThumbnailFolders) {
+    EXPECT_EQ(
+        quorrel::remotePictureNames({".", "..", "_layout", "_Layout", "_thumbs", "_jas.php", "old_JAS.js",
+                                     "index.htm", "INDEX.HTML", "a.jpg", "B.JPG", "lake shore.jpg"}),
+        QStringList({"a.jpg", "B.JPG", "lake shore.jpg"}));
 }
 
 TEST(UploadReport, AnIncompleteUploadListsWhatFailedAndWhy) {

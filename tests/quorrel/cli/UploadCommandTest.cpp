@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testing_support::FtpTestServer;
@@ -139,4 +143,53 @@ TEST_F(UploadCommandTest, WrongPasswordsSendNothing) {
     EXPECT_FALSE(QFileInfo::exists(served() + "/show"));
     r = run({"upload", folder, "--pause"}, passwords());
     EXPECT_EQ(r.exitCode, 2) << "--pause needs its seconds";
+}
+
+// Saved, uploaded, served: the page on the server shows its thumbnails from
+// _thumbs/ (a missing one would have been replaced by the picture itself).
+TEST_F(UploadCommandTest, ASavedAndUploadedSlideshowOpensWithItsThumbnails) {
+    QString chromium = QStandardPaths::findExecutable("chromium");
+    if (chromium.isEmpty())
+        chromium = QStandardPaths::findExecutable("chromium-browser");
+    const QString php = QStandardPaths::findExecutable("php");
+    if (chromium.isEmpty() || php.isEmpty())
+        GTEST_SKIP() << "chromium and php are needed";
+    Result r = run({"save", folder}, {});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    choosePassword();
+    r = run({"upload", folder, "--pause", "0"}, passwords());
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("UPLOADED PAGE THUMBNAILS: \t02 files")) << r.out.toStdString();
+    for (const QString name : {"a.jpg", "b.jpg"})
+        EXPECT_EQ(UserFolders::readAll(served() + "/show/_thumbs/" + name),
+                  UserFolders::readAll(folder + "_thumbs/" + name))
+            << name.toStdString();
+
+    QTcpServer probe; // a free port for the web server
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString address = QString("127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    QProcess web;
+    web.setProcessChannelMode(QProcess::MergedChannels);
+    web.start(php, {"-S", address, "-t", served()});
+    QByteArray said; // php says when it listens
+    while (!said.contains("started") && web.waitForReadyRead(10000))
+        said += web.readAll();
+    ASSERT_TRUE(said.contains("started")) << "the web server did not start: " << said.toStdString();
+
+    QTemporaryDir profile;
+    QProcess browser;
+    browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                             "--disable-component-update", "--no-first-run", "--disable-sync",
+                             "--user-data-dir=" + profile.path(), "--virtual-time-budget=1500", "--dump-dom",
+                             "http://" + address + "/show/_jas.php"});
+    ASSERT_TRUE(browser.waitForFinished(60000));
+    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
+    web.kill();
+    web.waitForFinished();
+    for (const QString name : {"a.jpg", "b.jpg"})
+        EXPECT_TRUE(
+            dom.contains(QRegularExpression("<img [^>]*class=\"jas_thumb[^>]* src=\"_thumbs/" + name)))
+            << name.toStdString() << "\n"
+            << dom.toStdString();
 }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -74,6 +76,22 @@ TEST(PageThumbnails, TheBoxIsTheStyleFilesThumbnailRule) {
             << n;
 }
 
+// A thumbnail's comment is read back as written; others are no stamp of ours.
+TEST(PageThumbnails, StampsReadBackAsWritten) {
+    const quorrel::ThumbnailStamp stamp{3323687, 1734356231000, {128, 88}, {4000, 3000}};
+    EXPECT_EQ(stamp.text(), "Quorrel page thumbnail 3323687 bytes, 1734356231000, 128x88, picture 4000x3000");
+    const std::optional<quorrel::ThumbnailStamp> back = quorrel::ThumbnailStamp::parse(stamp.text());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->bytes, stamp.bytes);
+    EXPECT_EQ(back->modified, stamp.modified);
+    EXPECT_EQ(back->box, stamp.box);
+    EXPECT_EQ(back->picture, stamp.picture);
+    for (const char* other : {"", "Quorrel page thumbnail 3323687 bytes, 1734356231000, 128x88",
+                              "Quorrel page thumbnail 1 bytes, 2, 3x4, picture 5x6 and more",
+                              "Made by a camera", "quorrel page thumbnail 1 bytes, 2, 3x4, picture 5x6"})
+        EXPECT_FALSE(quorrel::ThumbnailStamp::parse(QString::fromLatin1(other))) << other;
+}
+
 // The first update makes a thumbnail of the size asked for every picture (a
 // portrait one cut to the box's proportions, a small one not enlarged, one
 // marked to be turned as it is shown), the second makes none, a changed
@@ -95,6 +113,12 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     testing_support::writeFile(dir.filePath("turned.jpg"),
                                withOrientation6(bytesOf(dir.filePath("turned.jpg"))));
     const QStringList list{"wide.jpg", "broken.jpg", "tall.jpg", "small.png", "turned.jpg", "wide.jpg"};
+    // the sizes as the page shows them, from the pictures' headers while there are no thumbnails
+    const QHash<QString, QSize> shown{{"wide.jpg", {1600, 1067}},
+                                      {"tall.jpg", {1067, 1600}},
+                                      {"small.png", {60, 30}},
+                                      {"turned.jpg", {1067, 1600}}};
+    EXPECT_EQ(quorrel::shownPictureSizes(dir.path(), list), shown);
 
     ThumbnailReport r = quorrel::updatePageThumbnails(dir.path(), list, size);
     EXPECT_EQ(r.made, 4);
@@ -130,6 +154,19 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     r = quorrel::updatePageThumbnails(dir.path(), list, size);
     EXPECT_EQ(r.made, 0);
     EXPECT_EQ(r.kept, 4);
+    // and from the thumbnails' comments now: the picture is not read again
+    QFile::rename(dir.filePath("tall.jpg"), dir.filePath("tall.moved"));
+    testing_support::writeFile(dir.filePath("tall.jpg"),
+                               QByteArray(bytesOf(dir.filePath("tall.moved")).size(), 'x'));
+    {
+        QFile same(dir.filePath("tall.jpg")); // the size and time of the picture the thumbnail is of
+        ASSERT_TRUE(same.open(QIODevice::Append));
+        ASSERT_TRUE(same.setFileTime(QFileInfo(dir.filePath("tall.moved")).lastModified(),
+                                     QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(quorrel::shownPictureSizes(dir.path(), list), shown);
+    QFile::remove(dir.filePath("tall.jpg"));
+    QFile::rename(dir.filePath("tall.moved"), dir.filePath("tall.jpg"));
 
     // a changed picture, a bigger box for one thumbnail, a picture gone from the list, a file of the user's
     ASSERT_TRUE(photo(1600, 1067, Qt::yellow).save(dir.filePath("wide.jpg"), "JPEG", 70));

@@ -34,7 +34,6 @@ QSize shownSize(QImageReader& reader) {
 
 struct Made {
     bool ok = false;
-    QSize shown;        // the picture's size as shown
     QString unreadable; // why the picture could not be read
     WriteResult write;
 };
@@ -65,7 +64,6 @@ Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size,
         m.unreadable = reader.errorString();
         return m;
     }
-    m.shown = shown;
     scaled = image.size();
     // cut to the box's proportions, centred
     const QSize target =

@@ -213,6 +213,10 @@ body {{
 	#jas_subtitle {{ order: 7; }}
 	#jas_copyright {{ order: 8; white-space: normal; }}
 	#jas_image {{ max-height: 75vh; }}
+	/* no text under 12px on a phone; larger sizes stay */
+	#jas_navigation, #jas_auto, #jas_copyright {{ font-size: 12px; }}
+	.jas_text {{ font-size: max(12px, 1em); }}
+	.jas_text font {{ font-size: max(12px, 0.8em) !important; }}
 	.jas_thumb {{
 		width: 100%;
 		height: auto;

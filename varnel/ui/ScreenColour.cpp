@@ -1,10 +1,9 @@
 #include "varnel/ui/ScreenColour.h"
 
-#include <type_traits>
-
 #include "common/Dialogs.h"
 #include "common/Services.h"
 
+#include <QDBusAbstractInterface>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -26,7 +25,6 @@ namespace {
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kScreenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
 int component(double fraction) {
     return std::clamp(int(std::lround(fraction * 255.0)), 0, 255);
@@ -49,6 +47,18 @@ std::optional<QColor> colourOf(const QVariant& value) {
 }
 
 } // namespace
+
+// One question's request object on the portal. Declaring the D-Bus signal
+// here lets Qt deliver it as an ordinary, typed signal.
+class PortalRequest : public QDBusAbstractInterface {
+    Q_OBJECT
+public:
+    PortalRequest(const QString& path, const QDBusConnection& bus, QObject* parent)
+        : QDBusAbstractInterface(kPortalService, path, "org.freedesktop.portal.Request", bus, parent) {}
+
+Q_SIGNALS:
+    void Response(uint response, const QVariantMap& results);
+};
 
 ScreenColour::ScreenColour(common::Services& services, QObject* parent)
     : QObject(parent), m_services(services) {}
@@ -93,22 +103,19 @@ void ScreenColour::tellNoPicker() {
     m_services.dialogs().inform(common::MsgIcon::Information, noPickerTitle(), noPickerText());
 }
 
-bool ScreenColour::listenAt(const QString& requestPath) {
-    // D-Bus signals connect only by slot name here (no typed overload in Qt
-    // 6.4): the slot's signature is checked at compile time instead, so that
-    // renaming or removing it stops the build rather than the connection.
-    static_assert(std::is_invocable_v<decltype(&ScreenColour::portalResponse), ScreenColour*, uint,
-                                      const QVariantMap&>);
+void ScreenColour::listenAt(const QString& requestPath) {
     m_requestPath = requestPath;
-    return bus().connect(kPortalService, requestPath, kRequestInterface, QStringLiteral("Response"), this,
-                         SLOT(portalResponse(uint, QVariantMap)));
+    m_request = new PortalRequest(requestPath, bus(), this);
+    connect(m_request, &PortalRequest::Response, this, &ScreenColour::portalResponse);
 }
 
 void ScreenColour::stopListening() {
-    if (m_requestPath.isEmpty())
-        return;
-    bus().disconnect(kPortalService, m_requestPath, kRequestInterface, QStringLiteral("Response"), this,
-                     SLOT(portalResponse(uint, QVariantMap)));
+    if (m_request) {
+        // this may run inside the request's own signal
+        m_request->disconnect(this);
+        m_request->deleteLater();
+        m_request = nullptr;
+    }
     m_requestPath.clear();
 }
 
@@ -134,11 +141,7 @@ void ScreenColour::askDesktopPicker(const QString& parentWindow) {
     sender.remove(0, 1).replace(u'.', u'_');
     const QString expected =
         QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-    if (!listenAt(expected)) {
-        m_requestPath.clear();
-        tellNoPicker();
-        return;
-    }
+    listenAt(expected);
 
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshotInterface,
                                                        QStringLiteral("PickColor"));
@@ -171,3 +174,5 @@ void ScreenColour::portalResponse(uint response, const QVariantMap& results) {
 }
 
 } // namespace varnel
+
+#include "ScreenColour.moc"

@@ -15,6 +15,8 @@ class Services;
 
 namespace varnel {
 
+class PortalRequest;
+
 // Reads colours off the screen. Where the platform lets a program read the
 // screen (X11, and the offscreen platform of the tests) one pixel is grabbed
 // directly; a Wayland desktop lets no program do that, so there the desktop
@@ -46,12 +48,9 @@ public:
 Q_SIGNALS:
     void picked(const QColor& colour);
 
-private Q_SLOTS:
-    // connected by name: Qt offers no other way to receive a D-Bus signal
-    void portalResponse(uint response, const QVariantMap& results);
-
 private:
-    bool listenAt(const QString& requestPath);
+    void portalResponse(uint response, const QVariantMap& results);
+    void listenAt(const QString& requestPath);
     void stopListening();
     void tellNoPicker();
 
@@ -60,6 +59,7 @@ private:
 
     std::optional<QDBusConnection> m_bus;
     QDBusServiceWatcher* m_portalWatch = nullptr;
+    PortalRequest* m_request = nullptr;
     QString m_requestPath;
     int m_requests = 0;
 };

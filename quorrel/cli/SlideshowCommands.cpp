@@ -227,10 +227,15 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
                  .arg(t.made)
                  .arg(t.kept)
                  .arg(t.removed);
+    o.out += QStringLiteral("%1: display copies: %2 made, %3 kept, %4 removed\n")
+                 .arg(folder)
+                 .arg(t.copies.made)
+                 .arg(t.copies.kept)
+                 .arg(t.copies.removed);
     for (const QString& picture : t.unreadable)
         o.out += QStringLiteral("%1: no page thumbnail: %2\n").arg(folder, picture);
     for (const QString& write : t.failed.explain())
-        o.out += QStringLiteral("%1: page thumbnail not written: %2\n").arg(folder, write);
+        o.out += QStringLiteral("%1: page file not written: %2\n").arg(folder, write);
     if (replaceStyles)
         o.out += QStringLiteral("%1: style files replaced by the templates; the old ones are kept as "
                                 "jas_N-col.css_old\n")

@@ -22,6 +22,8 @@ namespace {
 
 constexpr char kStampPrefix[] = "Quorrel page thumbnail ";
 constexpr int kThumbnailQuality = 80;
+// the display copies stand for the picture itself
+constexpr int kDisplayQuality = 85;
 
 // The size of the reader's picture as shown, turned by its orientation;
 // empty when it cannot be read.
@@ -34,18 +36,74 @@ QSize shownSize(QImageReader& reader) {
 
 struct Made {
     bool ok = false;
-    QString unreadable; // why the picture could not be read
-    WriteResult write;
+    QString unreadable;         // why the picture could not be read
+    int thumbs = 0, copies = 0; // files made
+    FailedWrites failed;
 };
 
-// The picture scaled to cover `size` and cut to it, centred; a picture
-// smaller than `size` is not enlarged, only cut to its proportions. The
-// stamp gets the picture's size as shown.
-Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size, ThumbnailStamp stamp) {
+// One file to make of a picture: where, for which box, and how the picture
+// goes into the box.
+struct Target {
+    QString path;
+    QSize box;
+    bool cover = false; // cover the box and cut to it, else fit inside it
+};
+
+double coverScale(QSize shown, QSize box) {
+    return std::min(1.0,
+                    std::max(double(box.width()) / shown.width(), double(box.height()) / shown.height()));
+}
+
+// The picture, already scaled, cut to the proportions of `box`, centred.
+// Scaled down means it covers the box: it is cut to the box; a picture not
+// made smaller is cut to the box's proportions only.
+QImage cutToBox(const QImage& image, QSize box, bool scaledDown) {
+    const QSize scaled = image.size();
+    const QSize target = scaledDown
+                             ? box.boundedTo(scaled)
+                             : QSize(std::min(scaled.width(), scaled.height() * box.width() / box.height()),
+                                     std::min(scaled.height(), scaled.width() * box.height() / box.width()));
+    const QSize cut = target.expandedTo(QSize(1, 1));
+    return image.copy((scaled.width() - cut.width()) / 2, (scaled.height() - cut.height()) / 2, cut.width(),
+                      cut.height());
+}
+
+// Encodes `image` with `stamp` in its comment and writes it whole to `path`.
+bool encodeTo(const QImage& image, const QString& path, int quality, const ThumbnailStamp& stamp, Made& m,
+              int& made) {
+    try {
+        glyphon::cJpeg jpeg;
+        jpeg.setQuality(quality);
+        jpeg.setThreadCount(1);
+        jpeg.setComment(stamp.text());
+        if (jpeg.SampleImage(image, image.width(), image.height()) != 0) {
+            m.unreadable = QStringLiteral("the picture cannot be made smaller");
+            return false;
+        }
+        QString error;
+        if (!common::writeFileAtomically(path, jpeg.encode(), &error)) {
+            m.failed.add(WriteResult::failed(path, error));
+            return false;
+        }
+    } catch (const glyphon::JpegError& e) {
+        m.failed.add(WriteResult::failed(path, QString::fromLatin1(e.what())));
+        return false;
+    }
+    ++made;
+    return true;
+}
+
+// Makes the page's files of one picture from a single decode, at the
+// largest scale any of them needs: the thumbnail (the picture scaled to
+// cover its box and cut to it, centred; a picture smaller than the box is
+// not enlarged, only cut to its proportions) and the display copy (the
+// picture fitted inside its box). Each stamp gets the picture's size as shown.
+Made makePageFiles(const QString& picture, const std::optional<Target>& thumb,
+                   const std::optional<Target>& display, ThumbnailStamp stamp) {
     Made m;
     QImageReader reader(picture);
     reader.setAutoTransform(true);
-    // the picture as shown (turned by its orientation) and the scale that covers the box
+    // the picture as shown (turned by its orientation) and the scales its files need
     const QSize shown = shownSize(reader);
     if (shown.isEmpty()) {
         m.unreadable = reader.errorString();
@@ -53,43 +111,40 @@ Made makeThumbnail(const QString& picture, const QString& thumbnail, QSize size,
     }
     const bool turned = shown != reader.size();
     stamp.picture = shown;
-    const double scale =
-        std::min(1.0, std::max(double(size.width()) / shown.width(), double(size.height()) / shown.height()));
-    QSize scaled(std::max(1, int(std::ceil(shown.width() * scale))),
-                 std::max(1, int(std::ceil(shown.height() * scale))));
+    const double thumbScale = thumb ? coverScale(shown, thumb->box) : 0.0;
+    const QSize displayed = display ? displaySize(shown, display->box) : QSize();
+    const double displayScale = displayed.isEmpty() ? 0.0 : double(displayed.width()) / shown.width();
+    const double scale = std::max(thumbScale, displayScale);
+    QSize scaled = displayScale >= thumbScale && !displayed.isEmpty()
+                       ? displayed
+                       : QSize(std::max(1, int(std::ceil(shown.width() * scale))),
+                               std::max(1, int(std::ceil(shown.height() * scale))));
     if (scale < 1.0) // decoded at the smaller size: a JPEG decoder then skips most of the work
         reader.setScaledSize(turned ? scaled.transposed() : scaled);
-    QImage image = reader.read();
+    const QImage image = reader.read();
     if (image.isNull()) {
         m.unreadable = reader.errorString();
         return m;
     }
-    scaled = image.size();
-    // cut to the box's proportions, centred
-    const QSize target =
-        scale < 1.0 ? size.boundedTo(scaled)
-                    : QSize(std::min(scaled.width(), scaled.height() * size.width() / size.height()),
-                            std::min(scaled.height(), scaled.width() * size.height() / size.width()));
-    const QSize cut = target.expandedTo(QSize(1, 1));
-    image = image.copy((scaled.width() - cut.width()) / 2, (scaled.height() - cut.height()) / 2, cut.width(),
-                       cut.height());
-    try {
-        glyphon::cJpeg jpeg;
-        jpeg.setQuality(kThumbnailQuality);
-        jpeg.setThreadCount(1);
-        jpeg.setComment(stamp.text());
-        if (jpeg.SampleImage(image, image.width(), image.height()) != 0) {
-            m.unreadable = QStringLiteral("the picture cannot be made smaller");
+    if (!displayed.isEmpty()) {
+        const QImage copy = image.size() == displayed
+                                ? image
+                                : image.scaled(displayed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        stamp.box = display->box;
+        if (!encodeTo(copy, display->path, kDisplayQuality, stamp, m, m.copies))
             return m;
+    }
+    if (thumb) {
+        QImage small = image;
+        if (thumbScale < scale) {
+            const QSize covering(std::max(1, int(std::ceil(shown.width() * thumbScale))),
+                                 std::max(1, int(std::ceil(shown.height() * thumbScale))));
+            small = image.scaled(covering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        QString error;
-        if (!common::writeFileAtomically(thumbnail, jpeg.encode(), &error)) {
-            m.write = WriteResult::failed(thumbnail, error);
+        stamp.box = thumb->box;
+        if (!encodeTo(cutToBox(small, thumb->box, thumbScale < 1.0), thumb->path, kThumbnailQuality, stamp, m,
+                      m.thumbs))
             return m;
-        }
-    } catch (const glyphon::JpegError& e) {
-        m.write = WriteResult::failed(thumbnail, QString::fromLatin1(e.what()));
-        return m;
     }
     m.ok = true;
     return m;
@@ -112,6 +167,30 @@ std::optional<QSize> thumbnailBox(const QString& styleText) {
     if (box.width() < 1 || box.height() < 1 || box.width() > 2000 || box.height() > 2000)
         return std::nullopt;
     return box;
+}
+
+std::optional<QSize> pictureBox(const QString& styleText) {
+    // rules outside and inside @media blocks alike; the first that gives the length wins,
+    // which is the wide layout's: the narrow one comes after it
+    static const QRegularExpression rule(QStringLiteral("([^{}]*)\\{([^{}]*)\\}"));
+    static const QRegularExpression stage(QStringLiteral("#jas_stage(?![\\w-])"));
+    static const QRegularExpression image(QStringLiteral("#jas_image(?![\\w-])"));
+    static const QRegularExpression width(QStringLiteral("(^|[;{\\s])width\\s*:\\s*(\\d+)px"));
+    static const QRegularExpression height(QStringLiteral("(^|[;{\\s])max-height\\s*:\\s*(\\d+)px"));
+    int w = 0, h = 0;
+    for (QRegularExpressionMatchIterator it = rule.globalMatch(styleText); it.hasNext() && (!w || !h);) {
+        const QRegularExpressionMatch r = it.next();
+        const QString selectors = r.captured(1), body = r.captured(2);
+        if (!w && stage.match(selectors).hasMatch())
+            if (const QRegularExpressionMatch m = width.match(body); m.hasMatch())
+                w = m.captured(2).toInt();
+        if (!h && image.match(selectors).hasMatch())
+            if (const QRegularExpressionMatch m = height.match(body); m.hasMatch())
+                h = m.captured(2).toInt();
+    }
+    if (w < 1 || h < 1 || w > 10000 || h > 10000)
+        return std::nullopt;
+    return QSize(w, h);
 }
 
 std::optional<ThumbnailStamp> ThumbnailStamp::of(const QString& picturePath, QSize box) {
@@ -173,46 +252,130 @@ QString readThumbnailStamp(const QString& path) {
     return {};
 }
 
-ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size,
-                                     const std::function<void()>& between) {
-    ThumbnailReport report;
-    const QString base = QDir(folder).filePath(QString::fromLatin1(kThumbsFolder));
-    if (!QDir().mkpath(base)) {
-        report.failed.add(WriteResult::failed(base, QStringLiteral("the folder cannot be made")));
-        return report;
+QSize displaySize(QSize shown, QSize box) {
+    if (shown.isEmpty() || box.isEmpty() || (shown.width() <= box.width() && shown.height() <= box.height()))
+        return {};
+    const double scale = std::min(double(box.width()) / shown.width(), double(box.height()) / shown.height());
+    return QSize(std::max(1, int(std::lround(shown.width() * scale))),
+                 std::max(1, int(std::lround(shown.height() * scale))));
+}
+
+std::optional<PictureFile> PictureFile::of(const QString& folder, const QString& name) {
+    const QFileInfo info(QDir(folder).filePath(name));
+    if (!info.isFile())
+        return std::nullopt;
+    return PictureFile{name, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+QSize PagePictures::shown(const QString& name) const {
+    const auto at = m_index.constFind(name);
+    return at == m_index.cend() ? QSize() : items[size_t(*at)].shown;
+}
+
+QSize PagePictures::displayed(const QString& name) const {
+    return displaySize(shown(name), displayBox);
+}
+
+PagePictures planPagePictures(const QString& folder, const std::vector<PictureFile>& pictures, QSize thumbBox,
+                              QSize displayBox) {
+    PagePictures plan;
+    plan.folder = folder;
+    plan.thumbBox = thumbBox;
+    plan.displayBox = displayBox;
+    const QDir dir(folder), thumbs(dir.filePath(QString::fromLatin1(kThumbsFolder))),
+        displays(dir.filePath(QString::fromLatin1(kDisplayFolder)));
+    // a folder that is not there holds no stamps: its files are not looked for one by one
+    const bool haveThumbs = thumbs.exists(), haveDisplays = displays.exists();
+    plan.items.reserve(pictures.size());
+    for (const PictureFile& file : pictures) {
+        if (plan.m_index.contains(file.name))
+            continue;
+        PagePictures::Item item;
+        item.name = file.name;
+        item.stamp = ThumbnailStamp{file.bytes, file.modified, {}, {}};
+        const auto current = [&](bool there, const QDir& in, QSize box) {
+            if (!there)
+                return false;
+            const std::optional<ThumbnailStamp> stamp =
+                ThumbnailStamp::parse(readThumbnailStamp(in.filePath(file.name)));
+            if (!stamp || !stamp->samePicture(item.stamp) || stamp->picture.isEmpty())
+                return false;
+            item.shown = stamp->picture;
+            return stamp->box == box;
+        };
+        item.thumbCurrent = current(haveThumbs, thumbs, thumbBox);
+        // the display copy is looked at only where one is wanted, or for the size
+        if (!displayBox.isEmpty() || item.shown.isEmpty())
+            item.displayCurrent = current(haveDisplays, displays, displayBox);
+        if (item.shown.isEmpty()) {
+            QImageReader reader(dir.filePath(file.name));
+            reader.setAutoTransform(true);
+            item.shown = shownSize(reader);
+        }
+        if (displaySize(item.shown, displayBox).isEmpty())
+            item.displayCurrent = true; // none wanted
+        plan.m_index.insert(file.name, int(plan.items.size()));
+        plan.items.push_back(std::move(item));
     }
+    return plan;
+}
+
+ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<void()>& between) {
+    ThumbnailReport report;
+    const QDir dir(plan.folder);
+    struct Set {
+        QString path;
+        QSize box;
+        bool cover;
+    };
+    std::vector<Set> sets;
+    if (!plan.thumbBox.isEmpty())
+        sets.push_back({dir.filePath(QString::fromLatin1(kThumbsFolder)), plan.thumbBox, true});
+    const bool displays = !plan.displayBox.isEmpty();
+    if (displays)
+        sets.push_back({dir.filePath(QString::fromLatin1(kDisplayFolder)), plan.displayBox, false});
+    for (const Set& set : sets)
+        if (!QDir().mkpath(set.path)) {
+            report.failed.add(WriteResult::failed(set.path, QStringLiteral("the folder cannot be made")));
+            return report;
+        }
+    const QString thumbs = dir.filePath(QString::fromLatin1(kThumbsFolder)),
+                  copies = dir.filePath(QString::fromLatin1(kDisplayFolder));
     // what is to be made, in list order
     struct Job {
-        QString name;
-        ThumbnailStamp stamp;
+        const PagePictures::Item* item;
+        bool thumb, display;
         Made made;
     };
     std::vector<Job> jobs;
-    QSet<QString> wanted;
-    for (const QString& name : pictures) {
-        if (wanted.contains(name))
-            continue;
-        wanted.insert(name);
-        const std::optional<ThumbnailStamp> wantedStamp =
-            ThumbnailStamp::of(QDir(folder).filePath(name), size);
-        if (!wantedStamp) {
-            report.unreadable << name + QStringLiteral(": the file is not there");
-            continue;
-        }
-        const std::optional<ThumbnailStamp> present =
-            ThumbnailStamp::parse(readThumbnailStamp(QDir(base).filePath(name)));
-        if (present && present->samePicture(*wantedStamp) && present->box == size)
-            ++report.kept;
-        else
-            jobs.push_back({name, *wantedStamp, {}});
+    QSet<QString> wanted, wantedCopies;
+    for (const PagePictures::Item& item : plan.items) {
+        wanted.insert(item.name);
+        const bool copy = displays && !displaySize(item.shown, plan.displayBox).isEmpty();
+        if (copy)
+            wantedCopies.insert(item.name);
+        const bool thumb = !plan.thumbBox.isEmpty() && !item.thumbCurrent;
+        const bool display = copy && !item.displayCurrent;
+        report.kept += int(!plan.thumbBox.isEmpty() && item.thumbCurrent);
+        report.copies.kept += int(copy && item.displayCurrent);
+        if (item.shown.isEmpty() && (!plan.thumbBox.isEmpty() || displays))
+            jobs.push_back({&item, !plan.thumbBox.isEmpty(), false, {}}); // to learn why it cannot be read
+        else if (thumb || display)
+            jobs.push_back({&item, thumb, display, {}});
     }
     // made on every processor, each picture by one of them; the calling
     // thread runs `between` after each of its own
     std::atomic<size_t> next{0};
     auto work = [&](bool calling) {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            jobs[i].made = makeThumbnail(QDir(folder).filePath(jobs[i].name),
-                                         QDir(base).filePath(jobs[i].name), size, jobs[i].stamp);
+            Job& j = jobs[i];
+            const QString& name = j.item->name;
+            std::optional<Target> thumb, display;
+            if (j.thumb)
+                thumb = Target{QDir(thumbs).filePath(name), plan.thumbBox, true};
+            if (j.display)
+                display = Target{QDir(copies).filePath(name), plan.displayBox, false};
+            j.made = makePageFiles(dir.filePath(name), thumb, display, j.item->stamp);
             if (calling && between)
                 between();
         }
@@ -225,44 +388,59 @@ ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& p
     for (std::thread& t : helpers)
         t.join();
     for (const Job& j : jobs) {
-        if (j.made.ok)
-            ++report.made;
-        else if (!j.made.unreadable.isEmpty())
-            report.unreadable << j.name + QStringLiteral(": ") + j.made.unreadable;
-        report.failed.add(j.made.write);
+        report.made += j.made.thumbs;
+        report.copies.made += j.made.copies;
+        if (!j.made.ok && !j.made.unreadable.isEmpty())
+            report.unreadable << j.item->name + QStringLiteral(": ") + j.made.unreadable;
+        for (const WriteResult& w : j.made.failed.writes)
+            report.failed.add(w);
     }
-    // thumbnails of pictures that left the list, and ours only
-    const QStringList present = QDir(base).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& name : present) {
-        if (wanted.contains(name) || readThumbnailStamp(QDir(base).filePath(name)).isEmpty())
-            continue;
-        if (QFile::remove(QDir(base).filePath(name)))
-            ++report.removed;
+    // files of pictures that left the list (or need no copy now), and ours only
+    for (const Set& set : sets) {
+        const QSet<QString>& keep = set.cover ? wanted : wantedCopies;
+        const QStringList present = QDir(set.path).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : present) {
+            if (keep.contains(name) || readThumbnailStamp(QDir(set.path).filePath(name)).isEmpty())
+                continue;
+            if (QFile::remove(QDir(set.path).filePath(name)))
+                ++(set.cover ? report.removed : report.copies.removed);
+        }
     }
+    return report;
+}
+
+namespace {
+
+std::vector<PictureFile> filesOf(const QString& folder, const QStringList& pictures,
+                                 QStringList* missing = nullptr) {
+    std::vector<PictureFile> files;
+    files.reserve(size_t(pictures.size()));
+    for (const QString& name : pictures) {
+        if (std::optional<PictureFile> file = PictureFile::of(folder, name))
+            files.push_back(std::move(*file));
+        else if (missing && !missing->contains(name + QStringLiteral(": the file is not there")))
+            *missing << name + QStringLiteral(": the file is not there");
+    }
+    return files;
+}
+
+} // namespace
+
+ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size,
+                                     const std::function<void()>& between) {
+    QStringList missing;
+    const PagePictures plan = planPagePictures(folder, filesOf(folder, pictures, &missing), size, {});
+    ThumbnailReport report = makePagePictures(plan, between);
+    report.unreadable = missing + report.unreadable;
     return report;
 }
 
 QHash<QString, QSize> shownPictureSizes(const QString& folder, const QStringList& pictures) {
     QHash<QString, QSize> sizes;
-    const QDir dir(folder), thumbs(dir.filePath(QString::fromLatin1(kThumbsFolder)));
-    const bool haveThumbs = thumbs.exists();
-    for (const QString& name : pictures) {
-        const std::optional<ThumbnailStamp> now = ThumbnailStamp::of(dir.filePath(name), {});
-        if (!now)
-            continue;
-        if (haveThumbs) {
-            const std::optional<ThumbnailStamp> stamp =
-                ThumbnailStamp::parse(readThumbnailStamp(thumbs.filePath(name)));
-            if (stamp && stamp->samePicture(*now) && !stamp->picture.isEmpty()) {
-                sizes.insert(name, stamp->picture);
-                continue;
-            }
-        }
-        QImageReader reader(dir.filePath(name));
-        reader.setAutoTransform(true);
-        if (const QSize shown = shownSize(reader); !shown.isEmpty())
-            sizes.insert(name, shown);
-    }
+    const PagePictures plan = planPagePictures(folder, filesOf(folder, pictures), {}, {});
+    for (const PagePictures::Item& item : plan.items)
+        if (!item.shown.isEmpty())
+            sizes.insert(item.name, item.shown);
     return sizes;
 }
 

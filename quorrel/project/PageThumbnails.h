@@ -7,36 +7,28 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
-// The small pictures the published page shows as its thumbnails: one JPEG per
-// picture of the list in <slideshow>/_thumbs/, under the picture's own name,
-// twice the page's thumbnail box in CSS pixels (for high-density screens),
-// the picture scaled to cover the box and cut to it, centred. Each carries
-// in its comment the size and time of the picture, its own box and the
-// picture's size as shown, so that a later save makes only what is new or
-// changed and the page's script learns the size of each picture.
+// The files the published page shows in place of the pictures, under each
+// picture's own name:
+//  - <slideshow>/_thumbs/: its thumbnails, twice the page's thumbnail box in
+//    CSS pixels (for high-density screens), the picture scaled to cover the
+//    box and cut to it, centred;
+//  - <slideshow>/_display/: display copies of the pictures larger than the
+//    page's picture area, fitted inside it, for screens of one device pixel
+//    per CSS pixel (the page's script takes the picture itself where the
+//    screen has more).
+// Each carries in its comment the size and time of the picture, its own box
+// and the picture's size as shown, so that a later save makes only what is
+// new or changed and the page's script learns the size of each picture.
 namespace quorrel {
 
 inline constexpr char kThumbsFolder[] = "_thumbs";
+inline constexpr char kDisplayFolder[] = "_display";
 
 // The thumbnail box of the style file: the width and height of its
 // ".jas_thumb" rule, in CSS pixels; none when the rule or a length is missing.
 std::optional<QSize> thumbnailBox(const QString& styleText);
-
-// Brings <folder>/_thumbs/ in line with `pictures` (file names in `folder`)
-// for thumbnails of `size` pixels: makes those missing or out of date, on
-// every processor, and removes the thumbnails of pictures no longer in the
-// list (files there that are no thumbnails of ours stay). A picture that
-// cannot be read gets no thumbnail and is named. `between` runs on the
-// calling thread after each picture it makes (to let a window repaint).
-ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size,
-                                     const std::function<void()>& between = {});
-
-// The sizes of `pictures` (file names in `folder`) as the page shows them,
-// turned by their orientation: from their thumbnails' comments, or from the
-// picture's header where the thumbnail is missing or older than the picture.
-// A picture that cannot be read is left out.
-QHash<QString, QSize> shownPictureSizes(const QString& folder, const QStringList& pictures);
 
 // What a thumbnail's comment says: the picture's size in bytes and time of
 // change (ms since 1970), the thumbnail's box and the picture's size as shown.
@@ -56,5 +48,70 @@ struct ThumbnailStamp {
 };
 // The comment of our thumbnail at `path`, empty for any other file.
 QString readThumbnailStamp(const QString& path);
+
+// The picture area of the style file in CSS pixels: the width its rule for
+// "#jas_stage" gives and the greatest height of "#jas_image"; none when
+// either is missing.
+std::optional<QSize> pictureBox(const QString& styleText);
+
+// The size of the display copy of a picture of `shown` size: fitted inside
+// `box`; empty when the picture fits as it is (it then has no copy).
+QSize displaySize(QSize shown, QSize box);
+
+// A picture of the slideshow folder with its size in bytes and time of change.
+struct PictureFile {
+    QString name;
+    qint64 bytes = 0;
+    qint64 modified = 0; // ms since 1970
+    static std::optional<PictureFile> of(const QString& folder, const QString& name);
+};
+
+// What the page's files of a list of pictures need, learnt once before a
+// save writes anything: each picture's size as shown (from a current
+// file's comment, else from its header) and which of its files are current.
+struct PagePictures {
+    struct Item {
+        QString name;
+        ThumbnailStamp stamp; // the picture's bytes and time
+        QSize shown;          // empty: the picture cannot be read
+        bool thumbCurrent = false, displayCurrent = false;
+    };
+    QString folder;
+    QSize thumbBox, displayBox; // in pixels; empty: none of that kind
+    std::vector<Item> items;    // in list order, each name once
+
+    QSize shown(const QString& name) const;
+    // the size of the picture's display copy; empty when it has none
+    QSize displayed(const QString& name) const;
+
+private:
+    friend PagePictures planPagePictures(const QString&, const std::vector<PictureFile>&, QSize, QSize);
+    QHash<QString, int> m_index;
+};
+
+PagePictures planPagePictures(const QString& folder, const std::vector<PictureFile>& pictures, QSize thumbBox,
+                              QSize displayBox);
+
+// Makes what the plan finds missing or out of date, on every processor, and
+// removes the files of ours for pictures that no longer want one (files
+// there that are not ours stay). A picture that cannot be read gets none and
+// is named. `between` runs on the calling thread after each picture it
+// makes (to let a window repaint).
+ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<void()>& between = {});
+
+// Brings <folder>/_thumbs/ in line with `pictures` (file names in `folder`)
+// for thumbnails of `size` pixels: makes those missing or out of date, on
+// every processor, and removes the thumbnails of pictures no longer in the
+// list (files there that are no thumbnails of ours stay). A picture that
+// cannot be read gets no thumbnail and is named. `between` runs on the
+// calling thread after each picture it makes (to let a window repaint).
+ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size,
+                                     const std::function<void()>& between = {});
+
+// The sizes of `pictures` (file names in `folder`) as the page shows them,
+// turned by their orientation: from their thumbnails' comments, or from the
+// picture's header where the thumbnail is missing or older than the picture.
+// A picture that cannot be read is left out.
+QHash<QString, QSize> shownPictureSizes(const QString& folder, const QStringList& pictures);
 
 } // namespace quorrel

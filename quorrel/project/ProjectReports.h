@@ -102,7 +102,10 @@ enum class SaveVerdict {
 
 // What the update of the page's thumbnails did (see PageThumbnails.h).
 struct ThumbnailReport {
-    int made = 0, kept = 0, removed = 0;
+    int made = 0, kept = 0, removed = 0; // thumbnails
+    struct {
+        int made = 0, kept = 0, removed = 0;
+    } copies;               // display copies
     QStringList unreadable; // "<picture>: <reason>", in list order
     FailedWrites failed;
 };

@@ -92,55 +92,70 @@ QString scriptName(const QuorrelState& s, int i, QFileInfo& file) {
     return name.isEmpty() || !file.isFile() ? QString() : name;
 }
 
-// The pictures the page shows, by the names the script gives them.
-QStringList scriptNames(const QuorrelState& s) {
-    QStringList names;
+// The pictures the page shows, by the names the script gives them, each
+// looked at once.
+struct ScriptPictures {
+    std::vector<PictureFile> files;
+    bool lastIsInList = false; // the list's last entry is among them
+};
+
+ScriptPictures scriptPictures(const QuorrelState& s) {
+    ScriptPictures pictures;
+    const int n = s.javaFiles.count();
+    pictures.files.reserve(size_t(n));
     QFileInfo file;
-    for (int i = 0; i < s.javaFiles.count(); ++i)
-        if (const QString name = scriptName(s, i, file); !name.isEmpty())
-            names << name;
-    return names;
+    for (int i = 0; i < n; ++i)
+        if (QString name = scriptName(s, i, file); !name.isEmpty()) {
+            pictures.files.push_back({std::move(name), file.size(), file.lastModified().toMSecsSinceEpoch()});
+            pictures.lastIsInList = i == n - 1;
+        }
+    return pictures;
+}
+
+// What the page's files of these pictures need, in the boxes of the style
+// file in hand: thumbnails at twice the thumbnail box, display copies at the
+// picture area.
+PagePictures pagePictures(const QuorrelState& s, const ScriptPictures& pictures) {
+    const QSize thumbs = thumbnailBox(s.ss.CSStext).value_or(QSize()) * 2;
+    const QSize area = pictureBox(s.ss.CSStext).value_or(QSize());
+    return planPagePictures(s.ss.Path, pictures.files, thumbs, area);
 }
 
 // The picture's width and height as the entry's fourth and fifth elements,
+// and those of its display copy as the sixth and seventh where it has one,
 // unquoted after ", " so that a reader that knows three elements takes them
 // for the end of the third.
-QString sizeElements(QSize shown) {
+QString sizeElements(QSize shown, QSize displayed) {
     if (!shown.isValid() || shown.isEmpty())
         return {};
-    return QStringLiteral(", %1, %2").arg(shown.width()).arg(shown.height());
+    QString elements = QStringLiteral(", %1, %2").arg(shown.width()).arg(shown.height());
+    if (!displayed.isEmpty())
+        elements += QStringLiteral(", %1, %2").arg(displayed.width()).arg(displayed.height());
+    return elements;
+}
+
+QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page) {
+    const QString size = QString::number(s.FileInfoFontSize);
+    QString block;
+    for (size_t i = 0; i < pictures.files.size(); ++i) {
+        const PictureFile& f = pictures.files[i];
+        const bool last = i + 1 == pictures.files.size() && pictures.lastIsInList;
+        block +=
+            QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") +
+            legendForScript(JavaScript_GetLegend(s, f.name)) + QStringLiteral("<br><font style='font-size:") +
+            size + QStringLiteral("px'><i>FileInfo: </i><b>") + f.name.toUpper() +
+            QStringLiteral("</b><i>, ") + fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified)) +
+            QStringLiteral("</i></font>\", \"\"") + sizeElements(page.shown(f.name), page.displayed(f.name)) +
+            (last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
+    }
+    return block;
 }
 
 } // namespace
 
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
-    const int n = s.javaFiles.count();
-    struct Entry {
-        QString name;
-        QDateTime modified;
-        bool last;
-    };
-    std::vector<Entry> entries;
-    QStringList names;
-    for (int i = 0; i < n; ++i) {
-        QFileInfo file;
-        if (QString name = scriptName(s, i, file); !name.isEmpty()) {
-            entries.push_back({name, file.lastModified(), i == n - 1});
-            names << name;
-        }
-    }
-    // each picture's size as shown, for the page to give it its place
-    const QHash<QString, QSize> shown = shownPictureSizes(s.ss.Path, names);
-    const QString size = QString::number(s.FileInfoFontSize);
-    QString block;
-    for (const Entry& e : entries)
-        block +=
-            QStringLiteral("[\"") + e.name + QStringLiteral("\",\"") +
-            legendForScript(JavaScript_GetLegend(s, e.name)) + QStringLiteral("<br><font style='font-size:") +
-            size + QStringLiteral("px'><i>FileInfo: </i><b>") + e.name.toUpper() +
-            QStringLiteral("</b><i>, ") + fileInfoDate(e.modified) + QStringLiteral("</i></font>\", \"\"") +
-            sizeElements(shown.value(e.name)) + (e.last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
-    return block;
+    const ScriptPictures pictures = scriptPictures(s);
+    return legendBlock(s, pictures, pagePictures(s, pictures));
 }
 
 WriteResult writeScript(QuorrelState& s) {
@@ -225,7 +240,10 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
     }
 
     s.SlideshowModified = true;
-    ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
+    // the pictures and their page files are looked at once, before anything is written
+    const ScriptPictures pictures = scriptPictures(s);
+    const PagePictures page = pagePictures(s, pictures);
+    ss.jsLegendBlock = legendBlock(s, pictures, page);
     if (ss.jsLegendBlock.isEmpty()) {
         r.report.messages.append({common::MsgIcon::Error, QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
                                   QStringLiteral("WARNING: The Java legend text block is empty!     \n\n"
@@ -273,13 +291,11 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
     s.SlideshowModified = false;
     s.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
 
-    // The page's thumbnails follow the saved list. A picture that cannot be
-    // read gets none (the page then shows it whole) and is named; the save stands.
-    if (const std::optional<QSize> box = thumbnailBox(ss.CSStext)) {
-        s.services().letEventsRun();
-        r.thumbnails =
-            updatePageThumbnails(ss.Path, scriptNames(s), *box * 2, [&s] { s.services().letEventsRun(); });
-    }
+    // The page's thumbnails and display copies follow the saved list. A
+    // picture that cannot be read gets none (the page then shows it whole)
+    // and is named; the save stands.
+    s.services().letEventsRun();
+    r.thumbnails = makePagePictures(page, [&s] { s.services().letEventsRun(); });
     if (!r.thumbnails.unreadable.isEmpty())
         r.report.messages.append(
             {common::MsgIcon::Warning, QStringLiteral(" NO PAGE THUMBNAIL !"),

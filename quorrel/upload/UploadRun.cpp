@@ -53,7 +53,8 @@ QStringList remotePictureNames(const QStringList& listing) {
     for (const QString& name : listing) {
         if (name.isEmpty() || name == "." || name == ".." ||
             name.compare("_layout", Qt::CaseInsensitive) == 0 ||
-            name.compare(QLatin1String(kThumbsFolder), Qt::CaseInsensitive) == 0)
+            name.compare(QLatin1String(kThumbsFolder), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String(kDisplayFolder), Qt::CaseInsensitive) == 0)
             continue;
         if (name.contains("_jas", Qt::CaseInsensitive) || name.contains("htm", Qt::CaseInsensitive))
             continue;
@@ -76,7 +77,7 @@ public:
         : m_client(client), m_plan(plan), m_observer(observer) {}
 
     UploadResult go() {
-        if (!connect() || !systemFiles() || !pictures() || !thumbnails() || !obsoletePictures() ||
+        if (!connect() || !systemFiles() || !pictures() || !pageFiles() || !obsoletePictures() ||
             !layoutFiles())
             return m_result;
         say(" Closing connection to website...");
@@ -224,19 +225,43 @@ private:
         return true;
     }
 
-    // The server's page thumbnails; none when the folder is not there (yet).
-    QStringList remoteThumbnails() {
+    // The page's own files: its thumbnails and the pictures' display copies,
+    // each in its folder beside the pictures, sent like them.
+    struct PageFolder {
+        const char* name;
+        const char* saying;
+        int UploadResult::*count;
+    };
+    static constexpr PageFolder kPageFolders[] = {
+        {kThumbsFolder, " Uploading page thumbnails to .../_thumbs/ folder...", &UploadResult::thumbnails},
+        {kDisplayFolder, " Uploading display copies to .../_display/ folder...",
+         &UploadResult::displayCopies},
+    };
+
+    QString serverFolder(const PageFolder& f) const {
+        return m_plan.serverFolder + QLatin1String(f.name) + u'/';
+    }
+
+    // The server's files of a page folder; none when the folder is not there (yet).
+    QStringList remoteFiles(const PageFolder& f) {
         if (stopped())
             return {};
-        const std::optional<QStringList> listing = m_client.list(thumbsFolder());
+        const std::optional<QStringList> listing = m_client.list(serverFolder(f));
         return listing ? remotePictureNames(*listing) : QStringList();
     }
 
-    QString thumbsFolder() const { return m_plan.serverFolder + QLatin1String(kThumbsFolder) + u'/'; }
+    // The page files of the list's pictures that the server lacks.
+    bool pageFiles() {
+        for (const PageFolder& f : kPageFolders)
+            if (!pageFiles(f))
+                return false;
+        return true;
+    }
 
-    // The page thumbnails of the list's pictures that the server lacks.
-    bool thumbnails() {
-        const QString local = m_plan.slideshowFolder + QLatin1String(kThumbsFolder) + u'/';
+    bool pageFiles(const PageFolder& f) {
+        const QString local = m_plan.slideshowFolder + QLatin1String(f.name) + u'/';
+        if (!QFileInfo(local).isDir())
+            return true;
         QStringList missing;
         QSet<QString> present;
         bool listed = false;
@@ -244,8 +269,8 @@ private:
             if (name.isEmpty() || present.contains(name) || !QFileInfo(local + name).isFile())
                 continue;
             if (!listed) { // the server is asked only when there is something to send
-                say(" Uploading page thumbnails to .../_thumbs/ folder...");
-                const QStringList remote = remoteThumbnails();
+                say(QString::fromLatin1(f.saying));
+                const QStringList remote = remoteFiles(f);
                 if (stopped())
                     return false;
                 present = QSet<QString>(remote.begin(), remote.end());
@@ -258,12 +283,12 @@ private:
         }
         if (missing.isEmpty())
             return true;
-        if (!enter(thumbsFolder()))
+        if (!enter(serverFolder(f)))
             return false;
         m_observer.progress(0);
         int sent = 0;
         for (const QString& name : missing) {
-            if (!send(local + name, thumbsFolder(), name, false, &m_result.thumbnails))
+            if (!send(local + name, serverFolder(f), name, false, &(m_result.*f.count)))
                 return false;
             m_observer.progress(std::min<qsizetype>(100, ++sent * 100 / missing.size()));
         }
@@ -274,11 +299,8 @@ private:
         const QStringList remote = remotePictures();
         if (stopped())
             return false;
-        const QStringList remoteThumbs = remoteThumbnails();
-        if (stopped())
-            return false;
         const QSet<QString> wanted(m_plan.pictures.begin(), m_plan.pictures.end());
-        // the pictures, then the thumbnails (named with their folder)
+        // the pictures, then the page's files (named with their folder)
         QList<QPair<QString, QString>> found; // folder, name
         QStringList obsolete;
         for (const QString& name : remote) {
@@ -287,10 +309,17 @@ private:
                 obsolete.append(name);
             }
         }
-        for (const QString& name : remoteThumbs) {
-            if (!wanted.contains(name)) {
-                found.append({thumbsFolder(), name});
-                obsolete.append(QLatin1String(kThumbsFolder) + u'/' + name);
+        qsizetype listed = remote.size();
+        for (const PageFolder& f : kPageFolders) {
+            const QStringList files = remoteFiles(f);
+            if (stopped())
+                return false;
+            listed += files.size();
+            for (const QString& name : files) {
+                if (!wanted.contains(name)) {
+                    found.append({serverFolder(f), name});
+                    obsolete.append(QLatin1String(f.name) + u'/' + name);
+                }
             }
         }
         if (obsolete.isEmpty() || !m_observer.confirmDeletionWalk(obsolete))
@@ -300,7 +329,7 @@ private:
             return false;
         m_observer.progress(0);
         m_result.deletedImages = QStringList();
-        const int step = 100 / int(remote.size() + remoteThumbs.size());
+        const int step = 100 / int(listed);
         int percent = 0;
         for (qsizetype i = 0; i < obsolete.size(); ++i) {
             const QString& name = obsolete[i];
@@ -378,6 +407,9 @@ QString uploadReportText(const UploadResult& result) {
             (result.thumbnails > 0 ? QStringLiteral("UPLOADED PAGE THUMBNAILS: \t%1 files\r\n\r\n")
                                          .arg(result.thumbnails, 2, 10, QChar('0'))
                                    : QString()) +
+            (result.displayCopies > 0 ? QStringLiteral("UPLOADED DISPLAY COPIES: \t%1 files\r\n\r\n")
+                                            .arg(result.displayCopies, 2, 10, QChar('0'))
+                                      : QString()) +
             QStringLiteral("UPLOADED IMAGE FILES: \r\n\r\n") + nameLines(result.uploadedImages) +
             QStringLiteral("DELETED IMAGE FILES: \r\n\r\n");
     if (result.deletedImages)

@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <optional>
 
-// Publishing a slideshow: its page and script, the pictures and page
-// thumbnails the server does not have, optionally the removal of pictures and
-// thumbnails the slideshow no longer uses (only after the questions the
+// Publishing a slideshow: its page and script, the pictures, page thumbnails
+// and display copies the server does not have, optionally the removal of
+// pictures and page files the slideshow no longer uses (only after the questions the
 // caller puts), then the layout files.
 namespace quorrel {
 class FtpClient;
@@ -30,9 +30,10 @@ struct UploadPlan {
 };
 
 struct UploadResult {
-    int systemFiles = 0; // of 3
-    int layoutFiles = 0; // of 11
-    int thumbnails = 0;  // page thumbnails sent (those the server lacked)
+    int systemFiles = 0;   // of 3
+    int layoutFiles = 0;   // of 11
+    int thumbnails = 0;    // page thumbnails sent (those the server lacked)
+    int displayCopies = 0; // display copies of the pictures sent (those the server lacked)
     QStringList uploadedImages;
     std::optional<QStringList> deletedImages; // set when a deletion walk ran
     QStringList failed; // "<remote path>: <reason>", every transfer or deletion that failed

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using quorrel::ThumbnailReport;
 
@@ -181,4 +182,115 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     r = quorrel::updatePageThumbnails(dir.path(), {"wide.jpg", "small.png"}, QSize(280, 190));
     EXPECT_EQ(r.made, 2);
     EXPECT_EQ(QImage(thumbOf(dir, "wide.jpg")).size(), QSize(280, 190));
+}
+
+// The picture area comes from the wide layout's rules: the width of
+// #jas_stage and the greatest height of #jas_image; the narrow layout's
+// lengths after them are not taken.
+TEST(PageThumbnails, ThePictureAreaIsTheStyleFilesStageAndImage) {
+    const struct {
+        const char* css;
+        QSize box;
+    } cases[] = {
+        {"#jas_stage, #jas_legend {\n\t\t\twidth:\t\t710px;/*LegendWidthValue_G*/\n}\n#jas_image { display: "
+         "block; max-width: 100%; max-height: 530px; }",
+         {710, 530}},
+        {"#jas_stage{width:600px}#jas_image{max-height:400px}@media (max-width: 760px) { #jas_stage { width: "
+         "300px; } #jas_image { max-height: 75vh; } }",
+         {600, 400}},
+        {"#jas_stage { max-width: 710px; } #jas_image { max-height: 530px; }", {}}, // no width of its own
+        {"#jas_stage_box { width: 710px; } #jas_image { max-height: 530px; }", {}},
+        {"#jas_stage { width: 710px; } #jas_image { height: 530px; }", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QSize> box = quorrel::pictureBox(QString::fromLatin1(c.css));
+        if (c.box.isValid()) {
+            ASSERT_TRUE(box) << c.css;
+            EXPECT_EQ(*box, c.box) << c.css;
+        } else {
+            EXPECT_FALSE(box) << c.css;
+        }
+    }
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_TRUE(
+            quorrel::pictureBox(testing_support::templateText(QStringLiteral("jas_%1-col.css").arg(n))))
+            << n;
+}
+
+// Display copies: made, with the thumbnails, for the pictures larger than the
+// picture area only, fitted inside it; kept while current; gone when their
+// picture leaves the list or no longer needs one. A plan that finds
+// everything current reads no picture.
+TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
+    QTemporaryDir dir;
+    const QSize thumbs(128, 88), area(710, 530);
+    ASSERT_TRUE(photo(1600, 1067, Qt::red).save(dir.filePath("wide.jpg"), "JPEG", 90));
+    ASSERT_TRUE(photo(1067, 1600, Qt::blue).save(dir.filePath("tall.jpg"), "JPEG", 90));
+    ASSERT_TRUE(photo(600, 400, Qt::green).save(dir.filePath("small.jpg"), "JPEG", 90));
+    const auto files = [&](const QStringList& names) {
+        std::vector<quorrel::PictureFile> out;
+        for (const QString& name : names)
+            out.push_back(*quorrel::PictureFile::of(dir.path(), name));
+        return out;
+    };
+    const QString copyOf = dir.filePath("_display/%1");
+
+    quorrel::PagePictures plan =
+        quorrel::planPagePictures(dir.path(), files({"wide.jpg", "tall.jpg", "small.jpg"}), thumbs, area);
+    EXPECT_EQ(plan.shown("tall.jpg"), QSize(1067, 1600));
+    EXPECT_EQ(plan.displayed("wide.jpg"), QSize(710, 473));
+    EXPECT_EQ(plan.displayed("tall.jpg"), QSize(353, 530));
+    EXPECT_EQ(plan.displayed("small.jpg"), QSize()); // fits as it is
+    ThumbnailReport r = quorrel::makePagePictures(plan);
+    EXPECT_EQ(r.made, 3);
+    EXPECT_EQ(r.copies.made, 2);
+    EXPECT_TRUE(r.unreadable.isEmpty());
+    EXPECT_FALSE(QFile::exists(copyOf.arg("small.jpg")));
+    for (const auto& [name, size, colour] : {std::tuple{"wide.jpg", QSize(710, 473), QColor(Qt::red)},
+                                             std::tuple{"tall.jpg", QSize(353, 530), QColor(Qt::blue)}}) {
+        const QImage copy(copyOf.arg(name));
+        ASSERT_EQ(copy.size(), size) << name;
+        const QColor edge = copy.pixelColor(2, 2),
+                     middle = copy.pixelColor(size.width() / 2, size.height() / 2);
+        EXPECT_LT(std::abs(edge.red() - colour.red()) + std::abs(edge.blue() - colour.blue()), 60) << name;
+        EXPECT_GT(middle.green(), 200) << name; // the white middle, uncut
+        EXPECT_EQ(QImage(thumbOf(dir, name)).size(), thumbs) << name;
+        const std::optional<quorrel::ThumbnailStamp> stamp =
+            quorrel::ThumbnailStamp::parse(quorrel::readThumbnailStamp(copyOf.arg(name)));
+        ASSERT_TRUE(stamp) << name;
+        EXPECT_EQ(stamp->box, area);
+    }
+
+    // all current: nothing made
+    plan = quorrel::planPagePictures(dir.path(), files({"wide.jpg", "tall.jpg", "small.jpg"}), thumbs, area);
+    r = quorrel::makePagePictures(plan);
+    EXPECT_EQ(r.made + r.copies.made, 0);
+    EXPECT_EQ(r.kept, 3);
+    EXPECT_EQ(r.copies.kept, 2);
+
+    // a smaller area makes the copies again; a picture that left the list takes its files along,
+    // one that now fits loses its copy
+    ASSERT_TRUE(photo(500, 300, Qt::red).save(dir.filePath("wide.jpg"), "JPEG", 90));
+    plan = quorrel::planPagePictures(dir.path(), files({"wide.jpg", "small.jpg"}), thumbs, QSize(500, 300));
+    EXPECT_EQ(plan.displayed("small.jpg"), QSize(450, 300));
+    r = quorrel::makePagePictures(plan);
+    EXPECT_EQ(r.made, 1);           // wide's thumbnail
+    EXPECT_EQ(r.copies.made, 1);    // small's copy
+    EXPECT_EQ(r.removed, 1);        // tall's
+    EXPECT_EQ(r.copies.removed, 2); // tall's and wide's
+    EXPECT_FALSE(QFile::exists(copyOf.arg("wide.jpg")));
+    EXPECT_FALSE(QFile::exists(copyOf.arg("tall.jpg")));
+    EXPECT_EQ(QImage(copyOf.arg("small.jpg")).size(), QSize(450, 300));
+
+    // the folders cannot be made: named, nothing else happens
+    QTemporaryDir blocked;
+    ASSERT_TRUE(photo(1600, 1067, Qt::red).save(blocked.filePath("wide.jpg"), "JPEG", 90));
+    testing_support::writeFile(blocked.filePath("_display"), "a file where the folder goes");
+    plan = quorrel::planPagePictures(blocked.path(), {*quorrel::PictureFile::of(blocked.path(), "wide.jpg")},
+                                     thumbs, area);
+    r = quorrel::makePagePictures(plan);
+    EXPECT_EQ(r.made + r.copies.made, 0);
+    ASSERT_EQ(r.failed.writes.size(), 1);
+    EXPECT_TRUE(r.failed.writes[0].path.endsWith("_display"));
 }

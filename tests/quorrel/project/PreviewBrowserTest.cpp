@@ -158,12 +158,14 @@ frame.addEventListener("load", function () {
 
         QTemporaryDir profile;
         QProcess browser;
-        browser.start(chromium,
-                      {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                       "--disable-component-update", "--no-first-run", "--disable-sync",
-                       "--user-data-dir=" + profile.path(), "--window-size=1500,1000",
-                       "--run-all-compositor-stages-before-draw", // frames are drawn: layout shifts count
-                       "--virtual-time-budget=5000", "--dump-dom", probeAddress});
+        browser.start(
+            chromium,
+            QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                        "--disable-component-update", "--no-first-run", "--disable-sync",
+                        "--user-data-dir=" + profile.path(), "--window-size=1500,1000",
+                        "--run-all-compositor-stages-before-draw", // frames are drawn: layout shifts count
+                        "--virtual-time-budget=5000", "--dump-dom"}
+                << screenFlags << probeAddress);
         EXPECT_TRUE(browser.waitForFinished(60000));
         const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
         const qsizetype start = dom.indexOf("<pre id=\"probe\">");
@@ -248,6 +250,7 @@ frame.addEventListener("load", function () {
     }
 
     QString chromium;
+    QStringList screenFlags; // for the browser that probe() starts
     LocalServer server;
 };
 
@@ -487,5 +490,80 @@ TEST_F(PreviewBrowserTest, ThumbnailsFallBackToThePictures) {
             EXPECT_EQ(thumbs[i].toArray()[0].toString(), names[i]);
             EXPECT_EQ(thumbs[i].toArray()[1].toInt(), 320) << "the picture arrived";
         }
+    }
+}
+
+// Pictures larger than the picture area are shown from their display copies
+// on a screen of one device pixel per CSS pixel, the one ahead too, and no
+// whole picture is fetched; a screen of twice the pixels gets the pictures
+// themselves; a missing copy falls back to its picture. The thumbnails'
+// links lead to the pictures.
+TEST_F(PreviewBrowserTest, LargePicturesComeAsDisplayCopiesWhereTheScreenShowsNoMore) {
+    const QString folder = makeLayoutPictures();
+    ASSERT_TRUE(openHealthy(folder));
+    const QString address = previewWithColumns(3);
+    ASSERT_FALSE(address.isEmpty());
+    EXPECT_EQ(QImage(folder + "_display/land.jpg").size(), QSize(710, 355)) << "fitted to the 710 x 530 area";
+    EXPECT_EQ(QImage(folder + "_display/port.jpg").size(), QSize(353, 530));
+    EXPECT_FALSE(QFile::exists(folder + "_display/c.jpg")) << "a picture that fits has no copy";
+
+    const QString script = R"(
+	var base = win.location.href.replace(/[^\/]*$/, "");
+	show.stopSlideshow();
+	function look() {
+		var img = doc.getElementById("jas_image");
+		var ahead = win.performance.getEntriesByType("resource").some(function (e) { return /port\.jpg$/.test(e.name); });
+		if (!img.complete || img.naturalWidth === 0 || !ahead) { win.setTimeout(look, 50); return; }
+		var r = {src: img.getAttribute("src"), natural: img.naturalWidth, width: img.getAttribute("width"),
+		         shown: Math.round(img.getBoundingClientRect().width), pictures: [], links: []};
+		win.performance.getEntriesByType("resource").forEach(function (e) {
+			var name = e.name.substring(base.length);
+			if (e.name.indexOf(base) === 0 && /^(_display\/)?(land|port)\.jpg$/.test(name)) r.pictures.push(name);
+		});
+		Array.prototype.forEach.call(doc.querySelectorAll("#jas_thumbnails a"), function (a) { r.links.push(a.getAttribute("href")); });
+		done(r);
+	}
+	look();
+)";
+    const struct {
+        const char* what;
+        QStringList flags;
+        bool copyThere;
+        QString src;
+        int natural;
+        QStringList pictures;
+    } rows[] = {
+        {"one pixel per CSS pixel",
+         {},
+         true,
+         "_display/land.jpg",
+         710,
+         {"_display/land.jpg", "_display/port.jpg"}},
+        {"twice the pixels",
+         {"--force-device-scale-factor=2"},
+         true,
+         "land.jpg",
+         1500,
+         {"land.jpg", "port.jpg"}},
+        {"no copy", {}, false, "land.jpg", 1500, {"_display/land.jpg", "_display/port.jpg", "land.jpg"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.copyThere) {
+            ASSERT_TRUE(QFile::remove(folder + "_display/land.jpg"));
+        }
+        screenFlags = row.flags;
+        const QJsonObject r = probe(folder, address, 1400, 900, script).toObject();
+        EXPECT_EQ(r["src"].toString(), row.src);
+        EXPECT_EQ(r["natural"].toInt(), row.natural);
+        EXPECT_EQ(r["width"].toString(), "1500") << "the picture's own size, whichever file comes";
+        EXPECT_EQ(r["shown"].toInt(), 710);
+        QStringList pictures;
+        for (const QJsonValue& v : r["pictures"].toArray())
+            pictures << v.toString();
+        pictures.sort();
+        pictures.removeDuplicates();
+        EXPECT_EQ(pictures, row.pictures);
+        EXPECT_EQ(r["links"].toArray().first().toString(), "land.jpg");
     }
 }

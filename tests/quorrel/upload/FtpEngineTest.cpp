@@ -278,41 +278,52 @@ TEST_P(DeletionWalkTest, ObsoletePicturesGoOnlyWhenEveryQuestionIsAnsweredYes) {
         EXPECT_TRUE(QFile::exists(remote("site/show/" + name))) << name.toStdString();
 }
 
-// The page thumbnails of _thumbs/ go like the pictures: those the server
-// lacks, and the obsolete ones are offered for deletion with the pictures.
-TEST_F(FtpEngineTest, PageThumbnailsGoLikeThePictures) {
+// The page thumbnails of _thumbs/ and the display copies of _display/ go
+// like the pictures: those the server lacks, and the obsolete ones are
+// offered for deletion with the pictures.
+TEST_F(FtpEngineTest, PageFilesGoLikeThePictures) {
     startServer();
     makeShow({"Lake.jpg", "boat.jpg", "sun.jpg"});
     QDir().mkpath(show + "_thumbs");
+    QDir().mkpath(show + "_display");
     for (const QString name : {"Lake.jpg", "boat.jpg"}) // sun.jpg has none: it is not read
         testing_support::writeFile(show + "_thumbs/" + name, "thumbnail of " + name.toUtf8());
+    testing_support::writeFile(show + "_display/Lake.jpg", "display copy of Lake.jpg"); // boat.jpg is small
     testing_support::writeFile(show + "_thumbs/notes.txt", "not in the list, never sent");
 
     RecordingObserver first;
     const UploadResult sent = upload(first);
     EXPECT_TRUE(sent.complete()) << uploadReportText(sent).toStdString();
     EXPECT_EQ(sent.thumbnails, 2);
+    EXPECT_EQ(sent.displayCopies, 1);
     EXPECT_TRUE(first.statuses.contains(" Uploading page thumbnails to .../_thumbs/ folder..."));
+    EXPECT_TRUE(first.statuses.contains(" Uploading display copies to .../_display/ folder..."));
     EXPECT_TRUE(uploadReportText(sent).contains("UPLOADED PAGE THUMBNAILS: \t02 files\r\n"));
+    EXPECT_TRUE(uploadReportText(sent).contains("UPLOADED DISPLAY COPIES: \t01 files\r\n"));
     EXPECT_EQ(entriesOf(remote("site/show/_thumbs")), QStringList({"Lake.jpg", "boat.jpg"}));
+    EXPECT_EQ(entriesOf(remote("site/show/_display")), QStringList({"Lake.jpg"}));
     expectSame(show + "_thumbs/boat.jpg", remote("site/show/_thumbs/boat.jpg"));
+    expectSame(show + "_display/Lake.jpg", remote("site/show/_display/Lake.jpg"));
     expectShowOnServer();
 
     RecordingObserver second;
     const UploadResult again = upload(second);
-    EXPECT_EQ(again.thumbnails, 0);
+    EXPECT_EQ(again.thumbnails + again.displayCopies, 0);
     EXPECT_FALSE(uploadReportText(again).contains("THUMBNAILS"));
-    EXPECT_FALSE(second.walkOffered.has_value()) << "_thumbs is no picture of the server";
+    EXPECT_FALSE(uploadReportText(again).contains("DISPLAY COPIES"));
+    EXPECT_FALSE(second.walkOffered.has_value()) << "_thumbs and _display are no pictures of the server";
 
     plan.pictures = {"boat.jpg", "sun.jpg"};
     RecordingObserver third;
     const UploadResult dropped = upload(third);
     ASSERT_TRUE(third.walkOffered.has_value());
-    EXPECT_EQ(*third.walkOffered, QStringList({"Lake.jpg", "_thumbs/Lake.jpg"}));
+    const QStringList gone{"Lake.jpg", "_thumbs/Lake.jpg", "_display/Lake.jpg"};
+    EXPECT_EQ(*third.walkOffered, gone);
     ASSERT_TRUE(dropped.deletedImages.has_value());
-    EXPECT_EQ(*dropped.deletedImages, QStringList({"Lake.jpg", "_thumbs/Lake.jpg"}));
+    EXPECT_EQ(*dropped.deletedImages, gone);
     EXPECT_TRUE(dropped.complete()) << uploadReportText(dropped).toStdString();
     EXPECT_EQ(entriesOf(remote("site/show/_thumbs")), QStringList({"boat.jpg"}));
+    EXPECT_EQ(entriesOf(remote("site/show/_display")), QStringList());
     EXPECT_FALSE(QFile::exists(remote("site/show/Lake.jpg")));
 }
 

@@ -3,6 +3,7 @@
 #include "common/Services.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // General file and system helpers shared by the programs. Paths use "/";
 // a folder path that ends in "/" means the folder itself.
@@ -37,6 +38,16 @@ QString Drive_TypeText(int code);
 QStringList listFiles(const QString& folder, const QString& patterns);
 // Names of the sub-folders, sorted the same way.
 QStringList listSubfolders(const QString& folder);
+
+// A regular file's size and time of change, learnt with a single stat (a
+// link counts as what it leads to); none for a folder or a missing file.
+// The time is in milliseconds since 1970, as QFileInfo gives it, without
+// the conversion to local time that QFileInfo makes on every call.
+struct RegularFile {
+    qint64 bytes = 0;
+    qint64 modified = 0;
+};
+std::optional<RegularFile> regularFile(const QString& path);
 
 // Copies a file over another, replacing it at once when the copy is complete;
 // false when the source is missing or the copy fails, with the reason in `error`.

@@ -1,5 +1,6 @@
 #include "quorrel/project/PageThumbnails.h"
 
+#include "common/FileUtils.h"
 #include "common/TextFile.h"
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/cJpeg.h"
@@ -13,9 +14,12 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace quorrel {
 namespace {
@@ -193,13 +197,6 @@ std::optional<QSize> pictureBox(const QString& styleText) {
     return QSize(w, h);
 }
 
-std::optional<ThumbnailStamp> ThumbnailStamp::of(const QString& picturePath, QSize box) {
-    const QFileInfo info(picturePath);
-    if (!info.isFile())
-        return std::nullopt;
-    return ThumbnailStamp{info.size(), info.lastModified().toMSecsSinceEpoch(), box, {}};
-}
-
 std::optional<ThumbnailStamp> ThumbnailStamp::parse(const QString& text) {
     static const QRegularExpression form(
         QString::fromLatin1(kStampPrefix) +
@@ -228,11 +225,21 @@ bool ThumbnailStamp::samePicture(const ThumbnailStamp& other) const {
 }
 
 QString readThumbnailStamp(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // read with the system's calls: a save reads the start of every thumbnail and display
+    // copy, and a QFile would look at each file once more
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
     // the comment segments come right after the JFIF header: the first kilobyte holds ours
-    const QByteArray head = f.read(1024);
+    char buffer[1024];
+    ssize_t got;
+    do
+        got = ::read(fd, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got < 4)
+        return {};
+    const QByteArray head = QByteArray::fromRawData(buffer, qsizetype(got));
     if (!head.startsWith("\xFF\xD8"))
         return {};
     for (qsizetype at = 2; at + 4 <= head.size();) {
@@ -261,10 +268,10 @@ QSize displaySize(QSize shown, QSize box) {
 }
 
 std::optional<PictureFile> PictureFile::of(const QString& folder, const QString& name) {
-    const QFileInfo info(QDir(folder).filePath(name));
-    if (!info.isFile())
+    const std::optional<common::RegularFile> file = common::regularFile(QDir(folder).filePath(name));
+    if (!file)
         return std::nullopt;
-    return PictureFile{name, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    return PictureFile{name, file->bytes, file->modified};
 }
 
 QSize PagePictures::shown(const QString& name) const {

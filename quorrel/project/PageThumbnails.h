@@ -38,9 +38,6 @@ struct ThumbnailStamp {
     QSize box;
     QSize picture;
 
-    // The stamp a thumbnail of this picture in `box` carries, without the
-    // picture's size; none when there is no such file.
-    static std::optional<ThumbnailStamp> of(const QString& picturePath, QSize box);
     static std::optional<ThumbnailStamp> parse(const QString& text);
     QString text() const;
     // the same bytes and time of change

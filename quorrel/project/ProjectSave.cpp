@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <algorithm>
 
 namespace quorrel {
@@ -57,10 +58,15 @@ QString fileInfoDate(const QDateTime& when) {
     const QLocale locale;
     QString text = locale.toString(when.date(), QLocale::ShortFormat);
     if (when.time() != QTime(0, 0)) {
-        // the long time without a time zone, as the slideshow pages always showed it
-        QString format = locale.timeFormat(QLocale::LongFormat);
-        format.remove(QRegularExpression(QStringLiteral("\\s*t+\\b")));
-        text += u' ' + locale.toString(when.time(), format.trimmed());
+        // the long time without a time zone, as the slideshow pages always showed it; the
+        // format is worked out once per locale, as a save asks for it for every picture
+        static thread_local QString formatOf, format;
+        if (formatOf != locale.name() || format.isEmpty()) {
+            static const QRegularExpression zone(QStringLiteral("\\s*t+\\b"));
+            format = locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+            formatOf = locale.name();
+        }
+        text += u' ' + locale.toString(when.time(), format);
     }
     return text;
 }
@@ -81,15 +87,18 @@ namespace {
 
 // The name the script gives entry i of the Java file list, with the file;
 // empty when there is no such file.
-QString scriptName(const QuorrelState& s, int i, QFileInfo& file) {
+QString scriptName(const QuorrelState& s, int i, std::optional<common::RegularFile>& file) {
     QString name = FileName_LowerExtension(s.javaFiles.at(i));
-    file = QFileInfo(s.ss.Path + name);
-    if (!file.isFile() && QFileInfo(s.ss.Path + s.javaFiles.at(i)).isFile()) {
+    file = common::regularFile(s.ss.Path + name);
+    if (!file && name != s.javaFiles.at(i)) {
         // names are case-sensitive here: "a.Jpg" stays what it is on disk
-        name = s.javaFiles.at(i);
-        file = QFileInfo(s.ss.Path + name);
+        if (std::optional<common::RegularFile> asListed =
+                common::regularFile(s.ss.Path + s.javaFiles.at(i))) {
+            name = s.javaFiles.at(i);
+            file = asListed;
+        }
     }
-    return name.isEmpty() || !file.isFile() ? QString() : name;
+    return name.isEmpty() || !file ? QString() : name;
 }
 
 // The pictures the page shows, by the names the script gives them, each
@@ -103,10 +112,10 @@ ScriptPictures scriptPictures(const QuorrelState& s) {
     ScriptPictures pictures;
     const int n = s.javaFiles.count();
     pictures.files.reserve(size_t(n));
-    QFileInfo file;
+    std::optional<common::RegularFile> file;
     for (int i = 0; i < n; ++i)
         if (QString name = scriptName(s, i, file); !name.isEmpty()) {
-            pictures.files.push_back({std::move(name), file.size(), file.lastModified().toMSecsSinceEpoch()});
+            pictures.files.push_back({std::move(name), file->bytes, file->modified});
             pictures.lastIsInList = i == n - 1;
         }
     return pictures;
@@ -136,6 +145,8 @@ QString sizeElements(QSize shown, QSize displayed) {
 
 QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page) {
     const QString size = QString::number(s.FileInfoFontSize);
+    // the times in the system's zone, looked up once (local time looks it up at every turn)
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     QString block;
     for (size_t i = 0; i < pictures.files.size(); ++i) {
         const PictureFile& f = pictures.files[i];
@@ -144,7 +155,7 @@ QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PageP
             QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") +
             legendForScript(JavaScript_GetLegend(s, f.name)) + QStringLiteral("<br><font style='font-size:") +
             size + QStringLiteral("px'><i>FileInfo: </i><b>") + f.name.toUpper() +
-            QStringLiteral("</b><i>, ") + fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified)) +
+            QStringLiteral("</b><i>, ") + fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified, zone)) +
             QStringLiteral("</i></font>\", \"\"") + sizeElements(page.shown(f.name), page.displayed(f.name)) +
             (last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
     }

@@ -6,13 +6,15 @@
 #      1067x1600, 365-543 KB each) in a work folder below ${TMPDIR:-/tmp};
 #   2. a new 3-column slideshow of them (bench/new_slideshow_bench: the New
 #      Slideshow window's steps), saved by `quorrel-slideshow save`, which
-#      makes the page thumbnails in _thumbs/;
+#      makes the page thumbnails in _thumbs/ and the display copies in
+#      _display/;
 #   3. a thumbsup gallery of the same pictures;
 #   4. both served by `php -S` on loopback and measured by Lighthouse, five
 #      runs each, mobile and desktop, medians printed side by side with the
 #      goals and whether they are met, then the audits our page fails;
 #   5. the speed of the page thumbnails: the save of a 1,000-picture slideshow
-#      of 12 MP pictures against vipsthumbnail making the same thumbnails on
+#      of 12 MP pictures (which makes the thumbnails and the display copies)
+#      against vipsthumbnail making the same thumbnails and display copies on
 #      every processor, then a second save of the unchanged slideshow.
 #      --skip-1000 (or PAGE_QUALITY_SKIP_1000=1) leaves this part out.
 #
@@ -319,15 +321,16 @@ done
 # ---------------------------------------------------------------------------
 # 5. The thumbnail speed: 1,000 pictures of 12 MP (twelve distinct ones, each
 # copied to many names: real copies, as the import copies them), our page
-# thumbnails made by the first save against vipsthumbnail making the same
-# 128x88 thumbnails (at our JPEG quality, 80) over all processors; then the
-# save of the unchanged slideshow, which has no thumbnail to make.
+# thumbnails and display copies made by the first save against vipsthumbnail
+# making the same 128x88 thumbnails (at our JPEG quality, 80) and 710x530
+# display copies (at 85) over all processors; then the save of the unchanged
+# slideshow, which has nothing to make.
 if ((skip_1000)); then
     say "thumbnail speed: skipped (--skip-1000)"
 else
     for server in "${servers[@]}"; do kill "$server" 2>/dev/null || true; done
     say "thumbnail speed: making 12 pictures of 4000x3000 and 1,000 names for them"
-    mkdir "$work/big-sources" "$work/big-names" "$work/vips"
+    mkdir "$work/big-sources" "$work/big-names" "$work/vips" "$work/vips-display"
     for i in $(seq 12); do
         convert -size 1000x750 -seed "$((i + 100))" plasma:fractal -blur 0x1 -resize '4000x3000!' \
             -attenuate 0.4 +noise Gaussian -quality 88 "$work/big-sources/source_$i.jpg"
@@ -350,18 +353,27 @@ else
     find "$work/big" -maxdepth 1 -name '*.jpg' -print0 |
         xargs -0 -n 16 -P "$(nproc)" vipsthumbnail --size 128x88 --smartcrop centre -o "$work/vips/%s.jpg[Q=80]"
     t1=$(now)
-    vips=$(elapsed "$t0" "$t1")
+    vips_thumbs=$(elapsed "$t0" "$t1")
     echo "  vipsthumbnail made $(find "$work/vips" -name '*.jpg' | wc -l) thumbnails"
+    t0=$(now)
+    find "$work/big" -maxdepth 1 -name '*.jpg' -print0 |
+        xargs -0 -n 16 -P "$(nproc)" vipsthumbnail --size '710x530>' -o "$work/vips-display/%s.jpg[Q=85]"
+    t1=$(now)
+    vips_copies=$(elapsed "$t0" "$t1")
+    echo "  vipsthumbnail made $(find "$work/vips-display" -name '*.jpg' | wc -l) display copies"
+    vips=$(awk -v a="$vips_thumbs" -v b="$vips_copies" 'BEGIN { printf "%.2f", a + b }')
 
     t0=$(now)
     "$bin/quorrel-slideshow" save "$work/big" | sed 's/^/  /'
     t1=$(now)
     again=$(elapsed "$t0" "$t1")
-    rm -rf "$work/big" "$work/big-sources" "$work/vips"
+    rm -rf "$work/big" "$work/big-sources" "$work/vips" "$work/vips-display"
 
     say "thumbnail speed, 1,000 pictures of 12 MP on $(nproc) processor(s)"
-    printf '  %-44s %8s s\n' "our save (makes the page thumbnails)" "$ours"
-    printf '  %-44s %8s s\n' "vipsthumbnail 128x88, xargs -P$(nproc)" "$vips"
+    printf '  %-44s %8s s\n' "our save (thumbnails and display copies)" "$ours"
+    printf '  %-44s %8s s\n' "vipsthumbnail 128x88, xargs -P$(nproc)" "$vips_thumbs"
+    printf '  %-44s %8s s\n' "vipsthumbnail 710x530, xargs -P$(nproc)" "$vips_copies"
+    printf '  %-44s %8s s\n' "vipsthumbnail, both" "$vips"
     ratio=$(awk -v a="$ours" -v b="$vips" 'BEGIN { printf "%.2f", a / b }')
     goal "ours / vips = $ratio <= 1.00" le "$ratio" 1.00
     goal "second save of the unchanged slideshow: $again s < 0.2 s" awk -v a="$again" 'BEGIN { exit !(a < 0.2) }'

@@ -45,12 +45,10 @@ struct Made {
     FailedWrites failed;
 };
 
-// One file to make of a picture: where, for which box, and how the picture
-// goes into the box.
+// One file to make of a picture: where, and for which box.
 struct Target {
     QString path;
     QSize box;
-    bool cover = false; // cover the box and cut to it, else fit inside it
 };
 
 double coverScale(QSize shown, QSize box) {
@@ -330,24 +328,18 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
 ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<void()>& between) {
     ThumbnailReport report;
     const QDir dir(plan.folder);
-    struct Set {
-        QString path;
-        QSize box;
-        bool cover;
-    };
-    std::vector<Set> sets;
-    if (!plan.thumbBox.isEmpty())
-        sets.push_back({dir.filePath(QString::fromLatin1(kThumbsFolder)), plan.thumbBox, true});
-    const bool displays = !plan.displayBox.isEmpty();
-    if (displays)
-        sets.push_back({dir.filePath(QString::fromLatin1(kDisplayFolder)), plan.displayBox, false});
-    for (const Set& set : sets)
-        if (!QDir().mkpath(set.path)) {
-            report.failed.add(WriteResult::failed(set.path, QStringLiteral("the folder cannot be made")));
-            return report;
-        }
     const QString thumbs = dir.filePath(QString::fromLatin1(kThumbsFolder)),
                   copies = dir.filePath(QString::fromLatin1(kDisplayFolder));
+    // a folder that cannot be made is named, and the other kind is still made
+    const auto folderThere = [&](bool wanted, const QString& path) {
+        if (wanted && !QDir().mkpath(path)) {
+            report.failed.add(WriteResult::failed(path, QStringLiteral("the folder cannot be made")));
+            return false;
+        }
+        return wanted;
+    };
+    const bool thumbnails = folderThere(!plan.thumbBox.isEmpty(), thumbs);
+    const bool displays = folderThere(!plan.displayBox.isEmpty(), copies);
     // what is to be made, in list order
     struct Job {
         const PagePictures::Item* item;
@@ -361,12 +353,12 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
         const bool copy = displays && !displaySize(item.shown, plan.displayBox).isEmpty();
         if (copy)
             wantedCopies.insert(item.name);
-        const bool thumb = !plan.thumbBox.isEmpty() && !item.thumbCurrent;
+        const bool thumb = thumbnails && !item.thumbCurrent;
         const bool display = copy && !item.displayCurrent;
-        report.kept += int(!plan.thumbBox.isEmpty() && item.thumbCurrent);
+        report.kept += int(thumbnails && item.thumbCurrent);
         report.copies.kept += int(copy && item.displayCurrent);
-        if (item.shown.isEmpty() && (!plan.thumbBox.isEmpty() || displays))
-            jobs.push_back({&item, !plan.thumbBox.isEmpty(), false, {}}); // to learn why it cannot be read
+        if (item.shown.isEmpty() && (thumbnails || displays))
+            jobs.push_back({&item, thumbnails, false, {}}); // to learn why it cannot be read
         else if (thumb || display)
             jobs.push_back({&item, thumb, display, {}});
     }
@@ -379,9 +371,9 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
             const QString& name = j.item->name;
             std::optional<Target> thumb, display;
             if (j.thumb)
-                thumb = Target{QDir(thumbs).filePath(name), plan.thumbBox, true};
+                thumb = Target{QDir(thumbs).filePath(name), plan.thumbBox};
             if (j.display)
-                display = Target{QDir(copies).filePath(name), plan.displayBox, false};
+                display = Target{QDir(copies).filePath(name), plan.displayBox};
             j.made = makePageFiles(dir.filePath(name), thumb, display, j.item->stamp);
             if (calling && between)
                 between();
@@ -403,14 +395,22 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
             report.failed.add(w);
     }
     // files of pictures that left the list (or need no copy now), and ours only
-    for (const Set& set : sets) {
-        const QSet<QString>& keep = set.cover ? wanted : wantedCopies;
-        const QStringList present = QDir(set.path).entryList(QDir::Files | QDir::Hidden);
-        for (const QString& name : present) {
-            if (keep.contains(name) || readThumbnailStamp(QDir(set.path).filePath(name)).isEmpty())
+    const struct {
+        bool there;
+        const QString& path;
+        const QSet<QString>& keep;
+        int& removed;
+    } sets[] = {{thumbnails, thumbs, wanted, report.removed},
+                {displays, copies, wantedCopies, report.copies.removed}};
+    for (const auto& set : sets) {
+        if (!set.there)
+            continue;
+        const QDir folder(set.path);
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            if (set.keep.contains(name) || readThumbnailStamp(folder.filePath(name)).isEmpty())
                 continue;
-            if (QFile::remove(QDir(set.path).filePath(name)))
-                ++(set.cover ? report.removed : report.copies.removed);
+            if (QFile::remove(folder.filePath(name)))
+                ++set.removed;
         }
     }
     return report;

@@ -283,14 +283,15 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     EXPECT_FALSE(QFile::exists(copyOf.arg("tall.jpg")));
     EXPECT_EQ(QImage(copyOf.arg("small.jpg")).size(), QSize(450, 300));
 
-    // the folders cannot be made: named, nothing else happens
+    // a folder that cannot be made is named, and the thumbnails are made all the same
     QTemporaryDir blocked;
     ASSERT_TRUE(photo(1600, 1067, Qt::red).save(blocked.filePath("wide.jpg"), "JPEG", 90));
     testing_support::writeFile(blocked.filePath("_display"), "a file where the folder goes");
     plan = quorrel::planPagePictures(blocked.path(), {*quorrel::PictureFile::of(blocked.path(), "wide.jpg")},
                                      thumbs, area);
     r = quorrel::makePagePictures(plan);
-    EXPECT_EQ(r.made + r.copies.made, 0);
+    EXPECT_EQ(r.made, 1);
+    EXPECT_EQ(r.copies.made, 0);
     ASSERT_EQ(r.failed.writes.size(), 1);
     EXPECT_TRUE(r.failed.writes[0].path.endsWith("_display"));
 }

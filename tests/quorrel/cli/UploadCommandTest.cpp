@@ -146,14 +146,19 @@ TEST_F(UploadCommandTest, WrongPasswordsSendNothing) {
 }
 
 // Saved, uploaded, served: the page on the server shows its thumbnails from
-// _thumbs/ (a missing one would have been replaced by the picture itself).
-TEST_F(UploadCommandTest, ASavedAndUploadedSlideshowOpensWithItsThumbnails) {
+// _thumbs/ (a missing one would have been replaced by the picture itself)
+// and its large picture from _display/.
+TEST_F(UploadCommandTest, ASavedAndUploadedSlideshowOpensWithItsThumbnailsAndDisplayCopies) {
     QString chromium = QStandardPaths::findExecutable("chromium");
     if (chromium.isEmpty())
         chromium = QStandardPaths::findExecutable("chromium-browser");
     const QString php = QStandardPaths::findExecutable("php");
     if (chromium.isEmpty() || php.isEmpty())
         GTEST_SKIP() << "chromium and php are needed";
+    // a picture larger than the picture area, which gets a display copy
+    QImage large(1600, 1067, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(folder + "a.jpg", "JPEG"));
     Result r = run({"save", folder}, {});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     choosePassword();
@@ -164,6 +169,9 @@ TEST_F(UploadCommandTest, ASavedAndUploadedSlideshowOpensWithItsThumbnails) {
         EXPECT_EQ(UserFolders::readAll(served() + "/show/_thumbs/" + name),
                   UserFolders::readAll(folder + "_thumbs/" + name))
             << name.toStdString();
+    EXPECT_TRUE(r.out.contains("UPLOADED DISPLAY COPIES: \t01 files")) << r.out.toStdString();
+    EXPECT_EQ(UserFolders::readAll(served() + "/show/_display/a.jpg"),
+              UserFolders::readAll(folder + "_display/a.jpg"));
 
     QTcpServer probe; // a free port for the web server
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
@@ -192,4 +200,7 @@ TEST_F(UploadCommandTest, ASavedAndUploadedSlideshowOpensWithItsThumbnails) {
             dom.contains(QRegularExpression("<img [^>]*class=\"jas_thumb[^>]* src=\"_thumbs/" + name)))
             << name.toStdString() << "\n"
             << dom.toStdString();
+    EXPECT_TRUE(dom.contains(QRegularExpression("<img id=\"jas_image\" src=\"_display/a.jpg\"")))
+        << "the first picture comes as its display copy\n"
+        << dom.toStdString();
 }

@@ -47,23 +47,44 @@ QString thumbOf(const QTemporaryDir& dir, const QString& name) {
 
 } // namespace
 
-// The box comes from the style file's .jas_thumb rule; each shipped layout has one.
-TEST(PageThumbnails, TheBoxIsTheStyleFilesThumbnailRule) {
+// The boxes come from the style file: the thumbnails' from its .jas_thumb
+// rule, the picture area from the wide layout's rules (the width of
+// #jas_stage and the greatest height of #jas_image; the narrow layout's
+// lengths after them are not taken). Each shipped layout has both.
+TEST(PageThumbnails, TheBoxesComeFromTheStyleFile) {
+    using Reader = std::optional<QSize> (*)(const QString&);
+    const Reader thumbs = quorrel::thumbnailBox, area = quorrel::pictureBox;
     const struct {
+        Reader read;
         const char* css;
         QSize box;
     } cases[] = {
-        {".jas_thumb {\n\twidth: 64px;\n\theight: 44px;\n}", {64, 44}},
-        {"#x{}.jas_thumb{height:95px;width:140px}", {140, 95}},
-        {".jas_thumb:hover, .jas_selected { border-color: #FFF; }\n.jas_thumb { width: 200px; height: 136px; "
+        {thumbs, ".jas_thumb {\n\twidth: 64px;\n\theight: 44px;\n}", {64, 44}},
+        {thumbs, "#x{}.jas_thumb{height:95px;width:140px}", {140, 95}},
+        {thumbs,
+         ".jas_thumb:hover, .jas_selected { border-color: #FFF; }\n.jas_thumb { width: 200px; height: 136px; "
          "}",
          {200, 136}},
-        {".jas_thumb { max-width: 64px; line-height: 44px; }", {}}, // no width or height of its own
-        {".jas_thumbnails { width: 64px; height: 44px; }", {}},
-        {"", {}},
+        {thumbs, ".jas_thumb { max-width: 64px; line-height: 44px; }", {}}, // no width or height of its own
+        {thumbs, ".jas_thumbnails { width: 64px; height: 44px; }", {}},
+        {thumbs, "", {}},
+        {area,
+         "#jas_stage, #jas_legend {\n\t\t\twidth:\t\t710px;/*LegendWidthValue_G*/\n}\n#jas_image { display: "
+         "block; max-width: 100%; max-height: 530px; }",
+         {710, 530}},
+        {area,
+         "#jas_stage{width:600px}#jas_image{max-height:400px}@media (max-width: 760px) { #jas_stage { width: "
+         "300px; } #jas_image { max-height: 75vh; } }",
+         {600, 400}},
+        {area,
+         "#jas_stage { max-width: 710px; } #jas_image { max-height: 530px; }",
+         {}}, // no width of its own
+        {area, "#jas_stage_box { width: 710px; } #jas_image { max-height: 530px; }", {}},
+        {area, "#jas_stage { width: 710px; } #jas_image { height: 530px; }", {}},
+        {area, "", {}},
     };
     for (const auto& c : cases) {
-        const std::optional<QSize> box = quorrel::thumbnailBox(QString::fromLatin1(c.css));
+        const std::optional<QSize> box = c.read(QString::fromLatin1(c.css));
         if (c.box.isValid()) {
             ASSERT_TRUE(box) << c.css;
             EXPECT_EQ(*box, c.box) << c.css;
@@ -71,10 +92,11 @@ TEST(PageThumbnails, TheBoxIsTheStyleFilesThumbnailRule) {
             EXPECT_FALSE(box) << c.css;
         }
     }
-    for (int n = 1; n <= 7; ++n)
-        EXPECT_TRUE(
-            quorrel::thumbnailBox(testing_support::templateText(QStringLiteral("jas_%1-col.css").arg(n))))
-            << n;
+    for (int n = 1; n <= 7; ++n) {
+        const QString style = testing_support::templateText(QStringLiteral("jas_%1-col.css").arg(n));
+        EXPECT_TRUE(quorrel::thumbnailBox(style)) << n;
+        EXPECT_TRUE(quorrel::pictureBox(style)) << n;
+    }
 }
 
 // A thumbnail's comment is read back as written; others are no stamp of ours.
@@ -184,44 +206,9 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     EXPECT_EQ(QImage(thumbOf(dir, "wide.jpg")).size(), QSize(280, 190));
 }
 
-// The picture area comes from the wide layout's rules: the width of
-// #jas_stage and the greatest height of #jas_image; the narrow layout's
-// lengths after them are not taken.
-TEST(PageThumbnails, ThePictureAreaIsTheStyleFilesStageAndImage) {
-    const struct {
-        const char* css;
-        QSize box;
-    } cases[] = {
-        {"#jas_stage, #jas_legend {\n\t\t\twidth:\t\t710px;/*LegendWidthValue_G*/\n}\n#jas_image { display: "
-         "block; max-width: 100%; max-height: 530px; }",
-         {710, 530}},
-        {"#jas_stage{width:600px}#jas_image{max-height:400px}@media (max-width: 760px) { #jas_stage { width: "
-         "300px; } #jas_image { max-height: 75vh; } }",
-         {600, 400}},
-        {"#jas_stage { max-width: 710px; } #jas_image { max-height: 530px; }", {}}, // no width of its own
-        {"#jas_stage_box { width: 710px; } #jas_image { max-height: 530px; }", {}},
-        {"#jas_stage { width: 710px; } #jas_image { height: 530px; }", {}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
-        const std::optional<QSize> box = quorrel::pictureBox(QString::fromLatin1(c.css));
-        if (c.box.isValid()) {
-            ASSERT_TRUE(box) << c.css;
-            EXPECT_EQ(*box, c.box) << c.css;
-        } else {
-            EXPECT_FALSE(box) << c.css;
-        }
-    }
-    for (int n = 1; n <= 7; ++n)
-        EXPECT_TRUE(
-            quorrel::pictureBox(testing_support::templateText(QStringLiteral("jas_%1-col.css").arg(n))))
-            << n;
-}
-
 // Display copies: made, with the thumbnails, for the pictures larger than the
 // picture area only, fitted inside it; kept while current; gone when their
-// picture leaves the list or no longer needs one. A plan that finds
-// everything current reads no picture.
+// picture leaves the list or no longer needs one.
 TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     QTemporaryDir dir;
     const QSize thumbs(128, 88), area(710, 530);

@@ -416,39 +416,4 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
     return report;
 }
 
-namespace {
-
-std::vector<PictureFile> filesOf(const QString& folder, const QStringList& pictures,
-                                 QStringList* missing = nullptr) {
-    std::vector<PictureFile> files;
-    files.reserve(size_t(pictures.size()));
-    for (const QString& name : pictures) {
-        if (std::optional<PictureFile> file = PictureFile::of(folder, name))
-            files.push_back(std::move(*file));
-        else if (missing && !missing->contains(name + QStringLiteral(": the file is not there")))
-            *missing << name + QStringLiteral(": the file is not there");
-    }
-    return files;
-}
-
-} // namespace
-
-ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size,
-                                     const std::function<void()>& between) {
-    QStringList missing;
-    const PagePictures plan = planPagePictures(folder, filesOf(folder, pictures, &missing), size, {});
-    ThumbnailReport report = makePagePictures(plan, between);
-    report.unreadable = missing + report.unreadable;
-    return report;
-}
-
-QHash<QString, QSize> shownPictureSizes(const QString& folder, const QStringList& pictures) {
-    QHash<QString, QSize> sizes;
-    const PagePictures plan = planPagePictures(folder, filesOf(folder, pictures), {}, {});
-    for (const PagePictures::Item& item : plan.items)
-        if (!item.shown.isEmpty())
-            sizes.insert(item.name, item.shown);
-    return sizes;
-}
-
 } // namespace quorrel

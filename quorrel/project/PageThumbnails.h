@@ -96,19 +96,4 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
 // makes (to let a window repaint).
 ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<void()>& between = {});
 
-// Brings <folder>/_thumbs/ in line with `pictures` (file names in `folder`)
-// for thumbnails of `size` pixels: makes those missing or out of date, on
-// every processor, and removes the thumbnails of pictures no longer in the
-// list (files there that are no thumbnails of ours stay). A picture that
-// cannot be read gets no thumbnail and is named. `between` runs on the
-// calling thread after each picture it makes (to let a window repaint).
-ThumbnailReport updatePageThumbnails(const QString& folder, const QStringList& pictures, QSize size,
-                                     const std::function<void()>& between = {});
-
-// The sizes of `pictures` (file names in `folder`) as the page shows them,
-// turned by their orientation: from their thumbnails' comments, or from the
-// picture's header where the thumbnail is missing or older than the picture.
-// A picture that cannot be read is left out.
-QHash<QString, QSize> shownPictureSizes(const QString& folder, const QStringList& pictures);
-
 } // namespace quorrel

@@ -45,6 +45,30 @@ QString thumbOf(const QTemporaryDir& dir, const QString& name) {
     return dir.filePath(QStringLiteral("_thumbs/") + name);
 }
 
+// The pictures of `names` that are files in `dir`, as the save lists them.
+std::vector<quorrel::PictureFile> filesOf(const QTemporaryDir& dir, const QStringList& names) {
+    std::vector<quorrel::PictureFile> files;
+    for (const QString& name : names)
+        if (std::optional<quorrel::PictureFile> file = quorrel::PictureFile::of(dir.path(), name))
+            files.push_back(*file);
+    return files;
+}
+
+// Thumbnails only, of `size` pixels.
+ThumbnailReport updateThumbnails(const QTemporaryDir& dir, const QStringList& names, QSize size) {
+    return quorrel::makePagePictures(quorrel::planPagePictures(dir.path(), filesOf(dir, names), size, {}));
+}
+
+// The pictures' sizes as the save learns them.
+QHash<QString, QSize> shownSizes(const QTemporaryDir& dir, const QStringList& names) {
+    const quorrel::PagePictures plan = quorrel::planPagePictures(dir.path(), filesOf(dir, names), {}, {});
+    QHash<QString, QSize> sizes;
+    for (const quorrel::PagePictures::Item& item : plan.items)
+        if (!item.shown.isEmpty())
+            sizes.insert(item.name, item.shown);
+    return sizes;
+}
+
 } // namespace
 
 // The boxes come from the style file: the thumbnails' from its .jas_thumb
@@ -141,9 +165,9 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
                                       {"tall.jpg", {1067, 1600}},
                                       {"small.png", {60, 30}},
                                       {"turned.jpg", {1067, 1600}}};
-    EXPECT_EQ(quorrel::shownPictureSizes(dir.path(), list), shown);
+    EXPECT_EQ(shownSizes(dir, list), shown);
 
-    ThumbnailReport r = quorrel::updatePageThumbnails(dir.path(), list, size);
+    ThumbnailReport r = updateThumbnails(dir, list, size);
     EXPECT_EQ(r.made, 4);
     EXPECT_EQ(r.kept, 0);
     ASSERT_EQ(r.unreadable.size(), 1);
@@ -174,7 +198,7 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     EXPECT_GT(t.pixelColor(5, 44).blue(), 200);
     EXPECT_GT(t.pixelColor(122, 44).red(), 200);
 
-    r = quorrel::updatePageThumbnails(dir.path(), list, size);
+    r = updateThumbnails(dir, list, size);
     EXPECT_EQ(r.made, 0);
     EXPECT_EQ(r.kept, 4);
     // and from the thumbnails' comments now: the picture is not read again
@@ -187,21 +211,21 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
         ASSERT_TRUE(same.setFileTime(QFileInfo(dir.filePath("tall.moved")).lastModified(),
                                      QFileDevice::FileModificationTime));
     }
-    EXPECT_EQ(quorrel::shownPictureSizes(dir.path(), list), shown);
+    EXPECT_EQ(shownSizes(dir, list), shown);
     QFile::remove(dir.filePath("tall.jpg"));
     QFile::rename(dir.filePath("tall.moved"), dir.filePath("tall.jpg"));
 
     // a changed picture, a bigger box for one thumbnail, a picture gone from the list, a file of the user's
     ASSERT_TRUE(photo(1600, 1067, Qt::yellow).save(dir.filePath("wide.jpg"), "JPEG", 70));
     testing_support::writeFile(thumbOf(dir, "notes.txt"), "mine");
-    r = quorrel::updatePageThumbnails(dir.path(), {"wide.jpg", "small.png"}, size);
+    r = updateThumbnails(dir, {"wide.jpg", "small.png"}, size);
     EXPECT_EQ(r.made, 1);
     EXPECT_EQ(r.kept, 1);
     EXPECT_EQ(r.removed, 2);
     EXPECT_FALSE(QFile::exists(thumbOf(dir, "tall.jpg")));
     EXPECT_TRUE(QFile::exists(thumbOf(dir, "notes.txt")));
     EXPECT_LT(QImage(thumbOf(dir, "wide.jpg")).pixelColor(1, 1).blue(), 80); // yellow now
-    r = quorrel::updatePageThumbnails(dir.path(), {"wide.jpg", "small.png"}, QSize(280, 190));
+    r = updateThumbnails(dir, {"wide.jpg", "small.png"}, QSize(280, 190));
     EXPECT_EQ(r.made, 2);
     EXPECT_EQ(QImage(thumbOf(dir, "wide.jpg")).size(), QSize(280, 190));
 }
@@ -215,16 +239,10 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     ASSERT_TRUE(photo(1600, 1067, Qt::red).save(dir.filePath("wide.jpg"), "JPEG", 90));
     ASSERT_TRUE(photo(1067, 1600, Qt::blue).save(dir.filePath("tall.jpg"), "JPEG", 90));
     ASSERT_TRUE(photo(600, 400, Qt::green).save(dir.filePath("small.jpg"), "JPEG", 90));
-    const auto files = [&](const QStringList& names) {
-        std::vector<quorrel::PictureFile> out;
-        for (const QString& name : names)
-            out.push_back(*quorrel::PictureFile::of(dir.path(), name));
-        return out;
-    };
     const QString copyOf = dir.filePath("_display/%1");
 
-    quorrel::PagePictures plan =
-        quorrel::planPagePictures(dir.path(), files({"wide.jpg", "tall.jpg", "small.jpg"}), thumbs, area);
+    quorrel::PagePictures plan = quorrel::planPagePictures(
+        dir.path(), filesOf(dir, {"wide.jpg", "tall.jpg", "small.jpg"}), thumbs, area);
     EXPECT_EQ(plan.shown("tall.jpg"), QSize(1067, 1600));
     EXPECT_EQ(plan.displayed("wide.jpg"), QSize(710, 473));
     EXPECT_EQ(plan.displayed("tall.jpg"), QSize(353, 530));
@@ -250,7 +268,8 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     }
 
     // all current: nothing made
-    plan = quorrel::planPagePictures(dir.path(), files({"wide.jpg", "tall.jpg", "small.jpg"}), thumbs, area);
+    plan = quorrel::planPagePictures(dir.path(), filesOf(dir, {"wide.jpg", "tall.jpg", "small.jpg"}), thumbs,
+                                     area);
     r = quorrel::makePagePictures(plan);
     EXPECT_EQ(r.made + r.copies.made, 0);
     EXPECT_EQ(r.kept, 3);
@@ -259,7 +278,8 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     // a smaller area makes the copies again; a picture that left the list takes its files along,
     // one that now fits loses its copy
     ASSERT_TRUE(photo(500, 300, Qt::red).save(dir.filePath("wide.jpg"), "JPEG", 90));
-    plan = quorrel::planPagePictures(dir.path(), files({"wide.jpg", "small.jpg"}), thumbs, QSize(500, 300));
+    plan = quorrel::planPagePictures(dir.path(), filesOf(dir, {"wide.jpg", "small.jpg"}), thumbs,
+                                     QSize(500, 300));
     EXPECT_EQ(plan.displayed("small.jpg"), QSize(450, 300));
     r = quorrel::makePagePictures(plan);
     EXPECT_EQ(r.made, 1);           // wide's thumbnail

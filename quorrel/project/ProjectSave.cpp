@@ -164,6 +164,29 @@ QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PageP
 
 } // namespace
 
+QString Page_WithThumbnailLinks(const QString& page, const std::vector<PictureFile>& pictures,
+                                const PagePictures& plan) {
+    static const QRegularExpression line(QStringLiteral("^<div id=\"jas_thumbnails\">[^\r\n]*</div>"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(page);
+    if (!m.hasMatch() || plan.thumbBox.isEmpty())
+        return page;
+    // the box in CSS pixels; the thumbnails have twice its pixels
+    const QString size = QStringLiteral("\" width=\"%1\" height=\"%2\"")
+                             .arg(plan.thumbBox.width() / 2)
+                             .arg(plan.thumbBox.height() / 2);
+    QString links = QStringLiteral("<div id=\"jas_thumbnails\">");
+    for (const PictureFile& f : pictures) {
+        // a picture that cannot be read has no thumbnail: it stands for itself
+        const QString thumb = plan.shown(f.name).isEmpty() ? f.name : QStringLiteral("_thumbs/") + f.name;
+        links += QStringLiteral("<a href=\"") + f.name +
+                 QStringLiteral("\" class=\"jas_link\"><img class=\"jas_thumb\" src=\"") + thumb + size +
+                 QStringLiteral(" alt=\"") + f.name + QStringLiteral("\" loading=\"lazy\"></a>");
+    }
+    links += QStringLiteral("</div>");
+    return page.left(m.capturedStart()) + links + page.mid(m.capturedEnd());
+}
+
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     const ScriptPictures pictures = scriptPictures(s);
     return legendBlock(s, pictures, pagePictures(s, pictures));
@@ -255,6 +278,7 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
     const ScriptPictures pictures = scriptPictures(s);
     const PagePictures page = pagePictures(s, pictures);
     ss.jsLegendBlock = legendBlock(s, pictures, page);
+    ss.PHPtext = Page_WithThumbnailLinks(ss.PHPtext, pictures.files, page);
     if (ss.jsLegendBlock.isEmpty()) {
         r.report.messages.append({common::MsgIcon::Error, QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
                                   QStringLiteral("WARNING: The Java legend text block is empty!     \n\n"

@@ -1,9 +1,11 @@
 #pragma once
 #include "common/TextFile.h"
+#include "quorrel/project/PageThumbnails.h"
 #include "quorrel/project/ProjectReports.h"
 
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 namespace quorrel {
 class QuorrelState;
@@ -12,6 +14,12 @@ class QuorrelState;
 QString JavaScript_GetLegend(const QuorrelState& state, const QString& name);
 // The image entries of _jas.js for the current Java file list.
 QString JavaScript_BuildLegendBlock(QuorrelState& state);
+// The page with its thumbnail line holding a link to each picture around its
+// thumbnail (the picture itself where it has none), so that the page shows
+// its pictures with scripts off too; the script builds its own in their
+// place. A page without that line, or a plan without thumbnails, stays as it is.
+QString Page_WithThumbnailLinks(const QString& page, const std::vector<PictureFile>& pictures,
+                                const PagePictures& plan);
 // Writes _jas.js from the templates and the current list; the reason when it fails.
 WriteResult writeScript(QuorrelState& state);
 // Writes _jas.js, _jas.php, the style file of N, index.htm and index.php as

@@ -1,4 +1,5 @@
 #include "quorrel/project/PageThumbnails.h"
+#include "quorrel/project/ProjectSave.h"
 #include "tests/support/SlideshowMaker.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -301,4 +302,31 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     EXPECT_EQ(r.copies.made, 0);
     ASSERT_EQ(r.failed.writes.size(), 1);
     EXPECT_TRUE(r.failed.writes[0].path.endsWith("_display"));
+}
+
+// The page's thumbnail line gets a link to each picture around its thumbnail
+// (the picture itself for one that cannot be read), sized by the style
+// file's box; written again, it is replaced, not added to. A page without
+// the line, or a save without thumbnails, leaves the page as it is.
+TEST(PageThumbnails, ThePageCarriesTheThumbnailLinksForBrowsersWithoutScripts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(photo(160, 120, Qt::red).save(dir.filePath("it's a.jpg"), "JPEG", 90));
+    testing_support::writeFile(dir.filePath("broken.jpg"), "\xFF\xD8\xFF\xE0 not a picture");
+    const std::vector<quorrel::PictureFile> files = filesOf(dir, {"it's a.jpg", "broken.jpg"});
+    const quorrel::PagePictures plan = quorrel::planPagePictures(dir.path(), files, QSize(128, 88), {});
+    const QString page = "<body>\r\n<div id=\"jas_thumbnails\"></div>\r\n<div id=\"jas_stage\">\r\n";
+    const QString links =
+        "<body>\r\n<div id=\"jas_thumbnails\">"
+        "<a href=\"it's a.jpg\" class=\"jas_link\"><img class=\"jas_thumb\" src=\"_thumbs/it's a.jpg\" "
+        "width=\"64\" height=\"44\" alt=\"it's a.jpg\" loading=\"lazy\"></a>"
+        "<a href=\"broken.jpg\" class=\"jas_link\"><img class=\"jas_thumb\" src=\"broken.jpg\" width=\"64\" "
+        "height=\"44\" alt=\"broken.jpg\" loading=\"lazy\"></a></div>\r\n<div id=\"jas_stage\">\r\n";
+    const QString once = quorrel::Page_WithThumbnailLinks(page, files, plan);
+    EXPECT_EQ(once, links);
+    EXPECT_EQ(quorrel::Page_WithThumbnailLinks(once, files, plan), links);
+
+    EXPECT_EQ(quorrel::Page_WithThumbnailLinks("<body>\r\n<div id=\"jas_stage\">\r\n", files, plan),
+              "<body>\r\n<div id=\"jas_stage\">\r\n");
+    const quorrel::PagePictures none = quorrel::planPagePictures(dir.path(), files, {}, {});
+    EXPECT_EQ(quorrel::Page_WithThumbnailLinks(page, files, none), page);
 }

@@ -129,12 +129,14 @@ protected:
     // of that size, which a headless window cannot be made as narrow as) and
     // runs `script` once it has loaded, with the frame's `win`, `doc` and the
     // player `show` at hand; the script hands its findings to `done(value)`.
-    // Returns that value, read back as JSON.
+    // Returns that value, read back as JSON. Without `pageScripts` the page
+    // runs no script of its own (a sandboxed frame), as in a browser with
+    // scripts off.
     QJsonValue probe(const QString& folder, const QString& address, int width, int height,
-                     const QString& script) {
+                     const QString& script, bool pageScripts = true) {
         const QString page = QString(R"(<!DOCTYPE html>
 <html><head><meta charset="UTF-8"></head><body style="margin:0">
-<iframe id="page" src="_tmp_url.php" style="border:0;width:%1px;height:%2px"></iframe>
+<iframe id="page" src="_tmp_url.php" style="border:0;width:%1px;height:%2px"%4></iframe>
 <script>
 var frame = document.getElementById("page");
 function done(value) {
@@ -151,7 +153,8 @@ frame.addEventListener("load", function () {
 )")
                                  .arg(width)
                                  .arg(height)
-                                 .arg(script);
+                                 .arg(script)
+                                 .arg(pageScripts ? "" : " sandbox=\"allow-same-origin\"");
         testing_support::writeFile(folder + "_probe.htm", page.toUtf8());
         QString probeAddress = address;
         probeAddress.replace("_tmp_url.php", "_probe.htm");
@@ -455,6 +458,43 @@ TEST_F(PreviewBrowserTest, ThumbnailsComeFromTheirFolderAndThePageWorksFromTheKe
     EXPECT_EQ(shown[4].toString(), "d.jpg");
     EXPECT_TRUE(shown[5].toBool()) << "Space resumes the run";
     EXPECT_FALSE(shown[6].toBool()) << "and stops it";
+}
+
+// With scripts off the page still leads to its pictures: each thumbnail is
+// a link to its picture, with its size.
+TEST_F(PreviewBrowserTest, WithoutScriptsTheThumbnailsLinkToThePictures) {
+    const QString folder = makePictures(Page{});
+    const QString address = preview(folder, false);
+    ASSERT_FALSE(address.isEmpty());
+    const QString script = R"(
+	function look() {
+		var thumbs = doc.querySelectorAll("#jas_thumbnails img");
+		for (var i = 0; i < thumbs.length; i++) if (!thumbs[i].complete) { win.setTimeout(look, 50); return; }
+		done({
+			player: typeof win.JaS,
+			told: doc.getElementById("jas_noscript") ? doc.getElementById("jas_noscript").textContent : "",
+			thumbs: Array.prototype.map.call(thumbs, function (t) {
+				var r = t.getBoundingClientRect();
+				return [t.parentNode.getAttribute("href"), t.getAttribute("src"), t.naturalWidth, Math.round(r.width), Math.round(r.height)];
+			})
+		});
+	}
+	look();
+)";
+    const QJsonObject r = probe(folder, address, 1400, 900, script, false).toObject();
+    EXPECT_EQ(r["player"].toString(), "undefined") << "the page ran no script";
+    EXPECT_EQ(r["told"].toString(), "This slideshow needs JavaScript.");
+    const QJsonArray thumbs = r["thumbs"].toArray();
+    ASSERT_EQ(thumbs.size(), 4);
+    const QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonArray t = thumbs[i].toArray();
+        EXPECT_EQ(t[0].toString(), names[i]) << "the link leads to the picture";
+        EXPECT_EQ(t[1].toString(), "_thumbs/" + names[i]);
+        EXPECT_GT(t[2].toInt(), 0) << "the thumbnail arrived";
+        EXPECT_EQ(t[3].toInt(), 64) << "the style file's box";
+        EXPECT_EQ(t[4].toInt(), 44);
+    }
 }
 
 // A slideshow saved before the page had thumbnails (its entries carry no

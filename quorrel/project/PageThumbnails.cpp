@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -17,7 +16,6 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -39,7 +37,6 @@ QSize shownSize(QImageReader& reader) {
 }
 
 struct Made {
-    bool ok = false;
     QString unreadable;         // why the picture could not be read
     int thumbs = 0, copies = 0; // files made
     FailedWrites failed;
@@ -148,7 +145,6 @@ Made makePageFiles(const QString& picture, const std::optional<Target>& thumb,
                       m.thumbs))
             return m;
     }
-    m.ok = true;
     return m;
 }
 
@@ -389,7 +385,7 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
     for (const Job& j : jobs) {
         report.made += j.made.thumbs;
         report.copies.made += j.made.copies;
-        if (!j.made.ok && !j.made.unreadable.isEmpty())
+        if (!j.made.unreadable.isEmpty())
             report.unreadable << j.item->name + QStringLiteral(": ") + j.made.unreadable;
         for (const WriteResult& w : j.made.failed.writes)
             report.failed.add(w);

@@ -100,7 +100,7 @@ enum class SaveVerdict {
     Refused,     // a block is missing or the list is empty: nothing written, the edits stay in memory
 };
 
-// What the update of the page's thumbnails did (see PageThumbnails.h).
+// What the update of the page's thumbnails and display copies did (see PageThumbnails.h).
 struct ThumbnailReport {
     int made = 0, kept = 0, removed = 0; // thumbnails
     struct {

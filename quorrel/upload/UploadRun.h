@@ -5,8 +5,8 @@
 
 // Publishing a slideshow: its page and script, the pictures, page thumbnails
 // and display copies the server does not have, optionally the removal of
-// pictures and page files the slideshow no longer uses (only after the questions the
-// caller puts), then the layout files.
+// pictures and page files the slideshow no longer uses (only after the
+// questions the caller puts), then the layout files.
 namespace quorrel {
 class FtpClient;
 struct FtpEndpoint;

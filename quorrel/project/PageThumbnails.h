@@ -25,6 +25,9 @@ namespace quorrel {
 
 inline constexpr char kThumbsFolder[] = "_thumbs";
 inline constexpr char kDisplayFolder[] = "_display";
+// Every folder of page files beside the pictures, each holding files under
+// the names of the pictures they stand for. The upload mirrors each of them.
+inline constexpr const char* kPageFolders[] = {kThumbsFolder, kDisplayFolder};
 
 // The thumbnail box of the style file: the width and height of its
 // ".jas_thumb" rule, in CSS pixels; none when the rule or a length is missing.

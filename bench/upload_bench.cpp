@@ -1,6 +1,7 @@
 // The slideshow upload against `curl -T` sending the same 200 pictures of
-// about 1 MB (random bytes) to the same local pyftpdlib server, each over one
-// connection. Prints both times, the throughput ratio ours/curl (ours also
+// about 1 MB (random bytes) to the same local pyftpdlib server with no delay:
+// the raw throughput (curl over one connection, ours over its connections;
+// bench/upload-race.sh races lftp and rclone over a distant server). Prints both times, the throughput ratio ours/curl (ours also
 // sends the page, script and layout files and lists the folder twice), and the
 // time of a second upload that finds every picture there and sends none.
 // The curl here is the system's command; its loop can lose a second before a
@@ -95,9 +96,8 @@ double uploadMs(const quorrel::FtpEndpoint& endpoint, const quorrel::UploadPlan&
                 quorrel::UploadResult* out) {
     QElapsedTimer t;
     t.start();
-    quorrel::FtpClient client(endpoint);
     QuietObserver observer;
-    *out = quorrel::Ftp_UploadSlideshow(client, plan, observer);
+    *out = quorrel::Ftp_UploadSlideshow(endpoint, plan, observer);
     return double(t.nsecsElapsed()) / 1e6;
 }
 

@@ -5,12 +5,14 @@ set -euo pipefail
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libbenchmark-dev libcurl4-openssl-dev libpng-dev
+  libgtest-dev libbenchmark-dev libcurl4-openssl-dev libssl-dev libpng-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 TEST_PACKAGES=(
   xvfb xauth nodejs fonts-dejavu-core fonts-liberation imagemagick php-cli chromium libjpeg-turbo-progs
   python3-pyftpdlib python3-openssl openssl curl
+  # a real SSH server for the SFTP tests, and ssh-keygen for their keys
+  openssh-server openssh-client
   # a private message bus for the tests of the colour picker's desktop portal
   dbus
   # the date-stamp tests set a time zone by its name
@@ -19,6 +21,8 @@ TEST_PACKAGES=(
 # the peers the benchmarks in bench/ race
 BENCH_PACKAGES=(
   rename
+  # the upload races these over FTP and SFTP
+  lftp rclone
 )
 # the CI checks: scripts/check-format.sh (git, clang-format 14) and scripts/check-templates.sh
 CHECK_PACKAGES=(

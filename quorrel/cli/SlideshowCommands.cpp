@@ -258,14 +258,21 @@ QString usage() {
                           "  save FOLDER [--repair]  rebuild the legend block and save, as Save does;\n"
                           "                          --repair also replaces outdated style files,\n"
                           "                          keeping the old ones as jas_N-col.css_old\n"
-                          "  upload FOLDER [--delete-obsolete] [--pause SECONDS]\n"
-                          "                          send the slideshow to its web site by FTP (the\n"
-                          "                          settings of ftp_data.txt or ftp_data.enc); reads\n"
-                          "                          the upload password, then the FTP password, one\n"
-                          "                          line each from standard input (asked without echo\n"
-                          "                          on a terminal); deletes pictures the slideshow no\n"
-                          "                          longer uses only with --delete-obsolete\n"
-                          "                          (exit 0: every file sent, 1: some failed)\n"
+                          "  upload FOLDER [--dry-run] [--delete-obsolete] [--pause SECONDS]\n"
+                          "         [--connections N] [--accept-host-key SHA256:...]\n"
+                          "                          make the web site hold exactly the slideshow, by\n"
+                          "                          FTP, FTPS or SFTP (the settings of ftp_data.txt or\n"
+                          "                          ftp_data.enc): sends what the server lacks or holds\n"
+                          "                          otherwise, the page last; reads the upload\n"
+                          "                          password, then the site's password (an empty line\n"
+                          "                          when a key logs in), one line each from standard\n"
+                          "                          input (asked without echo on a terminal);\n"
+                          "                          --dry-run only tells what would be sent and\n"
+                          "                          deleted; files the slideshow no longer uses go\n"
+                          "                          only with --delete-obsolete; --accept-host-key\n"
+                          "                          accepts an SSH host key known_hosts lacks\n"
+                          "                          (exit 0: the server holds the slideshow, 1: some\n"
+                          "                          files failed)\n"
                           "  set-upload-password     choose or change the upload password (the present\n"
                           "                          one first, then the new one twice)\n"
                           "\n"
@@ -286,28 +293,65 @@ Outcome run(common::Services& services, const QStringList& arguments,
     bool repair = false;
     if (rest.removeAll(QStringLiteral("--repair")) > 0)
         repair = true;
-    const bool deleteObsolete = rest.removeAll(QStringLiteral("--delete-obsolete")) > 0;
-    double pause = 0;
-    const qsizetype pauseAt = rest.indexOf(QStringLiteral("--pause"));
-    const bool paused = pauseAt >= 0;
-    if (paused) {
+    UploadOptions upload;
+    upload.deleteObsolete = rest.removeAll(QStringLiteral("--delete-obsolete")) > 0;
+    upload.dryRun = rest.removeAll(QStringLiteral("--dry-run")) > 0;
+    bool uploadOnly = upload.deleteObsolete || upload.dryRun;
+    // the options that take a value
+    const auto valueOf = [&rest](const QString& option, QString* value) -> std::optional<bool> {
+        const qsizetype at = rest.indexOf(option);
+        if (at < 0)
+            return false;
+        if (at + 1 >= rest.size())
+            return std::nullopt;
+        *value = rest.at(at + 1);
+        rest.remove(at, 2);
+        return true;
+    };
+    QString value;
+    std::optional<bool> given = valueOf(QStringLiteral("--pause"), &value);
+    if (given && *given) {
         bool ok = false;
-        pause = pauseAt + 1 < rest.size() ? rest.at(pauseAt + 1).toDouble(&ok) : 0;
-        if (!ok || pause < 0)
-            return {Unreadable, {}, kProgram + QStringLiteral(": --pause needs a number of seconds\n")};
-        rest.remove(pauseAt, 2);
+        upload.pauseSeconds = value.toDouble(&ok);
+        if (!ok || upload.pauseSeconds < 0)
+            given.reset();
+        uploadOnly = true;
     }
+    if (!given)
+        return {Unreadable, {}, kProgram + QStringLiteral(": --pause needs a number of seconds\n")};
+    given = valueOf(QStringLiteral("--connections"), &value);
+    if (given && *given) {
+        bool ok = false;
+        upload.connections = value.toInt(&ok);
+        if (!ok || upload.connections < 1 || upload.connections > 16)
+            given.reset();
+        uploadOnly = true;
+    }
+    if (!given)
+        return {Unreadable, {}, kProgram + QStringLiteral(": --connections needs a number from 1 to 16\n")};
+    given = valueOf(QStringLiteral("--accept-host-key"), &value);
+    if (given && *given) {
+        if (!value.startsWith(QLatin1String("SHA256:")))
+            given.reset();
+        upload.acceptHostKey = value;
+        uploadOnly = true;
+    }
+    if (!given)
+        return {Unreadable,
+                {},
+                kProgram + QStringLiteral(": --accept-host-key needs a key's fingerprint, SHA256:...\n")};
     for (const QString& a : rest)
         if (a.startsWith(QStringLiteral("--")))
             return {Unreadable, {}, kProgram + QStringLiteral(": unknown option %1\n\n").arg(a) + usage()};
-    if ((deleteObsolete || paused) && (rest.isEmpty() || rest.first() != QLatin1String("upload")))
+    if (uploadOnly && (rest.isEmpty() || rest.first() != QLatin1String("upload")))
         return {Unreadable,
                 {},
-                kProgram + QStringLiteral(": --delete-obsolete and --pause go with upload only\n")};
+                kProgram + QStringLiteral(": --dry-run, --delete-obsolete, --pause, --connections and "
+                                          "--accept-host-key go with upload only\n")};
     if (rest.size() == 1 && rest.first() == QLatin1String("set-upload-password"))
         return setUploadPasswordCommand(reader);
     if (rest.size() == 2 && rest.first() == QLatin1String("upload"))
-        return uploadSlideshow(services, rest.at(1), deleteObsolete, pause, reader, progress);
+        return uploadSlideshow(services, rest.at(1), upload, reader, progress);
     if (rest.size() != 2)
         return {Unreadable, {}, usage()};
     const QString command = rest.at(0), folder = rest.at(1);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -31,28 +32,48 @@ QString plainText(QString text) {
 }
 
 // The upload from a command line: what it does goes to standard error as it
-// happens; obsolete pictures go only when the user said so on the command line.
+// happens; obsolete files go only when the user said so on the command line.
 class CommandObserver : public UploadObserver {
 public:
     CommandObserver(bool deleteObsolete, const std::function<void(QString)>& progress)
-        : m_delete(deleteObsolete), m_progress(progress) {}
-    void status(const QString& text) override {
-        if (m_progress)
-            m_progress(text.trimmed());
-    }
+        : m_delete(deleteObsolete), m_progress(progress), m_terminal(isatty(STDERR_FILENO) != 0) {}
+    void status(const QString& text) override { line(text.trimmed()); }
     void progress(int) override {}
+    // files and bytes: a line a second, or one line kept up to date on a terminal
+    void transfers(const UploadProgress& p) override {
+        const auto now = std::chrono::steady_clock::now();
+        const bool last = p.filesDone == p.files;
+        if (!last && now - m_lastShown < (m_terminal ? std::chrono::milliseconds(100) : std::chrono::seconds(1)))
+            return;
+        m_lastShown = now;
+        const QString text = QStringLiteral("sent %1 of %2 files, %3 of %4 MB")
+                                 .arg(p.filesDone)
+                                 .arg(p.files)
+                                 .arg(double(p.bytesDone) / 1e6, 0, 'f', 1)
+                                 .arg(double(p.bytes) / 1e6, 0, 'f', 1);
+        if (m_terminal && m_progress)
+            m_progress(u'\r' + text);
+        else
+            line(text);
+    }
     bool confirmDeletionWalk(const QStringList& obsolete) override {
-        if (!m_delete && m_progress && !obsolete.isEmpty())
-            m_progress(QStringLiteral("%1 picture(s) on the server are not in the slideshow; kept "
-                                      "(--delete-obsolete removes them)")
-                           .arg(obsolete.size()));
+        if (!m_delete && !obsolete.isEmpty())
+            line(QStringLiteral("%1 file(s) on the server are not in the slideshow; kept "
+                                "(--delete-obsolete removes them)")
+                     .arg(obsolete.size()));
         return m_delete;
     }
     bool confirmDeletion(const QString&) override { return m_delete; }
 
 private:
+    void line(const QString& text) {
+        if (m_progress)
+            m_progress(text);
+    }
     bool m_delete;
     std::function<void(QString)> m_progress;
+    bool m_terminal;
+    std::chrono::steady_clock::time_point m_lastShown{};
 };
 
 } // namespace
@@ -103,9 +124,8 @@ Outcome setUploadPasswordCommand(const LineReader& readLine) {
     return {Clean, QStringLiteral("The upload password is set.\n"), {}};
 }
 
-Outcome uploadSlideshow(common::Services& services, const QString& given, bool deleteObsolete,
-                        double pauseSeconds, const LineReader& readLine,
-                        const std::function<void(QString)>& progress) {
+Outcome uploadSlideshow(common::Services& services, const QString& given, const UploadOptions& options,
+                        const LineReader& readLine, const std::function<void(QString)>& progress) {
     const QFileInfo where(given);
     if (!where.isDir())
         return failure(Unreadable, QStringLiteral("not a folder: %1").arg(given));
@@ -137,23 +157,44 @@ Outcome uploadSlideshow(common::Services& services, const QString& given, bool d
             why += QStringLiteral("\n  ") + m.title.trimmed() + QStringLiteral(": ") + plainText(m.text);
         return failure(Unreadable, why);
     }
-    const std::optional<QString> ftpPassword = readLine(
-        QStringLiteral("FTP password of %1 at %2: ").arg(entry.settings.userName, entry.settings.webServerIp),
+    const ServerAddress address = parseServerAddress(entry.settings.webServerIp);
+    if (!address.error.isEmpty())
+        return failure(Unreadable, address.error);
+    const std::optional<QString> sitePassword = readLine(
+        address.sftp() ? QStringLiteral("Password of %1 at %2 (empty when a key logs in): ")
+                             .arg(entry.settings.userName, entry.settings.webServerIp)
+                       : QStringLiteral("FTP password of %1 at %2: ")
+                             .arg(entry.settings.userName, entry.settings.webServerIp),
         true);
-    if (!ftpPassword)
-        return failure(Unreadable, QStringLiteral("no FTP password was given"));
+    if (!sitePassword)
+        return failure(Unreadable, QStringLiteral("no password was given"));
 
+    // an unknown host key passes only when the command line names it
+    const QString accepted = options.acceptHostKey.trimmed();
+    auto hostKeys = std::make_shared<HostKeyPolicy>(userKnownHostsFile(), [accepted, progress](const HostKey& key) {
+        if (!accepted.isEmpty() && key.fingerprint == accepted)
+            return true;
+        if (progress)
+            progress(QStringLiteral("The host key of %1 is not known: %2 %3\n"
+                                    "If that is your server's key, run the command again with "
+                                    "--accept-host-key %3")
+                         .arg(key.host, key.type, key.fingerprint));
+        return false;
+    });
     UploadSettings site = entry.settings;
-    site.password = *ftpPassword;
-    FtpClient client(uploadEndpoint(site));
+    site.password = *sitePassword;
     UploadPlan plan;
     plan.slideshowFolder = folder;
     plan.templateFolder = templateFolder(services) + u'/';
     plan.pictures = state.javaFiles.texts();
     plan.serverFolder = entry.settings.webServerFolder;
-    plan.pauseSeconds = pauseSeconds;
-    CommandObserver observer(deleteObsolete, progress);
-    const UploadResult result = Ftp_UploadSlideshow(client, plan, observer);
+    plan.pauseSeconds = options.pauseSeconds;
+    plan.connections = options.connections > 0 ? options.connections : uploadConnectionsSetting();
+    plan.dryRun = options.dryRun;
+    plan.journalFile = uploadJournalPath(site.webServerIp, site.userName, plan.serverFolder);
+    plan.hashCacheFile = localHashCachePath(folder);
+    CommandObserver observer(options.deleteObsolete, progress);
+    const UploadResult result = Ftp_UploadSlideshow(uploadEndpoint(site, hostKeys), plan, observer);
     return {result.complete() ? Clean : Problems, plainText(uploadReportText(result)), {}};
 }
 

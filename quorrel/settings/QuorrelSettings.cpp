@@ -52,6 +52,8 @@ constexpr Entry kTable[] = {
     {Setting::FtpEncryption, "FtpEncryption", "auto"},
     {Setting::FtpCaFile, "FtpCaFile", ""},
     {Setting::UploadPauseSeconds, "UploadPauseSeconds", "2"},
+    {Setting::UploadConnections, "UploadConnections", "4"},
+    {Setting::SshKeyFile, "SshKeyFile", ""},
     {Setting::GlyphonIsRunning, "GlyphonIsRunning", "False"},
     {Setting::GlyphonExit, "GlyphonExit", "False"},
     {Setting::GlyphonImport, "GlyphonImport", "False"},

@@ -48,6 +48,8 @@ enum class Setting {
     FtpEncryption,      // "off", "auto" (TLS when the server offers it) or "required"
     FtpCaFile,          // an extra CA bundle for the server's certificate
     UploadPauseSeconds, // the pause after each status text of an upload
+    UploadConnections,  // how many connections an upload opens at once
+    SshKeyFile,         // the private key for SFTP sites ("": the agent and the usual keys)
     // the hand-off between Quorrel and Glyphon
     GlyphonIsRunning,
     GlyphonExit,

@@ -9,19 +9,21 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
-#include <tuple>
 
 namespace quorrel {
 
-FtpEndpoint uploadEndpoint(const UploadSettings& site) {
+FtpEndpoint uploadEndpoint(const UploadSettings& site, std::shared_ptr<HostKeyPolicy> hostKeys) {
     FtpEndpoint e;
     e.host = site.webServerIp;
     e.user = site.userName;
     e.password = site.password;
     e.security = ftpSecurityFromSetting(setting(Setting::FtpEncryption));
     e.caFile = setting(Setting::FtpCaFile);
+    e.keyFile = setting(Setting::SshKeyFile);
+    e.hostKeys = std::move(hostKeys);
     return e;
 }
 
@@ -29,6 +31,10 @@ double uploadPauseSetting() {
     bool ok = false;
     const double pause = setting(Setting::UploadPauseSeconds).toDouble(&ok);
     return ok ? std::max(0.0, pause) : settingDefault(Setting::UploadPauseSeconds).toDouble();
+}
+
+int uploadConnectionsSetting() {
+    return std::clamp(settingInt(Setting::UploadConnections), 1, 16);
 }
 
 UploadSettings cleanedUploadSettings(const UploadSettings& typed) {
@@ -48,19 +54,75 @@ UploadSettings cleanedUploadSettings(const UploadSettings& typed) {
     return s;
 }
 
+namespace {
+
+bool ourOwnFile(const QString& name) {
+    return name == kPublishStateFile || name.startsWith(FtpClient::temporaryPrefix());
+}
+
+bool pageFolderName(const QString& name) {
+    for (const char* folder : kPageFolders)
+        if (name.compare(QLatin1String(folder), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 QStringList remotePictureNames(const QStringList& listing) {
     QStringList names;
     for (const QString& name : listing) {
-        if (name.isEmpty() || name == "." || name == ".." ||
-            name.compare("_layout", Qt::CaseInsensitive) == 0 ||
-            name.compare(QLatin1String(kThumbsFolder), Qt::CaseInsensitive) == 0 ||
-            name.compare(QLatin1String(kDisplayFolder), Qt::CaseInsensitive) == 0)
+        if (name.isEmpty() || name == "." || name == ".." || name.compare("_layout", Qt::CaseInsensitive) == 0 ||
+            pageFolderName(name) || ourOwnFile(name))
             continue;
         if (name.contains("_jas", Qt::CaseInsensitive) || name.contains("htm", Qt::CaseInsensitive))
             continue;
         names.append(name);
     }
     return names;
+}
+
+std::optional<SendReason> sendReason(const SentFile& local, const RemoteEntry* remote, const SentFile* sent) {
+    const bool sentThis = sent && sent->hash == local.hash && sent->size == local.size;
+    if (!remote)
+        return sent ? SendReason::Repair : SendReason::New;
+    if (remote->size >= 0 && remote->size != local.size)
+        return sentThis ? SendReason::Repair : SendReason::Changed;
+    if (sentThis && (remote->size < 0 || remote->size == sent->size))
+        return std::nullopt;
+    // what the server holds is not known to be this content
+    return sentThis ? SendReason::Repair : SendReason::Changed;
+}
+
+int UploadResult::transferred() const {
+    int pages = 0;
+    for (const int n : pageFiles)
+        pages += n;
+    return systemFiles + layoutFiles + pages + int(uploadedImages.size());
+}
+
+void UploadCanceller::cancel() {
+    std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+    for (FtpClient* c : m_clients)
+        c->cancel();
+}
+
+bool UploadCanceller::cancelled() const {
+    std::lock_guard lock(m_mutex);
+    return m_cancelled;
+}
+
+void UploadCanceller::attach(FtpClient* client) {
+    std::lock_guard lock(m_mutex);
+    m_clients.append(client);
+    if (m_cancelled)
+        client->cancel();
+}
+
+void UploadCanceller::detach(FtpClient* client) {
+    std::lock_guard lock(m_mutex);
+    m_clients.removeAll(client);
 }
 
 namespace {
@@ -71,27 +133,198 @@ const QStringList kLayoutFiles = {
     "jas_1-col.css", "jas_2-col.css", "jas_3-col.css",           "jas_4-col.css", "jas_5-col.css",
     "jas_6-col.css", "jas_7-col.css", "background_gradient.jpg", "fonts.css",     "ie.css"};
 
-class Run {
-public:
-    Run(FtpClient& client, const UploadPlan& plan, UploadObserver& observer)
-        : m_client(client), m_plan(plan), m_observer(observer) {}
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
 
-    UploadResult go() {
-        if (!connect() || !systemFiles() || !pictures() || !pageFiles() || !obsoletePictures() ||
-            !layoutFiles())
-            return m_result;
-        say(" Closing connection to website...");
-        if (stopped())
-            return m_result;
-        if (m_result.transferred() == 0)
-            m_observer.status(kErrorStatus);
-        return m_result;
+QString nameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// Several connections to one server, each job on whichever is free. The
+// first is made alone, so that a wrong password or host key shows once; the
+// others as work needs them. One the server refuses is given up, not counted
+// a failure: the work goes on over fewer.
+class ConnectionPool {
+public:
+    using Job = std::function<void(FtpClient&)>;
+
+    ConnectionPool(const FtpEndpoint& endpoint, int size, UploadCanceller& canceller)
+        : m_endpoint(endpoint), m_size(std::max(1, size)), m_canceller(canceller) {
+        if (!m_endpoint.sessions)
+            m_endpoint.sessions = makeSharedSessions();
+    }
+
+    ~ConnectionPool() {
+        // each says goodbye to the server; at once, not one after the other
+        std::vector<std::thread> closing;
+        for (Slot& s : m_slots) {
+            if (!s.client)
+                continue;
+            m_canceller.detach(s.client.get());
+            closing.emplace_back([c = std::move(s.client)]() mutable { c.reset(); });
+        }
+        for (std::thread& t : closing)
+            t.join();
+    }
+
+    bool open(QString* why) {
+        m_slots.resize(size_t(m_size));
+        return connect(m_slots[0], why);
+    }
+
+    FtpClient& first() { return *m_slots[0].client; }
+
+    // Runs the jobs, at most one per connection at a time; returns when all
+    // ran or the pool stopped (cancelled, or the server gone).
+    void run(std::vector<Job> jobs) {
+        std::atomic<size_t> next{0};
+        auto work = [&](Slot& slot) {
+            if (!slot.client && !slot.refused && !stopping()) {
+                QString why;
+                if (!connect(slot, &why))
+                    slot.refused = true;
+            }
+            if (!slot.client || slot.refused)
+                return;
+            for (size_t k = next++; k < jobs.size() && !stopping(); k = next++)
+                jobs[k](*slot.client);
+        };
+        std::vector<std::thread> helpers;
+        const size_t extra = std::min(jobs.size(), m_slots.size()) - (jobs.empty() ? 0 : 1);
+        for (size_t i = 1; i <= extra && i < m_slots.size(); ++i)
+            helpers.emplace_back(work, std::ref(m_slots[i]));
+        work(m_slots[0]);
+        for (std::thread& t : helpers)
+            t.join();
+    }
+
+    bool stopping() const { return m_gone.load() || m_canceller.cancelled(); }
+    void serverGone(const QString& why) {
+        std::lock_guard lock(m_mutex);
+        if (!m_gone.exchange(true))
+            m_goneWhy = why;
+    }
+    QString goneReason() const {
+        std::lock_guard lock(m_mutex);
+        return m_gone ? m_goneWhy : QString();
+    }
+    int used() const {
+        int n = 0;
+        for (const Slot& s : m_slots)
+            n += s.client && !s.refused ? 1 : 0;
+        return n;
+    }
+    qint64 bytesSent() const {
+        qint64 n = 0;
+        for (const Slot& s : m_slots)
+            if (s.client)
+                n += s.client->bytesSent();
+        return n;
     }
 
 private:
+    struct Slot {
+        std::unique_ptr<FtpClient> client;
+        bool refused = false;
+    };
+
+    bool connect(Slot& slot, QString* why) {
+        auto client = std::make_unique<FtpClient>(m_endpoint);
+        m_canceller.attach(client.get());
+        if (!client->checkConnection(why)) {
+            m_canceller.detach(client.get());
+            return false;
+        }
+        slot.client = std::move(client);
+        return true;
+    }
+
+    FtpEndpoint m_endpoint;
+    int m_size;
+    UploadCanceller& m_canceller;
+    std::vector<Slot> m_slots;
+    std::atomic<bool> m_gone{false};
+    mutable std::mutex m_mutex;
+    QString m_goneWhy;
+};
+
+// A file of the slideshow as the server should hold it.
+struct Item {
+    enum Group { Picture, PageFile, Layout, System, Page };
+    Item(QString p, QString l, Group g, int folder = -1)
+        : path(std::move(p)), local(std::move(l)), group(g), pageFolder(folder) {}
+    QString path; // below the server folder
+    QString local;
+    Group group = Picture;
+    int pageFolder = -1;
+    SentFile content;
+    QString unreadable;
+    const RemoteEntry* remote = nullptr; // what the listing shows
+    std::optional<SendReason> reason;    // sent for this; none: the server has it
+    bool sent = false;
+};
+
+// The folders of the server the slideshow uses, below the server folder.
+struct Folder {
+    explicit Folder(QString p) : path(std::move(p)) {}
+    QString path; // "", "_layout/", "_thumbs/", ...
+    bool missing = false;
+    bool listed = false;
+    QHash<QString, RemoteEntry> entries;
+};
+
+class Run {
+public:
+    Run(const FtpEndpoint& endpoint, const UploadPlan& plan, UploadObserver& observer, UploadCanceller& canceller)
+        : m_plan(plan), m_observer(observer), m_canceller(canceller),
+          m_pool(endpoint, plan.connections, canceller) {
+        m_result.dryRun = plan.dryRun;
+        m_result.pageFiles = QList<int>(qsizetype(std::size(kPageFolders)), 0);
+    }
+
+    UploadResult go() {
+        // the local files are read while the server is reached
+        std::vector<LocalFileHash> hashes;
+        const QList<Item> items = localItems();
+        QStringList paths;
+        for (const Item& i : items)
+            paths.append(i.local);
+        std::thread hashing([&] {
+            const QList<LocalFileHash> h = hashLocalFiles(paths, m_plan.hashCacheFile);
+            hashes.assign(h.begin(), h.end());
+        });
+        const bool surveyed = connect() && survey();
+        hashing.join();
+        if (!surveyed)
+            return finish();
+        m_items = items;
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            m_items[i].content = {hashes[size_t(i)].size, hashes[size_t(i)].hash};
+            m_items[i].unreadable = hashes[size_t(i)].error;
+        }
+        decide();
+        if (m_plan.dryRun)
+            return finish();
+        if (!makeFolders() || !sendFiles() || !switchPage())
+            return finish();
+        writeState();
+        deleteObsolete();
+        return finish();
+    }
+
+private:
+    // ------------------------------------------------------------ telling
+
+    void tell(const QString& text) {
+        std::lock_guard lock(m_observerMutex);
+        m_observer.status(text);
+    }
+
     // The status text, then the pause the user reads it in; a cancel cuts it short.
     void say(const QString& text) {
-        m_observer.status(text);
+        tell(text);
         if (!(m_plan.pauseSeconds > 0))
             return;
         using Clock = std::chrono::steady_clock;
@@ -99,7 +332,7 @@ private:
         const auto end = Clock::now() +
                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         // off the window thread: short sleeps keep a cancel prompt without a signal to wait on
-        while (!m_client.cancelled()) {
+        while (!m_canceller.cancelled()) {
             const auto now = Clock::now();
             if (now >= end)
                 break;
@@ -107,277 +340,397 @@ private:
         }
     }
 
+    void percent(int p) {
+        std::lock_guard lock(m_observerMutex);
+        m_observer.progress(p);
+    }
+
     bool stopped() {
-        if (m_client.cancelled())
+        if (m_canceller.cancelled())
             m_result.cancelled = true;
-        return m_result.cancelled;
+        if (!m_pool.goneReason().isEmpty() && m_result.fatal.isEmpty())
+            m_result.fatal = QStringLiteral("the server stopped answering: ") + m_pool.goneReason();
+        return m_result.cancelled || !m_result.fatal.isEmpty();
     }
 
     bool fail(const QString& fatal) {
-        m_result.fatal = fatal;
-        m_observer.status(kErrorStatus);
+        if (!stopped())
+            m_result.fatal = fatal;
         return false;
     }
 
     void failed(const QString& path, const QString& why) {
-        m_result.failed.append(path + QStringLiteral(": ") + why);
+        std::lock_guard lock(m_resultMutex);
+        m_result.failed.append(m_plan.serverFolder + path + QStringLiteral(": ") + why);
     }
 
-    // Enters the folder, making it with its missing parents when it cannot be entered.
-    bool enter(const QString& folder) {
-        if (m_client.folderExists(folder))
-            return true;
-        QString why;
-        if (m_client.makeFolders(folder, &why))
-            return true;
-        if (stopped())
-            return false;
-        return fail(
-            QStringLiteral("the folder %1 cannot be made or entered on the server: %2").arg(folder, why));
+    UploadResult finish() {
+        stopped();
+        m_result.connections = m_pool.used();
+        m_result.bytesSent = m_pool.bytesSent();
+        if (!m_result.fatal.isEmpty())
+            tell(kErrorStatus);
+        else if (!m_result.cancelled)
+            say(" Closing connection to website...");
+        return m_result;
     }
 
-    // One file; false only when the run was cancelled on the way.
-    bool send(const QString& local, const QString& folder, const QString& name, bool throughTemporary,
-              int* count) {
-        QString why;
-        if (m_client.put(local, folder, name, throughTemporary, &why)) {
-            ++*count;
-            return true;
+    // ------------------------------------------------------------ the plan
+
+    QList<Item> localItems() const {
+        QList<Item> items;
+        const QString show = m_plan.slideshowFolder;
+        QStringList pictures;
+        QSet<QString> seen;
+        for (const QString& name : m_plan.pictures)
+            if (!name.isEmpty() && !seen.contains(name)) {
+                seen.insert(name);
+                pictures.append(name);
+            }
+        for (const QString& name : pictures)
+            items.append(Item(name, show + name, Item::Picture));
+        for (int f = 0; f < int(std::size(kPageFolders)); ++f) {
+            const QString folder = QLatin1String(kPageFolders[f]) + u'/';
+            for (const QString& name : pictures) {
+                if (!QFileInfo(show + folder + name).isFile()) // not every picture has one
+                    continue;
+                items.append(Item(folder + name, show + folder + name, Item::PageFile, f));
+            }
         }
-        if (stopped())
-            return false;
-        failed(folder + name, why);
-        return true;
+        for (const QString& name : kLayoutFiles)
+            items.append(Item("_layout/" + name, show + "_layout/" + name, Item::Layout));
+        items.append(Item("_layout/index.htm", m_plan.templateFolder + "index.txt", Item::Layout));
+        items.append(Item("index.htm", m_plan.templateFolder + "index.txt", Item::System));
+        items.append(Item("_jas.js", show + "_jas.js", Item::Page));
+        items.append(Item("_jas.php", show + "_jas.php", Item::Page));
+        return items;
     }
+
+    QString serverPath(const QString& folder) const { return m_plan.serverFolder + folder; }
 
     bool connect() {
         say(" Connecting to website...");
         if (stopped())
             return false;
         QString why;
-        if (m_client.checkConnection(&why))
+        if (m_pool.open(&why))
             return true;
-        if (stopped())
-            return false;
         return fail(why);
     }
 
-    bool systemFiles() {
-        say(" Uploading System Files...");
-        if (stopped())
-            return false;
-        m_observer.progress(0);
-        if (!enter(m_plan.serverFolder))
-            return false;
-        const QList<std::tuple<QString, QString, bool>> files = {
-            {m_plan.slideshowFolder + "_jas.php", "_jas.php", true},
-            {m_plan.slideshowFolder + "_jas.js", "_jas.js", true},
-            {m_plan.templateFolder + "index.txt", "index.htm", false}};
-        for (const auto& [local, name, temporary] : files) {
-            const int before = m_result.systemFiles;
-            if (!send(local, m_plan.serverFolder, name, temporary, &m_result.systemFiles))
-                return false;
-            if (m_result.systemFiles > before)
-                m_observer.progress(std::min(100, m_result.systemFiles * 100 / 3));
-        }
-        return true;
-    }
-
-    // The server folder's pictures; none (and a failure noted) when it cannot be listed.
-    QStringList remotePictures() {
+    // What the server has: a listing of each folder, and the state file.
+    bool survey() {
         say(" Retrieving image file list from website...");
         if (stopped())
-            return {};
-        QString why;
-        const std::optional<QStringList> listing = m_client.list(m_plan.serverFolder, &why);
-        if (!listing) {
-            if (!stopped())
-                failed(m_plan.serverFolder, why);
-            return {};
-        }
-        return remotePictureNames(*listing);
-    }
-
-    bool pictures() {
-        const QStringList remote = remotePictures();
-        if (stopped())
             return false;
-        QSet<QString> present(remote.begin(), remote.end());
-        say(" Uploading New Image Files to website...");
-        if (stopped())
-            return false;
-        m_observer.progress(0);
-        int sent = 0;
-        for (const QString& name : m_plan.pictures) {
-            if (name.isEmpty() || present.contains(name))
-                continue;
-            present.insert(name); // a name listed twice goes once
-            say(" Uploading Image File: " + name + " to website...");
-            if (stopped())
-                return false;
-            if (!send(m_plan.slideshowFolder + name, m_plan.serverFolder, name, false, &sent))
-                return false;
-            if (m_result.uploadedImages.size() < sent) {
-                m_result.uploadedImages.append(name);
-                m_observer.progress(std::min<qsizetype>(100, sent * 100 / m_plan.pictures.size()));
-            }
-        }
-        return true;
-    }
-
-    // The page's own files: its thumbnails and the pictures' display copies,
-    // each in its folder beside the pictures, sent like them.
-    struct PageFolder {
-        const char* name;
-        const char* saying;
-        int UploadResult::*count;
-    };
-    static constexpr PageFolder kPageFolders[] = {
-        {kThumbsFolder, " Uploading page thumbnails to .../_thumbs/ folder...", &UploadResult::thumbnails},
-        {kDisplayFolder, " Uploading display copies to .../_display/ folder...",
-         &UploadResult::displayCopies},
-    };
-
-    QString serverFolder(const PageFolder& f) const {
-        return m_plan.serverFolder + QLatin1String(f.name) + u'/';
-    }
-
-    // The server's files of a page folder; none when the folder is not there (yet).
-    QStringList remoteFiles(const PageFolder& f) {
-        if (stopped())
-            return {};
-        const std::optional<QStringList> listing = m_client.list(serverFolder(f));
-        return listing ? remotePictureNames(*listing) : QStringList();
-    }
-
-    // The page files of the list's pictures that the server lacks.
-    bool pageFiles() {
-        for (const PageFolder& f : kPageFolders)
-            if (!pageFiles(f))
-                return false;
-        return true;
-    }
-
-    bool pageFiles(const PageFolder& f) {
-        const QString local = m_plan.slideshowFolder + QLatin1String(f.name) + u'/';
-        if (!QFileInfo(local).isDir())
-            return true;
-        QStringList missing;
-        QSet<QString> present;
-        bool listed = false;
-        for (const QString& name : m_plan.pictures) {
-            if (name.isEmpty() || present.contains(name) || !QFileInfo(local + name).isFile())
-                continue;
-            if (!listed) { // the server is asked only when there is something to send
-                say(QString::fromLatin1(f.saying));
-                const QStringList remote = remoteFiles(f);
-                if (stopped())
-                    return false;
-                present = QSet<QString>(remote.begin(), remote.end());
-                listed = true;
-                if (present.contains(name))
-                    continue;
-            }
-            present.insert(name);
-            missing.append(name);
-        }
-        if (missing.isEmpty())
-            return true;
-        if (!enter(serverFolder(f)))
-            return false;
-        m_observer.progress(0);
-        int sent = 0;
-        for (const QString& name : missing) {
-            if (!send(local + name, serverFolder(f), name, false, &(m_result.*f.count)))
-                return false;
-            m_observer.progress(std::min<qsizetype>(100, ++sent * 100 / missing.size()));
-        }
-        return true;
-    }
-
-    bool obsoletePictures() {
-        const QStringList remote = remotePictures();
-        if (stopped())
-            return false;
-        const QSet<QString> wanted(m_plan.pictures.begin(), m_plan.pictures.end());
-        // the pictures, then the page's files (named with their folder)
-        QList<QPair<QString, QString>> found; // folder, name
-        QStringList obsolete;
-        for (const QString& name : remote) {
-            if (!wanted.contains(name)) {
-                found.append({m_plan.serverFolder, name});
-                obsolete.append(name);
-            }
-        }
-        qsizetype listed = remote.size();
-        for (const PageFolder& f : kPageFolders) {
-            const QStringList files = remoteFiles(f);
-            if (stopped())
-                return false;
-            listed += files.size();
-            for (const QString& name : files) {
-                if (!wanted.contains(name)) {
-                    found.append({serverFolder(f), name});
-                    obsolete.append(QLatin1String(f.name) + u'/' + name);
+        m_folders = {Folder(QString()), Folder(QStringLiteral("_layout/"))};
+        for (const char* f : kPageFolders)
+            m_folders.append(Folder(QLatin1String(f) + u'/'));
+        std::vector<ConnectionPool::Job> jobs;
+        QString stateError;
+        bool stateMissing = true;
+        jobs.push_back([&](FtpClient& c) {
+            const std::optional<QByteArray> text =
+                c.fetch(m_plan.serverFolder, kPublishStateFile, &stateMissing, &stateError);
+            if (text)
+                m_stateText = *text;
+            noteLost(c, stateError, !text && !stateMissing);
+        });
+        for (Folder& f : m_folders) {
+            jobs.push_back([&](FtpClient& c) {
+                QString why;
+                const std::optional<RemoteListing> listing = c.listDetailed(serverPath(f.path), &f.missing, &why);
+                if (!listing) {
+                    noteLost(c, why, true);
+                    if (!m_pool.stopping())
+                        failed(f.path, why);
+                    return;
                 }
-            }
+                f.listed = true;
+                for (const RemoteEntry& e : *listing)
+                    f.entries.insert(e.name, e);
+            });
         }
-        if (obsolete.isEmpty() || !m_observer.confirmDeletionWalk(obsolete))
-            return !stopped();
-        say(" Deleting Obsolete Image Files on webserver...");
+        m_pool.run(std::move(jobs));
         if (stopped())
             return false;
-        m_observer.progress(0);
-        m_result.deletedImages = QStringList();
-        const int step = 100 / int(listed);
-        int percent = 0;
-        for (qsizetype i = 0; i < obsolete.size(); ++i) {
-            const QString& name = obsolete[i];
-            say(" Deleting Obsolete Image File: " + name + " from website...");
-            if (stopped())
-                return false;
-            percent = std::min(100, percent + step);
-            m_observer.progress(percent);
-            if (!m_observer.confirmDeletion(name))
-                break;
+        if (!m_folders[0].listed)
+            return fail(QStringLiteral("the folder %1 cannot be listed on the server").arg(m_plan.serverFolder));
+        if (!stateMissing && !stateError.isEmpty())
+            m_stateText.clear(); // unreadable: nothing is known to be sent
+        bool valid = false;
+        m_state = PublishState::parse(m_stateText, &valid);
+        if (!valid)
+            m_stateText.clear();
+        return true;
+    }
+
+    void noteLost(FtpClient& c, const QString& why, bool failedNow) {
+        if (failedNow && c.unreachable())
+            m_pool.serverGone(why);
+    }
+
+    Folder* folderFor(const QString& path) {
+        const QString folder = folderOf(path);
+        for (Folder& f : m_folders)
+            if (f.path == folder)
+                return &f;
+        return nullptr;
+    }
+
+    void decide() {
+        QHash<QString, SentFile> sent = m_state.files;
+        if (!m_plan.dryRun && !m_plan.journalFile.isEmpty()) {
+            m_journal = std::make_unique<UploadJournal>(m_plan.journalFile);
+            const QHash<QString, SentFile> recorded = m_journal->recorded(m_stateText);
+            for (auto it = recorded.begin(); it != recorded.end(); ++it)
+                sent.insert(it.key(), it.value());
+        }
+        m_sent = sent;
+        QSet<QString> wanted;
+        for (Item& i : m_items) {
+            wanted.insert(i.path);
+            const Folder* f = folderFor(i.path);
+            const auto hit = f ? f->entries.constFind(nameOf(i.path)) : QHash<QString, RemoteEntry>::const_iterator();
+            i.remote = f && hit != f->entries.constEnd() && !hit->folder ? &*hit : nullptr;
+            if (!i.unreadable.isEmpty())
+                continue;
+            const auto known = sent.constFind(i.path);
+            i.reason = sendReason(i.content, i.remote, known == sent.constEnd() ? nullptr : &*known);
+            if (i.reason) {
+                m_result.wouldSend.append({i.path, *i.reason, i.content.size});
+                m_bytesToSend += i.content.size;
+                ++m_filesToSend;
+            } else {
+                ++m_result.unchanged;
+            }
+        }
+        // what the server holds that the slideshow does not use, and leftovers of broken runs
+        QStringList rootFiles;
+        for (const RemoteEntry& e : m_folders[0].entries)
+            if (!e.folder)
+                rootFiles.append(e.name);
+        std::sort(rootFiles.begin(), rootFiles.end());
+        for (const QString& name : remotePictureNames(rootFiles))
+            if (!wanted.contains(name))
+                m_result.obsolete.append(name);
+        for (qsizetype k = 2; k < m_folders.size(); ++k) {
+            QStringList names;
+            for (const RemoteEntry& e : m_folders[k].entries)
+                if (!e.folder && !ourOwnFile(e.name) && !wanted.contains(m_folders[k].path + e.name))
+                    names.append(e.name);
+            std::sort(names.begin(), names.end());
+            for (const QString& name : names)
+                m_result.obsolete.append(m_folders[k].path + name);
+        }
+        for (Folder& f : m_folders)
+            for (const RemoteEntry& e : f.entries)
+                if (!e.folder && e.name.startsWith(FtpClient::temporaryPrefix()))
+                    m_leftovers[f.path].append(e.name);
+        for (const Item& i : m_items)
+            if (!i.unreadable.isEmpty())
+                failed(i.path, QStringLiteral("cannot read %1: %2").arg(i.local, i.unreadable));
+    }
+
+    // ------------------------------------------------------------ sending
+
+    bool makeFolders() {
+        if (m_filesToSend == 0)
+            return true;
+        if (m_folders[0].missing) {
             QString why;
-            const auto& [folder, file] = found[i];
-            if (m_client.remove(folder, file, &why))
-                m_result.deletedImages->append(name);
-            else if (stopped())
-                return false;
-            else
-                failed(folder + file, why);
+            if (!m_pool.first().makeFolders(m_plan.serverFolder, &why))
+                return fail(QStringLiteral("the folder %1 cannot be made or entered on the server: %2")
+                                .arg(m_plan.serverFolder, why));
+            m_folders[0].missing = false;
+        }
+        for (qsizetype k = 1; k < m_folders.size(); ++k) {
+            Folder& f = m_folders[k];
+            const bool needed = std::any_of(m_items.begin(), m_items.end(), [&](const Item& i) {
+                return i.reason && folderOf(i.path) == f.path;
+            });
+            if (!f.missing || !needed)
+                continue;
+            QString why;
+            if (!m_pool.first().makeFolder(serverPath(f.path), &why))
+                return fail(QStringLiteral("the folder %1 cannot be made or entered on the server: %2")
+                                .arg(serverPath(f.path), why));
+            f.missing = false;
         }
         return !stopped();
     }
 
-    bool layoutFiles() {
-        say(" Uploading layout files to .../_layout/ folder...");
+    void countSent(Item& i) {
+        std::lock_guard lock(m_resultMutex);
+        i.sent = true;
+        switch (i.group) {
+        case Item::Picture:
+            break; // listed in the slideshow's order at the end
+        case Item::PageFile:
+            ++m_result.pageFiles[i.pageFolder];
+            break;
+        case Item::Layout:
+            ++m_result.layoutFiles;
+            break;
+        case Item::System:
+        case Item::Page:
+            ++m_result.systemFiles;
+            break;
+        }
+        if (*i.reason == SendReason::Repair)
+            m_result.repaired.append(i.path);
+        ++m_progress.filesDone;
+        m_progress.bytesDone += i.content.size;
+        const UploadProgress p = m_progress;
+        std::lock_guard tellLock(m_observerMutex);
+        m_observer.transfers(p);
+        m_observer.progress(p.bytes > 0 ? int(std::min<qint64>(100, p.bytesDone * 100 / p.bytes)) : 100);
+    }
+
+    // Sends the items of these groups that the server needs, over every connection.
+    void transfer(const QList<Item::Group>& groups, bool withLeftovers) {
+        std::vector<Item*> todo;
+        for (Item& i : m_items)
+            if (i.reason && groups.contains(i.group))
+                todo.push_back(&i);
+        // the largest first, so that no connection is left with a big file at the end
+        std::stable_sort(todo.begin(), todo.end(),
+                         [](const Item* a, const Item* b) { return a->content.size > b->content.size; });
+        std::vector<ConnectionPool::Job> jobs;
+        if (withLeftovers)
+            for (auto it = m_leftovers.begin(); it != m_leftovers.end(); ++it)
+                jobs.push_back([this, folder = it.key(), names = it.value()](FtpClient& c) {
+                    QString why;
+                    if (!c.removeQuietly(serverPath(folder), names, &why))
+                        noteLost(c, why, true);
+                });
+        for (Item* i : todo)
+            jobs.push_back([this, i](FtpClient& c) {
+                QString why;
+                if (c.put(i->local, serverPath(folderOf(i->path)), nameOf(i->path), i->remote != nullptr, &why)) {
+                    if (m_journal)
+                        m_journal->record(i->path, i->content);
+                    countSent(*i);
+                    return;
+                }
+                noteLost(c, why, true);
+                if (!m_canceller.cancelled())
+                    failed(i->path, why);
+            });
+        m_pool.run(std::move(jobs));
+    }
+
+    bool sendFiles() {
+        if (m_filesToSend == 0)
+            return true;
+        m_progress.files = m_filesToSend;
+        m_progress.bytes = m_bytesToSend;
+        if (m_journal) {
+            QString why;
+            if (!m_journal->begin(m_stateText, &why))
+                m_journal.reset(); // without it a broken run is only repaired less cheaply
+        }
+        say(" Uploading New Image Files to website...");
         if (stopped())
             return false;
-        m_observer.progress(0);
-        const QString folder = m_plan.serverFolder + "_layout/";
-        if (!enter(folder))
-            return false;
-        QList<QPair<QString, QString>> files;
-        for (const QString& name : kLayoutFiles)
-            files.append({m_plan.slideshowFolder + "_layout/" + name, name});
-        files.append({m_plan.templateFolder + "index.txt", "index.htm"});
-        for (const auto& [local, name] : files) {
-            const int before = m_result.layoutFiles;
-            if (!send(local, folder, name, false, &m_result.layoutFiles))
+        percent(0);
+        transfer({Item::Picture, Item::PageFile, Item::Layout, Item::System}, true);
+        for (const Item& i : m_items)
+            if (i.group == Item::Picture && i.sent)
+                m_result.uploadedImages.append(i.path);
+        return !stopped();
+    }
+
+    // The page and script go only when everything they name is there.
+    bool switchPage() {
+        if (!m_result.failed.isEmpty())
+            return true; // the old page stays, with its old pictures; the state is still worth keeping
+        const bool needed =
+            std::any_of(m_items.begin(), m_items.end(), [](const Item& i) { return i.reason && i.group == Item::Page; });
+        if (needed) {
+            say(" Uploading System Files...");
+            if (stopped())
                 return false;
-            if (m_result.layoutFiles > before)
-                m_observer.progress(std::min(100, m_result.layoutFiles * 10));
+            transfer({Item::Page}, false);
+            if (stopped())
+                return false;
         }
+        m_result.pageSwitched = m_result.failed.isEmpty();
         return true;
     }
 
-    FtpClient& m_client;
+    // The state file: what the server holds now, as far as this run knows it.
+    void writeState() {
+        PublishState now;
+        for (const Item& i : m_items) {
+            if (i.unreadable.isEmpty() && (i.sent || !i.reason)) {
+                now.files.insert(i.path, i.content);
+                continue;
+            }
+            // not sent this time: the server keeps what it had, if that is known
+            const auto old = m_sent.constFind(i.path);
+            if (old != m_sent.constEnd() && i.remote && i.remote->size == old->size)
+                now.files.insert(i.path, *old);
+        }
+        const QByteArray text = now.text();
+        if (text == m_stateText) {
+            if (m_journal)
+                m_journal->discard();
+            return;
+        }
+        QString why;
+        if (m_pool.first().putBytes(text, m_plan.serverFolder, kPublishStateFile, !m_stateText.isEmpty(), &why)) {
+            if (m_journal)
+                m_journal->discard();
+        } else if (!stopped()) {
+            failed(kPublishStateFile, why);
+        }
+    }
+
+    void deleteObsolete() {
+        if (stopped() || !m_result.pageSwitched || !m_result.failed.isEmpty() || m_result.obsolete.isEmpty())
+            return;
+        if (!m_observer.confirmDeletionWalk(m_result.obsolete) || stopped())
+            return;
+        say(" Deleting Obsolete Image Files on webserver...");
+        if (stopped())
+            return;
+        percent(0);
+        m_result.deletedImages = QStringList();
+        const qsizetype all = m_result.obsolete.size();
+        for (qsizetype k = 0; k < all; ++k) {
+            const QString& path = m_result.obsolete[k];
+            tell(" Deleting Obsolete Image File: " + path + " from website...");
+            percent(int((k + 1) * 100 / all));
+            if (!m_observer.confirmDeletion(path))
+                break;
+            QString why;
+            if (m_pool.first().remove(serverPath(folderOf(path)), nameOf(path), &why))
+                m_result.deletedImages->append(path);
+            else if (stopped())
+                return;
+            else
+                failed(path, why);
+        }
+    }
+
     const UploadPlan& m_plan;
     UploadObserver& m_observer;
+    UploadCanceller& m_canceller;
+    ConnectionPool m_pool;
     UploadResult m_result;
+    std::mutex m_observerMutex;
+    std::mutex m_resultMutex;
+    QList<Item> m_items;
+    QList<Folder> m_folders;
+    QHash<QString, QStringList> m_leftovers; // folder -> names
+    QByteArray m_stateText;
+    PublishState m_state;
+    QHash<QString, SentFile> m_sent; // the state with what the journal adds
+    std::unique_ptr<UploadJournal> m_journal;
+    int m_filesToSend = 0;
+    qint64 m_bytesToSend = 0;
+    UploadProgress m_progress;
 };
 
 QString nameLines(const QStringList& names) {
@@ -385,32 +738,90 @@ QString nameLines(const QStringList& names) {
         return QStringLiteral("\tNone\r\n");
     QString text;
     for (const QString& name : names)
-        text += '\t' + name + QStringLiteral("\r\n");
+        text += u'\t' + name + QStringLiteral("\r\n");
+    return text;
+}
+
+QString twoDigits(int n) {
+    return QString("%1").arg(n, 2, 10, QChar('0'));
+}
+
+// How the report names the files of each page folder.
+QString pageFolderCaption(int folder) {
+    const QString name = QLatin1String(kPageFolders[folder]);
+    if (name == QLatin1String(kThumbsFolder))
+        return QStringLiteral("UPLOADED PAGE THUMBNAILS: ");
+    if (name == QLatin1String(kDisplayFolder))
+        return QStringLiteral("UPLOADED DISPLAY COPIES: ");
+    return QStringLiteral("UPLOADED PAGE FILES (%1/): ").arg(name);
+}
+
+QString megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
+}
+
+QString reasonText(SendReason r) {
+    switch (r) {
+    case SendReason::New:
+        return QStringLiteral("new");
+    case SendReason::Changed:
+        return QStringLiteral("changed");
+    case SendReason::Repair:
+        return QStringLiteral("to repair");
+    }
+    return {};
+}
+
+QString dryRunText(const UploadResult& result) {
+    qint64 bytes = 0;
+    for (const PlannedFile& f : result.wouldSend)
+        bytes += f.size;
+    QString text = QStringLiteral("DRY RUN: nothing was changed on the web site. An upload would do this:     "
+                                  "\r\n\r\nSEND: \t%1 files, %2\r\n\r\n")
+                       .arg(twoDigits(int(result.wouldSend.size())), megabytes(bytes));
+    for (const PlannedFile& f : result.wouldSend)
+        text += u'\t' + f.path + QStringLiteral(" (") + reasonText(f.reason) + QStringLiteral(")\r\n");
+    text += QStringLiteral("\r\nUNCHANGED (NOT SENT AGAIN): \t%1 files\r\n\r\n").arg(twoDigits(result.unchanged));
+    text += QStringLiteral("NOT IN THE SLIDESHOW (DELETED ONLY WHEN YOU SAY SO): \r\n\r\n") +
+            nameLines(result.obsolete);
+    if (!result.failed.isEmpty() || !result.fatal.isEmpty()) {
+        text += QStringLiteral("\r\nFAILED: \r\n\r\n");
+        for (const QString& failure : result.failed)
+            text += u'\t' + failure + QStringLiteral("\r\n");
+        if (!result.fatal.isEmpty())
+            text += u'\t' + result.fatal + QStringLiteral("\r\n");
+    }
     return text;
 }
 
 } // namespace
 
-UploadResult Ftp_UploadSlideshow(FtpClient& client, const UploadPlan& plan, UploadObserver& observer) {
-    return Run(client, plan, observer).go();
+UploadResult Ftp_UploadSlideshow(const FtpEndpoint& endpoint, const UploadPlan& plan, UploadObserver& observer,
+                                 UploadCanceller* canceller) {
+    UploadCanceller own;
+    return Run(endpoint, plan, observer, canceller ? *canceller : own).go();
 }
 
 QString uploadReportText(const UploadResult& result) {
+    if (result.dryRun)
+        return dryRunText(result);
     const bool complete = result.complete();
     QString text =
         complete ? QStringLiteral("Uploading completed! The following operations were performed:     ")
                  : QStringLiteral("Uploading INCOMPLETE! The following operations were performed:     ");
-    text += QStringLiteral("\r\n\r\nUPLOADED SYSTEM FILES: \t") +
-            QString("%1").arg(result.systemFiles, 2, 10, QChar('0')) +
-            QStringLiteral(" files\r\n\r\nUPLOADED LAYOUT FILES: \t") +
-            QString("%1").arg(result.layoutFiles, 2, 10, QChar('0')) + QStringLiteral(" files\r\n\r\n") +
-            (result.thumbnails > 0 ? QStringLiteral("UPLOADED PAGE THUMBNAILS: \t%1 files\r\n\r\n")
-                                         .arg(result.thumbnails, 2, 10, QChar('0'))
-                                   : QString()) +
-            (result.displayCopies > 0 ? QStringLiteral("UPLOADED DISPLAY COPIES: \t%1 files\r\n\r\n")
-                                            .arg(result.displayCopies, 2, 10, QChar('0'))
-                                      : QString()) +
-            QStringLiteral("UPLOADED IMAGE FILES: \r\n\r\n") + nameLines(result.uploadedImages) +
+    text += QStringLiteral("\r\n\r\nUPLOADED SYSTEM FILES: \t") + twoDigits(result.systemFiles) +
+            QStringLiteral(" files\r\n\r\nUPLOADED LAYOUT FILES: \t") + twoDigits(result.layoutFiles) +
+            QStringLiteral(" files\r\n\r\n");
+    for (int f = 0; f < result.pageFiles.size(); ++f)
+        if (result.pageFiles[f] > 0)
+            text += pageFolderCaption(f) + u'\t' + twoDigits(result.pageFiles[f]) + QStringLiteral(" files\r\n\r\n");
+    if (result.unchanged > 0)
+        text += QStringLiteral("UNCHANGED FILES (NOT SENT AGAIN): \t") + twoDigits(result.unchanged) +
+                QStringLiteral(" files\r\n\r\n");
+    if (!result.repaired.isEmpty())
+        text += QStringLiteral("REPAIRED FILES (THE SERVER'S COPY WAS NOT WHAT WAS SENT): \r\n\r\n") +
+                nameLines(result.repaired) + QStringLiteral("\r\n");
+    text += QStringLiteral("UPLOADED IMAGE FILES: \r\n\r\n") + nameLines(result.uploadedImages) +
             QStringLiteral("DELETED IMAGE FILES: \r\n\r\n");
     if (result.deletedImages)
         text += nameLines(*result.deletedImages);
@@ -418,11 +829,14 @@ QString uploadReportText(const UploadResult& result) {
         return text;
     text += QStringLiteral("\r\nFAILED: \r\n\r\n");
     for (const QString& failure : result.failed)
-        text += '\t' + failure + QStringLiteral("\r\n");
+        text += u'\t' + failure + QStringLiteral("\r\n");
     if (!result.fatal.isEmpty())
-        text += '\t' + result.fatal + QStringLiteral("\r\n");
+        text += u'\t' + result.fatal + QStringLiteral("\r\n");
     if (result.cancelled)
         text += QStringLiteral("\tCancelled.\r\n");
+    if (!result.pageSwitched)
+        text += QStringLiteral("\tThe page was not switched: the web site still shows the slideshow as it was "
+                               "before.\r\n");
     return text;
 }
 

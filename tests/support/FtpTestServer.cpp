@@ -53,6 +53,18 @@ bool FtpTestServer::start(QString* why) {
         args << "--no-replace";
     if (m_options.readLimit > 0)
         args << "--read-limit" << QString::number(m_options.readLimit);
+    if (m_options.delay > 0)
+        args << "--delay" << QString::number(m_options.delay);
+    if (m_options.noMlsd)
+        args << "--no-mlsd";
+    if (m_options.maxConnections > 0)
+        args << "--max-connections" << QString::number(m_options.maxConnections);
+    for (const QString& c : m_options.cut)
+        args << "--cut" << c;
+    for (const QString& r : m_options.refuse)
+        args << "--refuse" << r;
+    if (m_options.stopAfter > 0)
+        args << "--stop-after" << QString::number(m_options.stopAfter);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(kPython, args);
     // the script prints its port once it listens
@@ -72,6 +84,10 @@ bool FtpTestServer::start(QString* why) {
     if (m_port <= 0 && why)
         *why = "the FTP server said " + QString::fromUtf8(line);
     return m_port > 0;
+}
+
+bool FtpTestServer::running() const {
+    return m_process.state() != QProcess::NotRunning;
 }
 
 void FtpTestServer::kill() {

@@ -13,6 +13,12 @@ public:
         bool tls = false;       // FTPS with a certificate made for this server
         bool noReplace = false; // refuses to rename over an existing file
         int readLimit = 0;      // bytes a second it takes in (0: no limit)
+        double delay = 0;       // seconds every reply comes late
+        bool noMlsd = false;    // answers MLSD with 500
+        int maxConnections = 0; // refuses more at once (421); 0: any number
+        QStringList cut = {};   // "NAME:BYTES": the first upload of a file ending in NAME is cut after BYTES
+        QStringList refuse = {}; // uploads of files ending in these names get 550
+        int stopAfter = 0;      // the whole server ends once this many uploads completed
     };
     static const QString user;
     static const QString password;
@@ -26,6 +32,8 @@ public:
     bool start(QString* why);
     // Ends the server at once, as a crash or a dropped link would.
     void kill();
+    // Whether it still runs (a server told to stop after some uploads ends itself).
+    bool running() const;
 
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
     // The server's self-signed certificate, to trust as a CA (TLS only).

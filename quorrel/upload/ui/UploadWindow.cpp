@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 
@@ -40,6 +41,13 @@ public:
                    std::function<bool(QStringList)> walk, std::function<bool(QString)> file)
         : m_window(window), m_status(std::move(status)), m_progress(std::move(progress)),
           m_walk(std::move(walk)), m_file(std::move(file)) {}
+    void transfers(const UploadProgress& p) override {
+        status(QStringLiteral(" Uploading: %1 of %2 files (%3 of %4 MB)...")
+                   .arg(p.filesDone)
+                   .arg(p.files)
+                   .arg(double(p.bytesDone) / 1e6, 0, 'f', 1)
+                   .arg(double(p.bytes) / 1e6, 0, 'f', 1));
+    }
     void status(const QString& text) override {
         QMetaObject::invokeMethod(
             m_window, [f = m_status, text] { f(text); }, Qt::QueuedConnection);
@@ -177,8 +185,8 @@ UploadWindow::UploadWindow(QuorrelState& state, UploadSession& session, QWidget*
 
 UploadWindow::~UploadWindow() {
     // the window goes only when no work runs (done() waits for it), but be sure
-    if (m_client)
-        m_client->cancel();
+    if (m_canceller)
+        m_canceller->cancel();
     if (m_thread)
         m_thread->wait();
 }
@@ -239,8 +247,30 @@ UploadSettings UploadWindow::settingsFromBoxes() const {
     return cleanedUploadSettings(typed);
 }
 
-FtpEndpoint UploadWindow::endpoint() const {
-    return uploadEndpoint(settingsFromBoxes());
+FtpEndpoint UploadWindow::endpoint() {
+    // An SSH host key known_hosts lacks is shown to the user, who accepts it or not.
+    QPointer<UploadWindow> self(this);
+    auto hostKeys = std::make_shared<HostKeyPolicy>(userKnownHostsFile(), [self](const HostKey& key) {
+        bool yes = false;
+        if (!self)
+            return false;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [&] {
+                yes = self->m_state.services().dialogs().message(
+                          MsgIcon::Warning, MsgButtons::YesNo, QStringLiteral(" UNKNOWN HOST KEY !"),
+                          QStringLiteral("The server %1 shows a key this computer does not know yet:     \n\n"
+                                         "%2 %3\n\n"
+                                         "Accept it only when it is your server's key (the host shows it "
+                                         "in its control panel or its welcome mail).     \n\n"
+                                         "Accept the key and remember it?")
+                              .arg(key.host, key.type, key.fingerprint),
+                          MsgAnswer::No) == MsgAnswer::Yes;
+            },
+            Qt::BlockingQueuedConnection);
+        return yes;
+    });
+    return uploadEndpoint(settingsFromBoxes(), hostKeys);
 }
 
 bool UploadWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -299,14 +329,15 @@ void UploadWindow::editSettings() {
 }
 
 template <class Work, class Done> void UploadWindow::runOffThread(Work work, Done done) {
-    auto client = std::make_shared<FtpClient>(endpoint());
-    m_client = client;
-    auto outcome = std::make_shared<decltype(work(*client))>();
-    m_thread = QThread::create([client, outcome, work] { *outcome = work(*client); });
+    auto canceller = std::make_shared<UploadCanceller>();
+    m_canceller = canceller;
+    const FtpEndpoint e = endpoint();
+    auto outcome = std::make_shared<decltype(work(e, *canceller))>();
+    m_thread = QThread::create([e, canceller, outcome, work] { *outcome = work(e, *canceller); });
     connect(m_thread, &QThread::finished, this, [this, outcome, done] {
         m_thread->deleteLater();
         m_thread = nullptr;
-        m_client.reset();
+        m_canceller.reset();
         done(*outcome);
         Q_EMIT workFinished();
         if (m_closeWhenDone)
@@ -334,8 +365,14 @@ void UploadWindow::checkConnection() {
     box(Password)->setFont(bold);
     box(Password)->setStyleSheet(
         QStringLiteral("color: %1;").arg(common::palette::css(common::palette::RedDarkG)));
-    for (const QString& value : {s.webSiteUrl, s.webServerIp, s.userName, s.password})
-        if (value.contains(QStringLiteral("Available"), Qt::CaseInsensitive) || value.isEmpty()) {
+    // an SFTP site may log in by key alone: its password may stay empty
+    const bool keyLogin = parseServerAddress(s.webServerIp).sftp();
+    const struct {
+        const QString& value;
+        bool mayBeEmpty;
+    } values[] = {{s.webSiteUrl, false}, {s.webServerIp, false}, {s.userName, false}, {s.password, keyLogin}};
+    for (const auto& [value, mayBeEmpty] : values)
+        if (value.contains(QStringLiteral("Available"), Qt::CaseInsensitive) || (value.isEmpty() && !mayBeEmpty)) {
             m_state.services().dialogs().inform(MsgIcon::Error, QStringLiteral(" INCORRECT SETTINGS!"),
                                                 QStringLiteral("Invalid upload settings...!     "));
             setStartEnabled(false);
@@ -350,9 +387,12 @@ void UploadWindow::checkConnection() {
         QString error;
     };
     runOffThread(
-        [](FtpClient& client) {
+        [](const FtpEndpoint& e, UploadCanceller& canceller) {
             Checked c;
+            FtpClient client(e);
+            canceller.attach(&client);
             c.ok = client.checkConnection(&c.error);
+            canceller.detach(&client);
             return c;
         },
         [this](const Checked& c) {
@@ -401,6 +441,10 @@ void UploadWindow::startUploading() {
     plan.pictures = m_state.javaFiles.texts();
     plan.serverFolder = settingsFromBoxes().webServerFolder;
     plan.pauseSeconds = uploadPauseSetting();
+    plan.connections = uploadConnectionsSetting();
+    const UploadSettings site = settingsFromBoxes();
+    plan.journalFile = uploadJournalPath(site.webServerIp, site.userName, plan.serverFolder);
+    plan.hashCacheFile = localHashCachePath(plan.slideshowFolder);
     common::Dialogs& dialogs = m_state.services().dialogs();
     auto observer = std::make_shared<WindowObserver>(
         this, [this](const QString& t) { setStatus(t); }, [this](int p) { m_progress->setValue(p); },
@@ -432,7 +476,10 @@ void UploadWindow::startUploading() {
                    MsgAnswer::Yes;
         });
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    runOffThread([plan, observer](FtpClient& client) { return Ftp_UploadSlideshow(client, plan, *observer); },
+    runOffThread(
+        [plan, observer](const FtpEndpoint& e, UploadCanceller& canceller) {
+            return Ftp_UploadSlideshow(e, plan, *observer, &canceller);
+        },
                  [this](const UploadResult& r) {
                      QApplication::restoreOverrideCursor();
                      uploadFinished(r);
@@ -443,7 +490,7 @@ void UploadWindow::uploadFinished(const UploadResult& r) {
     common::Dialogs& dialogs = m_state.services().dialogs();
     if (r.cancelled) {
         setStatus(QStringLiteral(" Upload cancelled..."));
-    } else if (r.transferred() < 1) {
+    } else if (!r.fatal.isEmpty()) {
         if (!r.fatal.isEmpty())
             setStatus(QStringLiteral(" ") + r.fatal);
         dialogs.inform(MsgIcon::Error, QStringLiteral(" UPLOAD RESULT !"), uploadReportText(r));
@@ -475,8 +522,8 @@ void UploadWindow::done(int result) {
         if (a != MsgAnswer::Yes)
             return;
         m_closeWhenDone = true;
-        if (m_client)
-            m_client->cancel();
+        if (m_canceller)
+            m_canceller->cancel();
         setStatus(QStringLiteral(" Stopping the upload..."));
         return;
     }

@@ -81,14 +81,14 @@ private:
     void setStartEnabled(bool enabled);
     void showCount(bool red);
     void takePastedPassword();
-    FtpEndpoint endpoint() const;
+    FtpEndpoint endpoint();
     template <class Work, class Done> void runOffThread(Work work, Done done);
 
     QuorrelState& m_state;
     UploadSession& m_session;
     bool m_loaded = false;
     bool m_closeWhenDone = false;
-    std::shared_ptr<FtpClient> m_client; // of the work under way
+    std::shared_ptr<UploadCanceller> m_canceller; // of the work under way
     QThread* m_thread = nullptr;
 
     std::array<QLineEdit*, 6> m_boxes{};

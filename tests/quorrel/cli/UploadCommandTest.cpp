@@ -1,6 +1,8 @@
 // quorrel-slideshow upload and set-upload-password run as processes against a
 // real FTP server: the passwords come on standard input, never in arguments.
+#include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/FtpTestServer.h"
+#include "tests/support/SshTestServer.h"
 #include "tests/support/SlideshowMaker.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -106,9 +108,17 @@ TEST_F(UploadCommandTest, UploadPasswordIsChosenAndChangedOnStandardInput) {
 // stay unless --delete-obsolete is given; the FTP password never shows.
 TEST_F(UploadCommandTest, UploadSendsTheSlideshowAndDeletesOnlyWhenAsked) {
     choosePassword();
-    Result r = run({"upload", folder}, passwords());
+    Result r = run({"upload", folder, "--dry-run"}, passwords());
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("DRY RUN: nothing was changed on the web site.")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("SEND: \t17 files, ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\ta.jpg (new)\n")) << r.out.toStdString();
+    EXPECT_TRUE(QDir(served()).isEmpty()) << "a dry run changes nothing";
+
+    r = run({"upload", folder}, passwords());
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("Uploading completed!")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("sent 17 of 17 files, ")) << "progress on standard error\n" << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("\ta.jpg\n") && r.out.contains("\tb.jpg\n")) << r.out.toStdString();
     EXPECT_EQ(UserFolders::readAll(served() + "/show/a.jpg"), UserFolders::readAll(folder + "a.jpg"));
     EXPECT_EQ(UserFolders::readAll(served() + "/show/_jas.js"), UserFolders::readAll(folder + "_jas.js"));
@@ -120,6 +130,7 @@ TEST_F(UploadCommandTest, UploadSendsTheSlideshowAndDeletesOnlyWhenAsked) {
     r = run({"upload", folder, "--pause", "0"}, passwords());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("UPLOADED IMAGE FILES: \n\n\tNone\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("UNCHANGED FILES (NOT SENT AGAIN): \t17 files\n")) << r.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(served() + "/show/old.jpg")) << "kept without --delete-obsolete";
     EXPECT_TRUE(r.err.contains("kept")) << r.err.toStdString();
 
@@ -141,8 +152,46 @@ TEST_F(UploadCommandTest, WrongPasswordsSendNothing) {
     EXPECT_TRUE(r.out.startsWith("Uploading INCOMPLETE!")) << r.out.toStdString();
     EXPECT_FALSE(r.err.contains("wrong-ftp-password"));
     EXPECT_FALSE(QFileInfo::exists(served() + "/show"));
-    r = run({"upload", folder, "--pause"}, passwords());
-    EXPECT_EQ(r.exitCode, 2) << "--pause needs its seconds";
+    for (const QStringList& wrong : {QStringList{"--pause"}, QStringList{"--connections", "0"},
+                                     QStringList{"--accept-host-key", "MD5:ab:cd"}}) {
+        r = run(QStringList{"upload", folder} + wrong, passwords());
+        EXPECT_EQ(r.exitCode, 2) << wrong.join(' ').toStdString();
+    }
+    r = run({"save", folder, "--dry-run"}, {});
+    EXPECT_EQ(r.exitCode, 2) << "--dry-run goes with upload only";
+}
+
+// An SFTP site: an unknown host key stops the command with its fingerprint,
+// until the command line names that key; then it is known.
+TEST_F(UploadCommandTest, AnSftpUploadTakesAnUnknownHostKeyOnlyWhenTheCommandNamesIt) {
+    QString why;
+    if (!testing_support::SshTestServer::available(&why))
+        GTEST_SKIP() << why.toStdString();
+    testing_support::SshTestServer ssh(served());
+    ASSERT_TRUE(ssh.start(&why)) << why.toStdString();
+    const QString data = folders.root() + "/data/quorrel-suite";
+    testing_support::writeFile(data + "/ftp_data.txt",
+                               ("\\\\\r\nsite\r\nhttps://www.example.org/\r\n" + ssh.address() + "\r\n" +
+                                testing_support::SshTestServer::user() + "\r\n\u00A7\u00A7\r\n")
+                                   .toLatin1());
+    quorrel::saveSetting(quorrel::Setting::SshKeyFile, ssh.userKey());
+    choosePassword();
+    const QString keyLogin = "upload-secret\n\n"; // the site password: none, the key logs in
+
+    Result r = run({"upload", folder}, keyLogin);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(ssh.fingerprint())) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("--accept-host-key")) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(served() + "/show"));
+
+    r = run({"upload", folder, "--accept-host-key", "SHA256:somebodyElsesKey"}, keyLogin);
+    EXPECT_NE(r.exitCode, 0);
+    r = run({"upload", folder, "--accept-host-key", ssh.fingerprint()}, keyLogin);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(UserFolders::readAll(served() + "/show/a.jpg"), UserFolders::readAll(folder + "a.jpg"));
+    r = run({"upload", folder}, keyLogin);
+    EXPECT_EQ(r.exitCode, 0) << "known now\n" << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("UNCHANGED FILES (NOT SENT AGAIN): \t17 files")) << r.out.toStdString();
 }
 
 // Saved, uploaded, served: the page on the server shows its thumbnails from

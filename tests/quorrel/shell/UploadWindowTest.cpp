@@ -7,6 +7,7 @@
 #include "quorrel/upload/ui/UploadPasswordWindow.h"
 #include "quorrel/upload/ui/UploadWindow.h"
 #include "tests/support/FtpTestServer.h"
+#include "tests/support/SshTestServer.h"
 #include "tests/support/SlideshowMaker.h"
 
 #include <QDir>
@@ -39,12 +40,12 @@ protected:
         slideshow = folder;
         importSlideshow();
     }
-    void writeSettings(const QString& host) {
+    void writeSettings(const QString& host, const QString& user = FtpTestServer::user) {
         const QString data = folders.root() + "/data/quorrel-suite";
         QDir().mkpath(data);
         testing_support::writeFile(data + "/ftp_data.txt",
-                                   ("\\\\\r\nsite\r\nhttps://www.example.org\r\n" + host + "\r\n" +
-                                    FtpTestServer::user + "\r\n\u00A7\u00A7\r\n")
+                                   ("\\\\\r\nsite\r\nhttps://www.example.org\r\n" + host + "\r\n" + user +
+                                    "\r\n\u00A7\u00A7\r\n")
                                        .toLatin1());
     }
     // The password windows the next step opens, answered in turn.
@@ -181,8 +182,53 @@ TEST_F(UploadWindowTest, ChecksAndUploadsToARealServer) {
     ASSERT_FALSE(dialogs->shown().isEmpty());
     EXPECT_TRUE(dialogs->shown().last().text.contains("UPLOADED IMAGE FILES: \r\n\r\n\tNone\r\n"))
         << dialogs->shown().last().text.toStdString();
+    EXPECT_TRUE(dialogs->shown().last().text.contains("UNCHANGED FILES (NOT SENT AGAIN): \t17 files\r\n"))
+        << dialogs->shown().last().text.toStdString();
     dialogs.verify();
     EXPECT_TRUE(QFileInfo::exists(served + "/slideshow/show/old.jpg"));
+    w->close();
+}
+
+// An SFTP site that logs in by key: the password may stay empty, the host
+// key the computer does not know yet is shown, and the upload goes once the
+// user accepted it.
+TEST_F(UploadWindowTest, AnSftpSiteAsksAboutAnUnknownHostKeyThenUploads) {
+    QString why;
+    if (!testing_support::SshTestServer::available(&why))
+        GTEST_SKIP() << why.toStdString();
+    served = folders.root() + "/served";
+    QDir().mkpath(served);
+    testing_support::SshTestServer ssh(served);
+    ASSERT_TRUE(ssh.start(&why)) << why.toStdString();
+    writeSettings(ssh.address(), testing_support::SshTestServer::user());
+    saveSetting(Setting::SshKeyFile, ssh.userKey());
+    saveSetting(Setting::UploadPauseSeconds, "0");
+    ASSERT_TRUE(setUploadPassword("open-sesame"));
+    startWithSlideshow();
+    answerPasswordWindows({"open-sesame"});
+    clickUpload();
+    UploadWindow* w = uploadWindow();
+    ASSERT_NE(w, nullptr);
+
+    dialogs->expect(" UNKNOWN HOST KEY !", MsgAnswer::No);
+    dialogs->expect(" NO SERVER CONNECTION!", MsgAnswer::Ok);
+    dialogs->expect(" UPLOAD ERROR !", MsgAnswer::Ok);
+    clickAndWait(w, UploadWindow::CheckConnection);
+    ASSERT_GE(dialogs->shown().size(), 2);
+    EXPECT_TRUE(dialogs->shown()[0].text.contains(ssh.fingerprint())) << dialogs->shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs->shown()[1].text.contains("not accepted")) << dialogs->shown()[1].text.toStdString();
+    dialogs.verify();
+    EXPECT_FALSE(w->action(UploadWindow::StartUploading)->isEnabled());
+
+    dialogs->expect(" UNKNOWN HOST KEY !", MsgAnswer::Yes);
+    clickAndWait(w, UploadWindow::CheckConnection);
+    dialogs.verify();
+    ASSERT_TRUE(w->action(UploadWindow::StartUploading)->isEnabled()) << w->statusLabel()->text().toStdString();
+    dialogs->expect(" UPLOAD RESULT !", MsgAnswer::Ok);
+    clickAndWait(w, UploadWindow::StartUploading);
+    dialogs.verify();
+    EXPECT_EQ(w->statusLabel()->text(), " Upload process completed...");
+    EXPECT_EQ(UserFolders::readAll(served + "/slideshow/show/b.jpg"), UserFolders::readAll(slideshow + "b.jpg"));
     w->close();
 }
 

@@ -1,11 +1,10 @@
 // The slideshow upload against `curl -T` sending the same 200 pictures of
 // about 1 MB (random bytes) to the same local pyftpdlib server with no delay:
 // the raw throughput (curl over one connection, ours over its connections;
-// bench/upload-race.sh races lftp and rclone over a distant server). Prints both times, the throughput ratio ours/curl (ours also
-// sends the page, script and layout files and lists the folder twice), and the
-// time of a second upload that finds every picture there and sends none.
-// The curl here is the system's command; its loop can lose a second before a
-// data connection now and then (FtpClient says why), which its time includes.
+// bench/upload-race.sh races lftp and rclone over a distant server). Prints both times, the throughput ratio
+// ours/curl (ours also sends the page, script and layout files and lists the folder twice), and the time of a
+// second upload that finds every picture there and sends none. The curl here is the system's command; its
+// loop can lose a second before a data connection now and then (FtpClient says why), which its time includes.
 #include "quorrel/upload/FtpClient.h"
 #include "quorrel/upload/UploadRun.h"
 

@@ -43,7 +43,8 @@ public:
     void transfers(const UploadProgress& p) override {
         const auto now = std::chrono::steady_clock::now();
         const bool last = p.filesDone == p.files;
-        if (!last && now - m_lastShown < (m_terminal ? std::chrono::milliseconds(100) : std::chrono::seconds(1)))
+        if (!last &&
+            now - m_lastShown < (m_terminal ? std::chrono::milliseconds(100) : std::chrono::seconds(1)))
             return;
         m_lastShown = now;
         const QString text = QStringLiteral("sent %1 of %2 files, %3 of %4 MB")
@@ -160,27 +161,28 @@ Outcome uploadSlideshow(common::Services& services, const QString& given, const 
     const ServerAddress address = parseServerAddress(entry.settings.webServerIp);
     if (!address.error.isEmpty())
         return failure(Unreadable, address.error);
-    const std::optional<QString> sitePassword = readLine(
-        address.sftp() ? QStringLiteral("Password of %1 at %2 (empty when a key logs in): ")
-                             .arg(entry.settings.userName, entry.settings.webServerIp)
-                       : QStringLiteral("FTP password of %1 at %2: ")
-                             .arg(entry.settings.userName, entry.settings.webServerIp),
-        true);
+    const std::optional<QString> sitePassword =
+        readLine(address.sftp() ? QStringLiteral("Password of %1 at %2 (empty when a key logs in): ")
+                                      .arg(entry.settings.userName, entry.settings.webServerIp)
+                                : QStringLiteral("FTP password of %1 at %2: ")
+                                      .arg(entry.settings.userName, entry.settings.webServerIp),
+                 true);
     if (!sitePassword)
         return failure(Unreadable, QStringLiteral("no password was given"));
 
     // an unknown host key passes only when the command line names it
     const QString accepted = options.acceptHostKey.trimmed();
-    auto hostKeys = std::make_shared<HostKeyPolicy>(userKnownHostsFile(), [accepted, progress](const HostKey& key) {
-        if (!accepted.isEmpty() && key.fingerprint == accepted)
-            return true;
-        if (progress)
-            progress(QStringLiteral("The host key of %1 is not known: %2 %3\n"
-                                    "If that is your server's key, run the command again with "
-                                    "--accept-host-key %3")
-                         .arg(key.host, key.type, key.fingerprint));
-        return false;
-    });
+    auto hostKeys =
+        std::make_shared<HostKeyPolicy>(userKnownHostsFile(), [accepted, progress](const HostKey& key) {
+            if (!accepted.isEmpty() && key.fingerprint == accepted)
+                return true;
+            if (progress)
+                progress(QStringLiteral("The host key of %1 is not known: %2 %3\n"
+                                        "If that is your server's key, run the command again with "
+                                        "--accept-host-key %3")
+                             .arg(key.host, key.type, key.fingerprint));
+            return false;
+        });
     UploadSettings site = entry.settings;
     site.password = *sitePassword;
     UploadPlan plan;

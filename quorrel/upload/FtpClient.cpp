@@ -64,8 +64,9 @@ ServerAddress parseServerAddress(const QString& text) {
         }
     }
     if (rest.contains(QLatin1String("://"))) {
-        a.error = QStringLiteral("\"%1\" is no server address this program knows (ftp://, ftps:// or sftp://)")
-                      .arg(text.trimmed());
+        a.error =
+            QStringLiteral("\"%1\" is no server address this program knows (ftp://, ftps:// or sftp://)")
+                .arg(text.trimmed());
         return a;
     }
     while (rest.endsWith(u'/'))
@@ -150,14 +151,16 @@ HostKeyPolicy::Verdict HostKeyPolicy::decide(const HostKey& key, Match match, QS
     if (match == Match::Known || m_accepted.contains(key.fingerprint))
         return Verdict::Accept;
     if (match == Match::Changed) {
-        *why = QStringLiteral("the host key of %1 has CHANGED: the server now shows %2 %3, which is not the "
-                              "key %4 holds for it. Someone may be posing as your server. If the host "
-                              "really changed its key, remove the old line (ssh-keygen -R \"%1\") and connect "
-                              "again.")
-                   .arg(key.host, key.type, key.fingerprint, m_file);
+        *why =
+            QStringLiteral("the host key of %1 has CHANGED: the server now shows %2 %3, which is not the "
+                           "key %4 holds for it. Someone may be posing as your server. If the host "
+                           "really changed its key, remove the old line (ssh-keygen -R \"%1\") and connect "
+                           "again.")
+                .arg(key.host, key.type, key.fingerprint, m_file);
         return Verdict::Reject;
     }
-    if (!m_ask || !m_ask(key)) {
+    if (m_refused.contains(key.fingerprint) || !m_ask || !m_ask(key)) {
+        m_refused.append(key.fingerprint);
         *why = QStringLiteral("the host key of %1 is unknown (%2 %3) and was not accepted")
                    .arg(key.host, key.type, key.fingerprint);
         return Verdict::Reject;
@@ -246,6 +249,7 @@ struct FtpClient::Impl {
     std::atomic<qint64> sentNow{0};    // of the one under way
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QByteArray lastReply; // the server's last reply line (FTP)
+    QByteArray replies;   // every reply line of the request (FTP)
     QByteArray body;      // what a listing or a fetch returns
     CURLcode lastCode = CURLE_OK;
     QString hostKeyProblem; // why the host key was refused
@@ -257,10 +261,11 @@ struct FtpClient::Impl {
         address = parseServerAddress(endpoint.host);
         multi = curl_multi_init();
         curl = curl_easy_init();
-        const char* scheme = address.sftp()                                     ? "sftp://"
+        const char* scheme = address.sftp()                                      ? "sftp://"
                              : address.kind == ServerAddress::Kind::FtpsImplicit ? "ftps://"
                                                                                  : "ftp://";
-        base = scheme + address.host.toUtf8() + (address.port > 0 ? ':' + QByteArray::number(address.port) : "") +
+        base = scheme + address.host.toUtf8() +
+               (address.port > 0 ? ':' + QByteArray::number(address.port) : "") +
                (address.sftp() ? "/~/" : "/");
     }
 
@@ -319,9 +324,11 @@ struct FtpClient::Impl {
     // For FTP the header callback sees every reply line of the control connection.
     static size_t reply(char* data, size_t size, size_t count, void* user) {
         QByteArray line(data, qsizetype(size * count));
+        auto* self = static_cast<Impl*>(user);
+        self->replies += line;
         line = line.trimmed();
         if (!line.isEmpty())
-            static_cast<Impl*>(user)->lastReply = line;
+            self->lastReply = line;
         return size * count;
     }
 
@@ -365,6 +372,7 @@ struct FtpClient::Impl {
         curl_easy_reset(curl);
         errorBuffer[0] = '\0';
         lastReply.clear();
+        replies.clear();
         body.clear();
         sentNow = 0;
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -482,7 +490,8 @@ struct FtpClient::Impl {
             text = QString::fromUtf8(curl_easy_strerror(code));
         // the server's own words help when it refused something (4xx, 5xx)
         const QString said = QString::fromUtf8(lastReply);
-        if (!sftp() && !said.isEmpty() && (said.startsWith(u'4') || said.startsWith(u'5')) && !text.contains(said))
+        if (!sftp() && !said.isEmpty() && (said.startsWith(u'4') || said.startsWith(u'5')) &&
+            !text.contains(said))
             text += QStringLiteral(" (server: ") + said + u')';
         if (!endpoint.password.isEmpty())
             text.replace(endpoint.password, QStringLiteral("***"));
@@ -636,12 +645,36 @@ bool FtpClient::unreachable() const {
     }
 }
 
+bool FtpClient::connectionLost() const {
+    switch (d->lastCode) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SSH:
+        return true;
+    default:
+        return unreachable();
+    }
+}
+
 bool FtpClient::checkConnection(QString* error) {
     if (d->refuse(error))
         return false;
     d->prepare(d->base);
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    return d->perform(error);
+    if (d->sftp())
+        return d->perform(error);
+    // FEAT says whether the server lists with MLSD (it then names MLST); one
+    // that does not know FEAT knows no MLSD either. Asked with the login, it
+    // spares each connection an MLSD refused after its data connection opened.
+    if (!d->perform(error, {"*FEAT"}))
+        return false;
+    bool mlst = false;
+    for (const QByteArray& line : d->replies.split('\n'))
+        mlst = mlst || line.trimmed().toUpper().startsWith("MLST");
+    d->noMlsd = !mlst;
+    return true;
 }
 
 std::optional<RemoteListing> FtpClient::listDetailed(const QString& folder, bool* missing, QString* error) {
@@ -682,7 +715,8 @@ std::optional<QStringList> FtpClient::list(const QString& folder, QString* error
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &d->body);
     const CURLcode code = d->run();
     // some servers answer NLST of an empty folder with 550; the folder was entered, so it is empty
-    const bool emptyFolder = !d->sftp() && code == CURLE_REMOTE_FILE_NOT_FOUND && d->lastReply.startsWith("550");
+    const bool emptyFolder =
+        !d->sftp() && code == CURLE_REMOTE_FILE_NOT_FOUND && d->lastReply.startsWith("550");
     if (code != CURLE_OK && !emptyFolder) {
         if (error)
             *error = d->describe(code);
@@ -709,6 +743,7 @@ std::optional<QByteArray> FtpClient::fetch(const QString& folder, const QString&
     d->prepare(d->url(folder, name));
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, &Impl::collect);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &d->body);
+    curl_easy_setopt(d->curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L); // no SIZE first: a round trip less
     QString why;
     if (d->perform(&why))
         return d->body;

@@ -31,8 +31,8 @@ FtpSecurity ftpSecurityFromSetting(const QString& text);
 // "sftp://host[:port]" (SSH). IPv6 addresses go in brackets with a port.
 struct ServerAddress {
     enum class Kind { Ftp, Ftps, FtpsImplicit, Sftp } kind = Kind::Ftp;
-    QString host; // as a URL takes it: ACE, or [IPv6]
-    int port = 0; // 0: the protocol's own
+    QString host;  // as a URL takes it: ACE, or [IPv6]
+    int port = 0;  // 0: the protocol's own
     QString error; // why the text is no server address; empty when it is one
 
     bool sftp() const { return kind == Kind::Sftp; }
@@ -70,6 +70,7 @@ private:
     std::function<bool(const HostKey&)> m_ask;
     std::mutex m_mutex;     // connections ask from their own threads, one at a time
     QStringList m_accepted; // fingerprints accepted in this run
+    QStringList m_refused;  // and refused: the user is asked once
 };
 // The user's known_hosts file: ~/.ssh/known_hosts.
 QString userKnownHostsFile();
@@ -79,7 +80,7 @@ struct FtpEndpoint {
     QString user;
     QString password; // SFTP: may be empty when a key logs in; also a key file's passphrase
     FtpSecurity security = FtpSecurity::WhenOffered; // for plain "host" and "ftp://host"
-    QString caFile;  // an extra CA bundle to trust, when set
+    QString caFile;                                  // an extra CA bundle to trust, when set
     QString keyFile; // SFTP: a private key file; empty: the agent and the usual keys of ~/.ssh
     std::shared_ptr<HostKeyPolicy> hostKeys; // SFTP: required
     // Shared by the connections of one upload: TLS sessions and name lookups
@@ -105,6 +106,9 @@ public:
     // Whether the last failure was that the server could not be reached at
     // all (nobody answers on its port), rather than a refusal of one request.
     bool unreachable() const;
+    // Whether the last failure lost the connection itself (the server hung
+    // up or went away), not just the one request.
+    bool connectionLost() const;
 
     // The entries of a folder with their sizes (MLSD where the server has it,
     // else LIST; SFTP's own listing), "." and ".." left out. An empty listing

@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <optional>
-#include <vector>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace quorrel {
 
@@ -202,8 +202,8 @@ QByteArray fileSha256(const QString& path, QString* error) {
 }
 
 QString localHashCachePath(const QString& slideshowFolder) {
-    return uploadCacheFolder() + u'/' + keyOf(QDir::cleanPath(QFileInfo(slideshowFolder).absoluteFilePath())) +
-           QStringLiteral(".hashes");
+    return uploadCacheFolder() + u'/' +
+           keyOf(QDir::cleanPath(QFileInfo(slideshowFolder).absoluteFilePath())) + QStringLiteral(".hashes");
 }
 
 namespace {
@@ -264,7 +264,8 @@ QList<LocalFileHash> hashLocalFiles(const QStringList& paths, const QString& cac
         out[i].path = paths[i];
         ids[size_t(i)] = identityOf(paths[i]);
         if (!ids[size_t(i)]) {
-            out[i].error = QFileInfo::exists(paths[i]) ? QStringLiteral("not a file") : QStringLiteral("missing");
+            out[i].error =
+                QFileInfo::exists(paths[i]) ? QStringLiteral("not a file") : QStringLiteral("missing");
             continue;
         }
         out[i].size = ids[size_t(i)]->size;

@@ -72,8 +72,8 @@ bool pageFolderName(const QString& name) {
 QStringList remotePictureNames(const QStringList& listing) {
     QStringList names;
     for (const QString& name : listing) {
-        if (name.isEmpty() || name == "." || name == ".." || name.compare("_layout", Qt::CaseInsensitive) == 0 ||
-            pageFolderName(name) || ourOwnFile(name))
+        if (name.isEmpty() || name == "." || name == ".." ||
+            name.compare("_layout", Qt::CaseInsensitive) == 0 || pageFolderName(name) || ourOwnFile(name))
             continue;
         if (name.contains("_jas", Qt::CaseInsensitive) || name.contains("htm", Qt::CaseInsensitive))
             continue;
@@ -142,10 +142,9 @@ QString nameOf(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-// Several connections to one server, each job on whichever is free. The
-// first is made alone, so that a wrong password or host key shows once; the
-// others as work needs them. One the server refuses is given up, not counted
-// a failure: the work goes on over fewer.
+// Several connections to one server, each job on whichever is free. They
+// are all opened at once (logins cost round trips, not work); one the server
+// refuses is given up, not counted a failure: the work goes on over fewer.
 class ConnectionPool {
 public:
     using Job = std::function<void(FtpClient&)>;
@@ -169,9 +168,26 @@ public:
             t.join();
     }
 
+    // Logs in on every connection at once; false, with the first one's
+    // reason, when none could.
     bool open(QString* why) {
         m_slots.resize(size_t(m_size));
-        return connect(m_slots[0], why);
+        std::vector<QString> reasons(m_slots.size());
+        std::vector<std::thread> logins;
+        for (size_t i = 1; i < m_slots.size(); ++i)
+            logins.emplace_back([this, i, &reasons] { connect(m_slots[i], &reasons[i]); });
+        connect(m_slots[0], &reasons[0]);
+        for (std::thread& t : logins)
+            t.join();
+        // the first that works is the one single requests take
+        const auto working =
+            std::find_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return bool(s.client); });
+        if (working == m_slots.end()) {
+            *why = reasons[0];
+            return false;
+        }
+        std::swap(*working, m_slots[0]);
+        return true;
     }
 
     FtpClient& first() { return *m_slots[0].client; }
@@ -181,20 +197,15 @@ public:
     void run(std::vector<Job> jobs) {
         std::atomic<size_t> next{0};
         auto work = [&](Slot& slot) {
-            if (!slot.client && !slot.refused && !stopping()) {
-                QString why;
-                if (!connect(slot, &why))
-                    slot.refused = true;
-            }
-            if (!slot.client || slot.refused)
+            if (!slot.client)
                 return;
             for (size_t k = next++; k < jobs.size() && !stopping(); k = next++)
                 jobs[k](*slot.client);
         };
         std::vector<std::thread> helpers;
-        const size_t extra = std::min(jobs.size(), m_slots.size()) - (jobs.empty() ? 0 : 1);
-        for (size_t i = 1; i <= extra && i < m_slots.size(); ++i)
-            helpers.emplace_back(work, std::ref(m_slots[i]));
+        for (size_t i = 1; i < std::min(jobs.size(), m_slots.size()); ++i)
+            if (m_slots[i].client)
+                helpers.emplace_back(work, std::ref(m_slots[i]));
         work(m_slots[0]);
         for (std::thread& t : helpers)
             t.join();
@@ -213,7 +224,7 @@ public:
     int used() const {
         int n = 0;
         for (const Slot& s : m_slots)
-            n += s.client && !s.refused ? 1 : 0;
+            n += s.client ? 1 : 0;
         return n;
     }
     qint64 bytesSent() const {
@@ -226,8 +237,7 @@ public:
 
 private:
     struct Slot {
-        std::unique_ptr<FtpClient> client;
-        bool refused = false;
+        std::unique_ptr<FtpClient> client; // none: the server refused it
     };
 
     bool connect(Slot& slot, QString* why) {
@@ -277,7 +287,8 @@ struct Folder {
 
 class Run {
 public:
-    Run(const FtpEndpoint& endpoint, const UploadPlan& plan, UploadObserver& observer, UploadCanceller& canceller)
+    Run(const FtpEndpoint& endpoint, const UploadPlan& plan, UploadObserver& observer,
+        UploadCanceller& canceller)
         : m_plan(plan), m_observer(observer), m_canceller(canceller),
           m_pool(endpoint, plan.connections, canceller) {
         m_result.dryRun = plan.dryRun;
@@ -439,7 +450,8 @@ private:
         for (Folder& f : m_folders) {
             jobs.push_back([&](FtpClient& c) {
                 QString why;
-                const std::optional<RemoteListing> listing = c.listDetailed(serverPath(f.path), &f.missing, &why);
+                const std::optional<RemoteListing> listing =
+                    c.listDetailed(serverPath(f.path), &f.missing, &why);
                 if (!listing) {
                     noteLost(c, why, true);
                     if (!m_pool.stopping())
@@ -455,7 +467,8 @@ private:
         if (stopped())
             return false;
         if (!m_folders[0].listed)
-            return fail(QStringLiteral("the folder %1 cannot be listed on the server").arg(m_plan.serverFolder));
+            return fail(
+                QStringLiteral("the folder %1 cannot be listed on the server").arg(m_plan.serverFolder));
         if (!stateMissing && !stateError.isEmpty())
             m_stateText.clear(); // unreadable: nothing is known to be sent
         bool valid = false;
@@ -465,9 +478,14 @@ private:
         return true;
     }
 
+    // After a failure: when the connection itself was lost and a new one
+    // cannot be made, the server is gone and the run stops.
     void noteLost(FtpClient& c, const QString& why, bool failedNow) {
-        if (failedNow && c.unreachable())
-            m_pool.serverGone(why);
+        if (!failedNow || !c.connectionLost() || m_canceller.cancelled())
+            return;
+        QString again;
+        if (c.unreachable() || (!c.checkConnection(&again) && c.unreachable()))
+            m_pool.serverGone(again.isEmpty() ? why : again);
     }
 
     Folder* folderFor(const QString& path) {
@@ -491,7 +509,8 @@ private:
         for (Item& i : m_items) {
             wanted.insert(i.path);
             const Folder* f = folderFor(i.path);
-            const auto hit = f ? f->entries.constFind(nameOf(i.path)) : QHash<QString, RemoteEntry>::const_iterator();
+            const auto hit =
+                f ? f->entries.constFind(nameOf(i.path)) : QHash<QString, RemoteEntry>::const_iterator();
             i.remote = f && hit != f->entries.constEnd() && !hit->folder ? &*hit : nullptr;
             if (!i.unreadable.isEmpty())
                 continue;
@@ -607,7 +626,8 @@ private:
         for (Item* i : todo)
             jobs.push_back([this, i](FtpClient& c) {
                 QString why;
-                if (c.put(i->local, serverPath(folderOf(i->path)), nameOf(i->path), i->remote != nullptr, &why)) {
+                if (c.put(i->local, serverPath(folderOf(i->path)), nameOf(i->path), i->remote != nullptr,
+                          &why)) {
                     if (m_journal)
                         m_journal->record(i->path, i->content);
                     countSent(*i);
@@ -645,8 +665,8 @@ private:
     bool switchPage() {
         if (!m_result.failed.isEmpty())
             return true; // the old page stays, with its old pictures; the state is still worth keeping
-        const bool needed =
-            std::any_of(m_items.begin(), m_items.end(), [](const Item& i) { return i.reason && i.group == Item::Page; });
+        const bool needed = std::any_of(m_items.begin(), m_items.end(),
+                                        [](const Item& i) { return i.reason && i.group == Item::Page; });
         if (needed) {
             say(" Uploading System Files...");
             if (stopped())
@@ -679,12 +699,15 @@ private:
             return;
         }
         QString why;
-        if (m_pool.first().putBytes(text, m_plan.serverFolder, kPublishStateFile, !m_stateText.isEmpty(), &why)) {
+        FtpClient& c = m_pool.first();
+        if (c.putBytes(text, m_plan.serverFolder, kPublishStateFile, !m_stateText.isEmpty(), &why)) {
             if (m_journal)
                 m_journal->discard();
-        } else if (!stopped()) {
-            failed(kPublishStateFile, why);
+            return;
         }
+        noteLost(c, why, true);
+        if (!stopped())
+            failed(kPublishStateFile, why);
     }
 
     void deleteObsolete() {
@@ -776,12 +799,14 @@ QString dryRunText(const UploadResult& result) {
     qint64 bytes = 0;
     for (const PlannedFile& f : result.wouldSend)
         bytes += f.size;
-    QString text = QStringLiteral("DRY RUN: nothing was changed on the web site. An upload would do this:     "
-                                  "\r\n\r\nSEND: \t%1 files, %2\r\n\r\n")
-                       .arg(twoDigits(int(result.wouldSend.size())), megabytes(bytes));
+    QString text =
+        QStringLiteral("DRY RUN: nothing was changed on the web site. An upload would do this:     "
+                       "\r\n\r\nSEND: \t%1 files, %2\r\n\r\n")
+            .arg(twoDigits(int(result.wouldSend.size())), megabytes(bytes));
     for (const PlannedFile& f : result.wouldSend)
         text += u'\t' + f.path + QStringLiteral(" (") + reasonText(f.reason) + QStringLiteral(")\r\n");
-    text += QStringLiteral("\r\nUNCHANGED (NOT SENT AGAIN): \t%1 files\r\n\r\n").arg(twoDigits(result.unchanged));
+    text +=
+        QStringLiteral("\r\nUNCHANGED (NOT SENT AGAIN): \t%1 files\r\n\r\n").arg(twoDigits(result.unchanged));
     text += QStringLiteral("NOT IN THE SLIDESHOW (DELETED ONLY WHEN YOU SAY SO): \r\n\r\n") +
             nameLines(result.obsolete);
     if (!result.failed.isEmpty() || !result.fatal.isEmpty()) {
@@ -796,8 +821,8 @@ QString dryRunText(const UploadResult& result) {
 
 } // namespace
 
-UploadResult Ftp_UploadSlideshow(const FtpEndpoint& endpoint, const UploadPlan& plan, UploadObserver& observer,
-                                 UploadCanceller* canceller) {
+UploadResult Ftp_UploadSlideshow(const FtpEndpoint& endpoint, const UploadPlan& plan,
+                                 UploadObserver& observer, UploadCanceller* canceller) {
     UploadCanceller own;
     return Run(endpoint, plan, observer, canceller ? *canceller : own).go();
 }
@@ -814,7 +839,8 @@ QString uploadReportText(const UploadResult& result) {
             QStringLiteral(" files\r\n\r\n");
     for (int f = 0; f < result.pageFiles.size(); ++f)
         if (result.pageFiles[f] > 0)
-            text += pageFolderCaption(f) + u'\t' + twoDigits(result.pageFiles[f]) + QStringLiteral(" files\r\n\r\n");
+            text += pageFolderCaption(f) + u'\t' + twoDigits(result.pageFiles[f]) +
+                    QStringLiteral(" files\r\n\r\n");
     if (result.unchanged > 0)
         text += QStringLiteral("UNCHANGED FILES (NOT SENT AGAIN): \t") + twoDigits(result.unchanged) +
                 QStringLiteral(" files\r\n\r\n");
@@ -835,8 +861,9 @@ QString uploadReportText(const UploadResult& result) {
     if (result.cancelled)
         text += QStringLiteral("\tCancelled.\r\n");
     if (!result.pageSwitched)
-        text += QStringLiteral("\tThe page was not switched: the web site still shows the slideshow as it was "
-                               "before.\r\n");
+        text +=
+            QStringLiteral("\tThe page was not switched: the web site still shows the slideshow as it was "
+                           "before.\r\n");
     return text;
 }
 

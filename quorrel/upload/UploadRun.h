@@ -64,12 +64,12 @@ struct PlannedFile {
 };
 
 struct UploadResult {
-    int systemFiles = 0;       // _jas.php, _jas.js, index.htm sent
-    int layoutFiles = 0;       // of 11
-    QList<int> pageFiles;      // sent, per folder of kPageFolders
+    int systemFiles = 0;  // _jas.php, _jas.js, index.htm sent
+    int layoutFiles = 0;  // of 11
+    QList<int> pageFiles; // sent, per folder of kPageFolders
     QStringList uploadedImages;
-    int unchanged = 0;         // files the server holds as they are here, not sent again
-    QStringList repaired;      // paths sent again because the server's copy was not what was sent
+    int unchanged = 0;    // files the server holds as they are here, not sent again
+    QStringList repaired; // paths sent again because the server's copy was not what was sent
     std::optional<QStringList> deletedImages; // set when a deletion walk ran
     QStringList failed; // "<remote path>: <reason>", every transfer or deletion that failed
     QString fatal;      // why the upload stopped early (a folder that cannot be made, no connection)
@@ -137,8 +137,8 @@ private:
 // text is followed by the plan's pause (which a cancel cuts short). The
 // server folder is made with its missing parents; when it cannot be, the
 // upload stops with `fatal` set and sends nothing elsewhere.
-UploadResult Ftp_UploadSlideshow(const FtpEndpoint& endpoint, const UploadPlan& plan, UploadObserver& observer,
-                                 UploadCanceller* canceller = nullptr);
+UploadResult Ftp_UploadSlideshow(const FtpEndpoint& endpoint, const UploadPlan& plan,
+                                 UploadObserver& observer, UploadCanceller* canceller = nullptr);
 
 // "Uploading completed! ..." for a complete upload; for an incomplete one the
 // same counts with the failed files under their own heading. A dry run tells

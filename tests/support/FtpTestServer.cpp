@@ -66,6 +66,10 @@ bool FtpTestServer::start(QString* why) {
     if (m_options.stopAfter > 0)
         args << "--stop-after" << QString::number(m_options.stopAfter);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // the server's log, where a test's failure needs it
+    const QString log = qEnvironmentVariable("QUORREL_FTP_TEST_LOG");
+    if (!log.isEmpty())
+        m_process.setStandardErrorFile(log, QIODevice::Append);
     m_process.start(kPython, args);
     // the script prints its port once it listens
     const QDeadlineTimer deadline(20000);

@@ -10,15 +10,15 @@ namespace testing_support {
 class FtpTestServer {
 public:
     struct Options {
-        bool tls = false;       // FTPS with a certificate made for this server
-        bool noReplace = false; // refuses to rename over an existing file
-        int readLimit = 0;      // bytes a second it takes in (0: no limit)
-        double delay = 0;       // seconds every reply comes late
-        bool noMlsd = false;    // answers MLSD with 500
-        int maxConnections = 0; // refuses more at once (421); 0: any number
-        QStringList cut = {};   // "NAME:BYTES": the first upload of a file ending in NAME is cut after BYTES
+        bool tls = false;        // FTPS with a certificate made for this server
+        bool noReplace = false;  // refuses to rename over an existing file
+        int readLimit = 0;       // bytes a second it takes in (0: no limit)
+        double delay = 0;        // seconds every reply comes late
+        bool noMlsd = false;     // answers MLSD with 500
+        int maxConnections = 0;  // refuses more at once (421); 0: any number
+        QStringList cut = {};    // "NAME:BYTES": the first upload of a file ending in NAME is cut after BYTES
         QStringList refuse = {}; // uploads of files ending in these names get 550
-        int stopAfter = 0;      // the whole server ends once this many uploads completed
+        int stopAfter = 0;       // the whole server ends once this many uploads completed
     };
     static const QString user;
     static const QString password;

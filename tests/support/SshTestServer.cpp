@@ -83,7 +83,8 @@ bool SshTestServer::start(QString* why) {
     const QString keys = m_keys.path();
     for (const char* name : {"host_key", "user_key"})
         if (!QFileInfo::exists(keys + '/' + name) &&
-            !run(QStringLiteral("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", keys + '/' + name}, why))
+            !run(QStringLiteral("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f", keys + '/' + name},
+                 why))
             return false;
     QFile::remove(keys + "/authorized_keys");
     if (!QFile::copy(keys + "/user_key.pub", keys + "/authorized_keys")) {
@@ -98,14 +99,15 @@ bool SshTestServer::start(QString* why) {
             *why = "cannot write sshd_config";
             return false;
         }
-        config.write(QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/host_key\nPidFile %2/sshd.pid\n"
-                                    "AuthorizedKeysFile %2/authorized_keys\nPasswordAuthentication no\n"
-                                    "KbdInteractiveAuthentication no\nPermitRootLogin yes\nStrictModes no\n"
-                                    "UsePAM no\nLogLevel INFO\n"
-                                    "Subsystem sftp internal-sftp -d \"%3\"\n")
-                         .arg(m_port)
-                         .arg(keys, m_served)
-                         .toUtf8());
+        config.write(
+            QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/host_key\nPidFile %2/sshd.pid\n"
+                           "AuthorizedKeysFile %2/authorized_keys\nPasswordAuthentication no\n"
+                           "KbdInteractiveAuthentication no\nPermitRootLogin yes\nStrictModes no\n"
+                           "UsePAM no\nLogLevel INFO\n"
+                           "Subsystem sftp internal-sftp -d \"%3\"\n")
+                .arg(m_port)
+                .arg(keys, m_served)
+                .toUtf8());
         config.close();
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setReadChannel(QProcess::StandardError); // where it logs
@@ -137,14 +139,15 @@ QString SshTestServer::knownHostsLine() const {
     const QList<QByteArray> parts = readFile(m_keys.path() + "/host_key.pub").trimmed().split(' ');
     if (parts.size() < 2)
         return {};
-    return QStringLiteral("[127.0.0.1]:%1 %2 %3").arg(m_port).arg(QString::fromLatin1(parts[0]),
-                                                                  QString::fromLatin1(parts[1]));
+    return QStringLiteral("[127.0.0.1]:%1 %2 %3")
+        .arg(m_port)
+        .arg(QString::fromLatin1(parts[0]), QString::fromLatin1(parts[1]));
 }
 
 QString SshTestServer::fingerprint() const {
     QByteArray out;
-    if (!run(QStringLiteral("ssh-keygen"), {"-l", "-E", "sha256", "-f", m_keys.path() + "/host_key.pub"}, nullptr,
-             &out))
+    if (!run(QStringLiteral("ssh-keygen"), {"-l", "-E", "sha256", "-f", m_keys.path() + "/host_key.pub"},
+             nullptr, &out))
         return {};
     const QList<QByteArray> parts = out.split(' ');
     return parts.size() > 1 ? QString::fromLatin1(parts[1]) : QString();

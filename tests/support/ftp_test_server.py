@@ -13,6 +13,9 @@ connections, so the test never guesses a port or waits blindly.
                         file whose name ends in NAME after BYTES bytes
   --refuse NAME         answer 550 to every upload of a file whose name ends in NAME
   --stop-after N        end the whole server once N uploads have completed
+
+With FTP_TEST_DEBUG set in its environment it logs every command and reply
+on standard error (FtpTestServer sends that to the file QUORREL_FTP_TEST_LOG names).
 """
 import argparse
 import collections
@@ -60,12 +63,27 @@ def main():
         read_limit = args.read_limit
         cut_left = None
 
-        if args.tls:
-            # libcurl shakes hands on the data connection as soon as it is
-            # made, before the transfer command; this pyftpdlib would close a
-            # data connection that is readable before a transfer is queued.
-            def readable(self):
-                return self._ssl_accepting or super().readable()
+        def readable(self):
+            # pyftpdlib closes a data connection that reads as readable
+            # before its transfer starts. Two things make that happen with
+            # a client that works: libcurl shakes TLS hands on the data
+            # connection before the transfer command, and an event of a
+            # closed data connection can reach a new one that was given the
+            # same descriptor in the same poll (several connections at once).
+            if not self._initialized and not self.receive:
+                return bool(getattr(self, "_ssl_accepting", False) or getattr(self, "_ssl_want_read", False))
+            return super().readable()
+
+        def enable_receiving(self, type, cmd):
+            # the data channel learns its file here, whether it connected
+            # before or after the STOR came
+            name = os.path.basename(getattr(self.file_obj, "name", "") or "")
+            for cut, count in list(cuts.items()):
+                if name.endswith(cut):
+                    self.cut_left = count
+                    del cuts[cut]
+                    break
+            return super().enable_receiving(type, cmd)
 
         def handle_read(self):
             if self.cut_left is None:
@@ -131,13 +149,7 @@ def main():
                 if name.endswith(refused):
                     self.respond("550 Permission denied.")
                     return None
-            result = super().ftp_STOR(file, mode)
-            for cut, count in list(cuts.items()):
-                if name.endswith(cut) and self.data_channel is not None:
-                    self.data_channel.cut_left = count
-                    del cuts[cut]
-                    break
-            return result
+            return super().ftp_STOR(file, mode)
 
         def on_file_received(self, file):
             state["stored"] += 1
@@ -164,6 +176,9 @@ def main():
     if args.max_connections:
         server.max_cons_per_ip = args.max_connections
     print("PORT %d" % server.address[1], flush=True)
+    if os.environ.get("FTP_TEST_DEBUG"):
+        import logging
+        logging.basicConfig(level=logging.DEBUG)
     server.serve_forever()
 
 

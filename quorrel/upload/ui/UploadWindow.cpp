@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 
@@ -372,7 +372,8 @@ void UploadWindow::checkConnection() {
         bool mayBeEmpty;
     } values[] = {{s.webSiteUrl, false}, {s.webServerIp, false}, {s.userName, false}, {s.password, keyLogin}};
     for (const auto& [value, mayBeEmpty] : values)
-        if (value.contains(QStringLiteral("Available"), Qt::CaseInsensitive) || (value.isEmpty() && !mayBeEmpty)) {
+        if (value.contains(QStringLiteral("Available"), Qt::CaseInsensitive) ||
+            (value.isEmpty() && !mayBeEmpty)) {
             m_state.services().dialogs().inform(MsgIcon::Error, QStringLiteral(" INCORRECT SETTINGS!"),
                                                 QStringLiteral("Invalid upload settings...!     "));
             setStartEnabled(false);
@@ -480,10 +481,10 @@ void UploadWindow::startUploading() {
         [plan, observer](const FtpEndpoint& e, UploadCanceller& canceller) {
             return Ftp_UploadSlideshow(e, plan, *observer, &canceller);
         },
-                 [this](const UploadResult& r) {
-                     QApplication::restoreOverrideCursor();
-                     uploadFinished(r);
-                 });
+        [this](const UploadResult& r) {
+            QApplication::restoreOverrideCursor();
+            uploadFinished(r);
+        });
 }
 
 void UploadWindow::uploadFinished(const UploadResult& r) {

@@ -2,8 +2,8 @@
 // real FTP server: the passwords come on standard input, never in arguments.
 #include "quorrel/settings/QuorrelSettings.h"
 #include "tests/support/FtpTestServer.h"
-#include "tests/support/SshTestServer.h"
 #include "tests/support/SlideshowMaker.h"
+#include "tests/support/SshTestServer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -111,14 +111,15 @@ TEST_F(UploadCommandTest, UploadSendsTheSlideshowAndDeletesOnlyWhenAsked) {
     Result r = run({"upload", folder, "--dry-run"}, passwords());
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("DRY RUN: nothing was changed on the web site.")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("SEND: \t17 files, ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("SEND: \t16 files, ")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("\ta.jpg (new)\n")) << r.out.toStdString();
     EXPECT_TRUE(QDir(served()).isEmpty()) << "a dry run changes nothing";
 
     r = run({"upload", folder}, passwords());
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith("Uploading completed!")) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains("sent 17 of 17 files, ")) << "progress on standard error\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("sent 16 of 16 files, ")) << "progress on standard error\n"
+                                                         << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("\ta.jpg\n") && r.out.contains("\tb.jpg\n")) << r.out.toStdString();
     EXPECT_EQ(UserFolders::readAll(served() + "/show/a.jpg"), UserFolders::readAll(folder + "a.jpg"));
     EXPECT_EQ(UserFolders::readAll(served() + "/show/_jas.js"), UserFolders::readAll(folder + "_jas.js"));
@@ -130,7 +131,7 @@ TEST_F(UploadCommandTest, UploadSendsTheSlideshowAndDeletesOnlyWhenAsked) {
     r = run({"upload", folder, "--pause", "0"}, passwords());
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("UPLOADED IMAGE FILES: \n\n\tNone\n")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("UNCHANGED FILES (NOT SENT AGAIN): \t17 files\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("UNCHANGED FILES (NOT SENT AGAIN): \t16 files\n")) << r.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(served() + "/show/old.jpg")) << "kept without --delete-obsolete";
     EXPECT_TRUE(r.err.contains("kept")) << r.err.toStdString();
 
@@ -191,7 +192,7 @@ TEST_F(UploadCommandTest, AnSftpUploadTakesAnUnknownHostKeyOnlyWhenTheCommandNam
     EXPECT_EQ(UserFolders::readAll(served() + "/show/a.jpg"), UserFolders::readAll(folder + "a.jpg"));
     r = run({"upload", folder}, keyLogin);
     EXPECT_EQ(r.exitCode, 0) << "known now\n" << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("UNCHANGED FILES (NOT SENT AGAIN): \t17 files")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("UNCHANGED FILES (NOT SENT AGAIN): \t16 files")) << r.out.toStdString();
 }
 
 // Saved, uploaded, served: the page on the server shows its thumbnails from

@@ -7,8 +7,8 @@
 #include "quorrel/upload/ui/UploadPasswordWindow.h"
 #include "quorrel/upload/ui/UploadWindow.h"
 #include "tests/support/FtpTestServer.h"
-#include "tests/support/SshTestServer.h"
 #include "tests/support/SlideshowMaker.h"
+#include "tests/support/SshTestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,10 +43,9 @@ protected:
     void writeSettings(const QString& host, const QString& user = FtpTestServer::user) {
         const QString data = folders.root() + "/data/quorrel-suite";
         QDir().mkpath(data);
-        testing_support::writeFile(data + "/ftp_data.txt",
-                                   ("\\\\\r\nsite\r\nhttps://www.example.org\r\n" + host + "\r\n" + user +
-                                    "\r\n\u00A7\u00A7\r\n")
-                                       .toLatin1());
+        testing_support::writeFile(data + "/ftp_data.txt", ("\\\\\r\nsite\r\nhttps://www.example.org\r\n" +
+                                                            host + "\r\n" + user + "\r\n\u00A7\u00A7\r\n")
+                                                               .toLatin1());
     }
     // The password windows the next step opens, answered in turn.
     void answerPasswordWindows(const QStringList& answers) {
@@ -182,7 +181,7 @@ TEST_F(UploadWindowTest, ChecksAndUploadsToARealServer) {
     ASSERT_FALSE(dialogs->shown().isEmpty());
     EXPECT_TRUE(dialogs->shown().last().text.contains("UPLOADED IMAGE FILES: \r\n\r\n\tNone\r\n"))
         << dialogs->shown().last().text.toStdString();
-    EXPECT_TRUE(dialogs->shown().last().text.contains("UNCHANGED FILES (NOT SENT AGAIN): \t17 files\r\n"))
+    EXPECT_TRUE(dialogs->shown().last().text.contains("UNCHANGED FILES (NOT SENT AGAIN): \t18 files\r\n"))
         << dialogs->shown().last().text.toStdString();
     dialogs.verify();
     EXPECT_TRUE(QFileInfo::exists(served + "/slideshow/show/old.jpg"));
@@ -215,7 +214,8 @@ TEST_F(UploadWindowTest, AnSftpSiteAsksAboutAnUnknownHostKeyThenUploads) {
     dialogs->expect(" UPLOAD ERROR !", MsgAnswer::Ok);
     clickAndWait(w, UploadWindow::CheckConnection);
     ASSERT_GE(dialogs->shown().size(), 2);
-    EXPECT_TRUE(dialogs->shown()[0].text.contains(ssh.fingerprint())) << dialogs->shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs->shown()[0].text.contains(ssh.fingerprint()))
+        << dialogs->shown()[0].text.toStdString();
     EXPECT_TRUE(dialogs->shown()[1].text.contains("not accepted")) << dialogs->shown()[1].text.toStdString();
     dialogs.verify();
     EXPECT_FALSE(w->action(UploadWindow::StartUploading)->isEnabled());
@@ -223,12 +223,14 @@ TEST_F(UploadWindowTest, AnSftpSiteAsksAboutAnUnknownHostKeyThenUploads) {
     dialogs->expect(" UNKNOWN HOST KEY !", MsgAnswer::Yes);
     clickAndWait(w, UploadWindow::CheckConnection);
     dialogs.verify();
-    ASSERT_TRUE(w->action(UploadWindow::StartUploading)->isEnabled()) << w->statusLabel()->text().toStdString();
+    ASSERT_TRUE(w->action(UploadWindow::StartUploading)->isEnabled())
+        << w->statusLabel()->text().toStdString();
     dialogs->expect(" UPLOAD RESULT !", MsgAnswer::Ok);
     clickAndWait(w, UploadWindow::StartUploading);
     dialogs.verify();
     EXPECT_EQ(w->statusLabel()->text(), " Upload process completed...");
-    EXPECT_EQ(UserFolders::readAll(served + "/slideshow/show/b.jpg"), UserFolders::readAll(slideshow + "b.jpg"));
+    EXPECT_EQ(UserFolders::readAll(served + "/slideshow/show/b.jpg"),
+              UserFolders::readAll(slideshow + "b.jpg"));
     w->close();
 }
 

@@ -198,9 +198,10 @@ TEST_F(FtpEngineTest, TheServerEndsHoldingExactlyTheSlideshowAndAnUnchangedOneSe
     EXPECT_EQ(sent.uploadedImages, plan.pictures) << "in the slideshow's order";
     EXPECT_FALSE(sent.deletedImages.has_value());
     EXPECT_GE(sent.connections, 2);
-    EXPECT_EQ(first.statuses, QStringList({" Connecting to website...", " Retrieving image file list from website...",
-                                           " Uploading New Image Files to website...", " Uploading System Files...",
-                                           " Closing connection to website..."}));
+    EXPECT_EQ(first.statuses,
+              QStringList({" Connecting to website...", " Retrieving image file list from website...",
+                           " Uploading New Image Files to website...", " Uploading System Files...",
+                           " Closing connection to website..."}));
     EXPECT_EQ(first.last.filesDone, first.last.files);
     EXPECT_EQ(first.last.files, 3 + 11 + 3);
     ASSERT_FALSE(first.percents.isEmpty());
@@ -222,9 +223,9 @@ TEST_F(FtpEngineTest, TheServerEndsHoldingExactlyTheSlideshowAndAnUnchangedOneSe
     EXPECT_TRUE(again.complete()) << uploadReportText(again).toStdString();
     EXPECT_EQ(again.transferred(), 0);
     EXPECT_EQ(again.unchanged, 3 + 11 + 3);
-    EXPECT_EQ(second.statuses, QStringList({" Connecting to website...",
-                                            " Retrieving image file list from website...",
-                                            " Closing connection to website..."}));
+    EXPECT_EQ(second.statuses,
+              QStringList({" Connecting to website...", " Retrieving image file list from website...",
+                           " Closing connection to website..."}));
     EXPECT_FALSE(second.walkOffered.has_value());
     EXPECT_TRUE(uploadReportText(again).contains("UNCHANGED FILES (NOT SENT AGAIN): \t17 files\r\n"));
     EXPECT_TRUE(uploadReportText(again).endsWith(
@@ -420,12 +421,11 @@ TEST_P(UploadFaultTest, ABrokenRunKeepsTheOldPageAndTheNextOneRepairsAndFinishes
     expectShowOnServer();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, UploadFaultTest,
-    ::testing::Values(FaultCase{"DataConnectionCut", {.cut = {"b.jpg:65536"}}, "b.jpg"},
-                      FaultCase{"FileRefused", {.refuse = {"b.jpg"}}, "b.jpg"},
-                      FaultCase{"ServerStopsMidRun", {.stopAfter = 2}, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, UploadFaultTest,
+                         ::testing::Values(FaultCase{"DataConnectionCut", {.cut = {"b.jpg:65536"}}, "b.jpg"},
+                                           FaultCase{"FileRefused", {.refuse = {"b.jpg"}}, "b.jpg"},
+                                           FaultCase{"ServerStopsMidRun", {.stopAfter = 2}, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Servers that answer in their own ways still end holding the slideshow.
 struct ServerCase {
@@ -478,7 +478,8 @@ TEST_F(FtpEngineTest, ADryRunTellsWhatWouldGoAndChangesNothing) {
     edit("a.jpg");
     testing_support::writeFile(remote("site/show/old.jpg"), "no longer in the slideshow");
     const QStringList before = filesBelow(served());
-    const QByteArray state = testing_support::UserFolders::readAll(remote("site/show/.quorrel-publish-state"));
+    const QByteArray state =
+        testing_support::UserFolders::readAll(remote("site/show/.quorrel-publish-state"));
 
     plan.dryRun = true;
     RecordingObserver observer;
@@ -508,7 +509,8 @@ TEST_F(FtpEngineTest, AMissingLocalFileIsReportedAndThePageIsNotSwitched) {
     EXPECT_FALSE(result.pageSwitched);
     EXPECT_EQ(result.uploadedImages, QStringList({"Lake.jpg"}));
     ASSERT_EQ(result.failed.size(), 1);
-    EXPECT_TRUE(result.failed[0].startsWith("site/show/gone.jpg: cannot read ")) << result.failed[0].toStdString();
+    EXPECT_TRUE(result.failed[0].startsWith("site/show/gone.jpg: cannot read "))
+        << result.failed[0].toStdString();
     EXPECT_FALSE(QFile::exists(remote("site/show/_jas.js"))) << "a page naming a missing picture never goes";
 }
 
@@ -639,7 +641,8 @@ INSTANTIATE_TEST_SUITE_P(
         SecurityCase{"WhenOfferedAgainstAPlainServer", false, FtpSecurity::WhenOffered, false, nullptr},
         SecurityCase{"RequiredAgainstAPlainServer", false, FtpSecurity::Required, false, "SSL"},
         SecurityCase{"FtpsAddressAgainstAPlainServer", false, FtpSecurity::Off, false, "SSL", "ftps://"},
-        SecurityCase{"FtpsAddressWithTheCertificateTrusted", true, FtpSecurity::Off, true, nullptr, "ftps://"}),
+        SecurityCase{"FtpsAddressWithTheCertificateTrusted", true, FtpSecurity::Off, true, nullptr,
+                     "ftps://"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

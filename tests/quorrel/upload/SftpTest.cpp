@@ -36,9 +36,9 @@ protected:
         QDir().mkpath(served());
         server = std::make_unique<SshTestServer>(served());
         ASSERT_TRUE(server->start(&why)) << why.toStdString();
-        show = testing_support::makeSlideshow(folders.root() + "/site/slideshow/show", {"a.jpg", "b c.jpg"},
-                                              {testing_support::entryLine("a.jpg", "A"),
-                                               testing_support::entryLine("b c.jpg", "B", true)});
+        show = testing_support::makeSlideshow(
+            folders.root() + "/site/slideshow/show", {"a.jpg", "b c.jpg"},
+            {testing_support::entryLine("a.jpg", "A"), testing_support::entryLine("b c.jpg", "B", true)});
         plan.slideshowFolder = show;
         plan.templateFolder = testing_support::binFolder() + "/css/";
         plan.pictures = {"a.jpg", "b c.jpg"};
@@ -72,8 +72,10 @@ protected:
         for (const QString& name : plan.pictures + QStringList{"_jas.js", "_jas.php", "_layout/fonts.css"})
             EXPECT_EQ(UserFolders::readAll(served() + "site/show/" + name), UserFolders::readAll(show + name))
                 << name.toStdString();
-        EXPECT_FALSE(QDir(served() + "site/show").entryList(QDir::Hidden | QDir::Files).join(' ').contains(
-            FtpClient::temporaryPrefix()));
+        EXPECT_FALSE(QDir(served() + "site/show")
+                         .entryList(QDir::Hidden | QDir::Files)
+                         .join(' ')
+                         .contains(FtpClient::temporaryPrefix()));
     }
 
     UserFolders folders;

@@ -28,7 +28,8 @@ TEST(RemoteListing, EachFormGivesNamesSizesAndFolders) {
         bool folder;
     };
     const Case cases[] = {
-        {"modify=20261217171604;perm=radfwMT;size=100000;type=file;unique=fe00g; x.jpg", true, "x.jpg", 100000, false},
+        {"modify=20261217171604;perm=radfwMT;size=100000;type=file;unique=fe00g; x.jpg", true, "x.jpg",
+         100000, false},
         {"type=file;size=7; a name with  blanks.jpg\r", true, "a name with  blanks.jpg", 7, false},
         {"Type=dir;Modify=20261217171604; _thumbs", true, "_thumbs", -1, true},
         {"type=cdir;modify=20261217171604; .", true, nullptr, 0, false},
@@ -38,7 +39,8 @@ TEST(RemoteListing, EachFormGivesNamesSizesAndFolders) {
         {"-rw-r--r--   1 owner 512 Jan  3  2024 old shot.jpg", false, "old shot.jpg", 512, false},
         {"drwxr-xr-x   2 web      web          4096 Dec 17 17:16 _layout", false, "_layout", 4096, true},
         {"lrwxrwxrwx   1 a b 9 Dec 17 17:16 top.jpg -> other.jpg", false, "top.jpg", 9, false},
-        {"-rw-r--r--    1 1001     1001       23 Dec 17 12:00 \u00DCber 1 2.jpg", false, "\u00DCber 1 2.jpg", 23, false},
+        {"-rw-r--r--    1 1001     1001       23 Dec 17 12:00 \u00DCber 1 2.jpg", false, "\u00DCber 1 2.jpg",
+         23, false},
         {"12-17-26  10:00AM       <DIR>          photos", false, "photos", -1, true},
         {"12-17-26  10:00AM               1234 Lake shore.jpg", false, "Lake shore.jpg", 1234, false},
         {"total 12", false, nullptr, 0, false},
@@ -73,7 +75,8 @@ TEST(ServerAddressText, SchemesPortsAndMistakes) {
         {" 127.0.0.1:2121 ", K::Ftp, "127.0.0.1", 2121, false, "[127.0.0.1]:2121"},
         {"ftp://ftp.example.org/", K::Ftp, "ftp.example.org", 0, false, "[ftp.example.org]:21"},
         {"FTPS://secure.example.org", K::Ftps, "secure.example.org", 0, false, "[secure.example.org]:21"},
-        {"ftps://secure.example.org:990", K::FtpsImplicit, "secure.example.org", 990, false, "[secure.example.org]:990"},
+        {"ftps://secure.example.org:990", K::FtpsImplicit, "secure.example.org", 990, false,
+         "[secure.example.org]:990"},
         {"sftp://ssh.example.org", K::Sftp, "ssh.example.org", 0, false, "ssh.example.org"},
         {"sftp://127.0.0.1:2222", K::Sftp, "127.0.0.1", 2222, false, "[127.0.0.1]:2222"},
         {"sftp://[::1]:2222", K::Sftp, "[::1]", 2222, false, "[::1]:2222"},
@@ -132,13 +135,14 @@ TEST(PublishStateText, ReadsBackWhatItWritesAndRefusesOtherText) {
     EXPECT_EQ(back.files, state.files);
     EXPECT_EQ(back.text(), state.text());
 
-    for (const QByteArray& text : {QByteArray(), QByteArray("<html>404 Not Found</html>"),
-                                  QByteArray("cccc\t12\tb.jpg\n")}) {
+    for (const QByteArray& text :
+         {QByteArray(), QByteArray("<html>404 Not Found</html>"), QByteArray("cccc\t12\tb.jpg\n")}) {
         EXPECT_TRUE(PublishState::parse(text, &valid).files.isEmpty()) << text.constData();
         EXPECT_FALSE(valid);
     }
     // a damaged line is no entry; the others stand
-    const QByteArray damaged = state.text() + QByteArray(64, 'e') + "\tnot a size\tc.jpg\n" + "zz\t1\td.jpg\n";
+    const QByteArray damaged =
+        state.text() + QByteArray(64, 'e') + "\tnot a size\tc.jpg\n" + "zz\t1\td.jpg\n";
     EXPECT_EQ(PublishState::parse(damaged).files, state.files);
 }
 
@@ -159,7 +163,8 @@ TEST(UploadJournalFile, CountsOnlyOnTheStateItWasBegunOn) {
     UploadJournal journal(path);
     EXPECT_EQ(journal.recorded(state).keys(), QStringList({"a.jpg"})) << "an unfinished line is no entry";
     EXPECT_EQ(journal.recorded(state).value("a.jpg"), SentFile({1, QByteArray(64, 'a')}));
-    EXPECT_TRUE(journal.recorded("# quorrel publish state 1\nother\n").isEmpty()) << "the server changed since";
+    EXPECT_TRUE(journal.recorded("# quorrel publish state 1\nother\n").isEmpty())
+        << "the server changed since";
     ASSERT_TRUE(journal.begin(state));
     journal.record("c.jpg", {3, QByteArray(64, 'c')});
     EXPECT_EQ(sorted(journal.recorded(state).keys()), QStringList({"a.jpg", "c.jpg"}));
@@ -192,9 +197,9 @@ TEST(LocalHashes, AFileIsReadAgainOnlyWhenItChanged) {
 }
 
 TEST(RemotePictureNames, LeaveOutThePageScriptsLayoutPageFoldersAndOwnFiles) {
-    EXPECT_EQ(remotePictureNames({".", "..", "_layout", "_Layout", "_thumbs", "_display", "_jas.php", "old_JAS.js",
-                                  "index.htm", "INDEX.HTML", ".quorrel-publish-state", ".quorrel-upload-a.jpg",
-                                  "a.jpg", "B.JPG", "lake shore.jpg"}),
+    EXPECT_EQ(remotePictureNames({".", "..", "_layout", "_Layout", "_thumbs", "_display", "_jas.php",
+                                  "old_JAS.js", "index.htm", "INDEX.HTML", ".quorrel-publish-state",
+                                  ".quorrel-upload-a.jpg", "a.jpg", "B.JPG", "lake shore.jpg"}),
               QStringList({"a.jpg", "B.JPG", "lake shore.jpg"}));
 }
 

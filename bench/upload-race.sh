@@ -115,12 +115,14 @@ edit10() {
     done
 }
 
-# same LOCAL REMOTE: the remote folder holds every local file byte for byte
+# same LOCAL REMOTE: the remote folder holds every file of the published
+# slideshow byte for byte (the local backups, *_old and index.*, stay home;
+# ours sends the program's index.htm instead)
 same() {
     local bad=0
     while IFS= read -r -d '' f; do
         cmp -s "$f" "$2/${f#"$1"/}" || { echo "  DIFFERS: ${f#"$1"/}"; bad=1; }
-    done < <(find "$1" -type f -print0)
+    done < <(find "$1" -type f ! -name '*_old' ! -name 'index.*' -print0)
     return $bad
 }
 
@@ -163,7 +165,8 @@ print_ratios() { # label peer goal1 goal2 goal3
 # ---------------------------------------------------------------------------
 say "FTP: one server, every reply ${delay} s late"
 served=$work/ftp
-mkdir -p "$served/lftp" "$served/rclone"
+# the peers' folders are there already (rclone will not make a folder the server answers 501 for)
+mkdir -p "$served/lftp/show" "$served/rclone/show"
 coproc FTPD { exec /usr/bin/python3 "$repo/tests/support/ftp_test_server.py" --root "$served" --user bench \
     --password bench-pass --delay "$delay" 2>/dev/null; }
 pids+=("$FTPD_PID")
@@ -235,15 +238,19 @@ fingerprint=$(ssh-keygen -l -E sha256 -f "$work/ssh/host_key.pub" | cut -d' ' -f
 ours_sftp() {
     if [[ ! -s $HOME/.ssh/known_hosts ]]; then ours_upload --accept-host-key "$fingerprint"; else ours_upload; fi
 }
+# no remote shell for hashes (an SFTP-only host has none): rclone compares sizes and times
 export RCLONE_CONFIG_BENCHSFTP_TYPE=sftp RCLONE_CONFIG_BENCHSFTP_HOST=127.0.0.1 \
     RCLONE_CONFIG_BENCHSFTP_PORT=$sport RCLONE_CONFIG_BENCHSFTP_USER=$(id -un) \
-    RCLONE_CONFIG_BENCHSFTP_KEY_FILE=$work/ssh/user_key
+    RCLONE_CONFIG_BENCHSFTP_KEY_FILE=$work/ssh/user_key RCLONE_CONFIG_BENCHSFTP_SHELL_TYPE=none \
+    RCLONE_CONFIG_BENCHSFTP_DISABLE_HASHCHECK=true
 rclone_sftp() { rclone sync --transfers 3 "$slideshow" benchsftp:rclone/show; }
 for step in first unchanged edited; do
     [[ $step == edited ]] && edit10
     race sftp-ours "$step" ours_sftp
     race sftp-rclone "$step" rclone_sftp
 done
-same "$slideshow" "$sftp_root/show" || echo "  OURS DIFFERS"
+for who in show rclone/show; do
+    same "$slideshow" "$sftp_root/$who" >/dev/null 2>&1 || echo "  the server's $who differs from the slideshow"
+done
 say "SFTP ratios (ours / rclone)"
 print_ratios sftp rclone 0.8 0.5 0.7

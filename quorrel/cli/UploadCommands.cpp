@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <string>
 #include <termios.h>
@@ -135,8 +136,20 @@ Outcome uploadSlideshow(common::Services& services, const QString& given, const 
         return failure(Unreadable, QStringLiteral("no upload password is set yet: choose one with "
                                                   "\"quorrel-slideshow set-upload-password\""));
     const std::optional<QString> uploadPassword = readLine(QStringLiteral("Upload password: "), true);
-    if (!uploadPassword || !checkUploadPassword(*uploadPassword))
+    if (!uploadPassword)
         return failure(Unreadable, QStringLiteral("the upload password is not right"));
+    // The password's key derivation takes a tenth of a second by design. It
+    // runs while the slideshow is read and the server is looked at; nothing
+    // on the server changes, and nothing of it is reported, before it
+    // passed. Someone typing is told at once, before being asked for the
+    // site's password.
+    const QString stored = setting(Setting::UploadPasswordHash);
+    std::shared_future<bool> gate = std::async(std::launch::async, [given = *uploadPassword, stored] {
+        return given.size() >= kUploadPasswordMinimum && uploadPasswordMatches(given, stored);
+    });
+    const auto refused = [] { return failure(Unreadable, QStringLiteral("the upload password is not right")); };
+    if (isatty(STDIN_FILENO) && !gate.get())
+        return refused();
 
     QuorrelState state(services);
     state.FileListFolder = folder;
@@ -195,8 +208,11 @@ Outcome uploadSlideshow(common::Services& services, const QString& given, const 
     plan.dryRun = options.dryRun;
     plan.journalFile = uploadJournalPath(site.webServerIp, site.userName, plan.serverFolder);
     plan.hashCacheFile = localHashCachePath(folder);
+    plan.mayChange = [gate] { return gate.get(); };
     CommandObserver observer(options.deleteObsolete, progress);
     const UploadResult result = Ftp_UploadSlideshow(uploadEndpoint(site, hostKeys), plan, observer);
+    if (!gate.get())
+        return refused();
     return {result.complete() ? Clean : Problems, plainText(uploadReportText(result)), {}};
 }
 

@@ -270,6 +270,15 @@ struct FtpClient::Impl {
     }
 
     ~Impl() {
+        if (curl && multi) {
+            // The goodbye (QUIT) waits for the server's answer with the
+            // settings the last request left on the connection cache: a
+            // server that never answers it (or a line a router dropped
+            // while the connection sat idle) must not hold the upload.
+            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 2L);
+            curl_multi_add_handle(multi, curl);
+            curl_multi_remove_handle(multi, curl);
+        }
         if (curl)
             curl_easy_cleanup(curl);
         if (multi)

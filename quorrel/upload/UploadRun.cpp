@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <thread>
 
 namespace quorrel {
@@ -142,9 +144,13 @@ QString nameOf(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-// Several connections to one server, each job on whichever is free. They
-// are all opened at once (logins cost round trips, not work); one the server
-// refuses is given up, not counted a failure: the work goes on over fewer.
+// Several connections to one server, each job on whichever is free. Each
+// connection has a thread of its own that logs in and then takes jobs. They
+// all start at once, and a run of jobs does not wait for the ones still
+// logging in: those take jobs when they are ready, so a little work is done
+// at once on the first connection while a lot of work gets them all. One the
+// server refuses is given up, not counted a failure: the work goes on over
+// fewer.
 class ConnectionPool {
 public:
     using Job = std::function<void(FtpClient&)>;
@@ -156,108 +162,149 @@ public:
     }
 
     ~ConnectionPool() {
-        // each says goodbye to the server; at once, not one after the other
-        std::vector<std::thread> closing;
-        for (Slot& s : m_slots) {
-            if (!s.client)
-                continue;
-            m_canceller.detach(s.client.get());
-            closing.emplace_back([c = std::move(s.client)]() mutable { c.reset(); });
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+            // logins still under way are not waited for
+            for (Worker& w : m_workers)
+                if (w.client && !w.ready)
+                    w.client->cancel();
         }
-        for (std::thread& t : closing)
-            t.join();
+        m_wake.notify_all();
+        // each says goodbye to the server from its own thread: at once, not one after the other
+        for (Worker& w : m_workers)
+            if (w.thread.joinable())
+                w.thread.join();
     }
 
-    // Logs in on every connection at once; false, with the first one's
-    // reason, when none could.
+    // Starts every connection; true once one has logged in, false (with its
+    // reason) when none could.
     bool open(QString* why) {
-        m_slots.resize(size_t(m_size));
-        std::vector<QString> reasons(m_slots.size());
-        std::vector<std::thread> logins;
-        for (size_t i = 1; i < m_slots.size(); ++i)
-            logins.emplace_back([this, i, &reasons] { connect(m_slots[i], &reasons[i]); });
-        connect(m_slots[0], &reasons[0]);
-        for (std::thread& t : logins)
-            t.join();
-        // the first that works is the one single requests take
-        const auto working =
-            std::find_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return bool(s.client); });
-        if (working == m_slots.end()) {
-            *why = reasons[0];
-            return false;
-        }
-        std::swap(*working, m_slots[0]);
-        return true;
+        m_workers = std::vector<Worker>(size_t(m_size));
+        for (size_t i = 0; i < m_workers.size(); ++i)
+            m_workers[i].thread = std::thread([this, i] { work(m_workers[i]); });
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_ready > 0 || m_failed == m_size; });
+        if (m_ready > 0)
+            return true;
+        *why = m_firstFailure;
+        return false;
     }
 
-    FtpClient& first() { return *m_slots[0].client; }
-
-    // Runs the jobs, at most one per connection at a time; returns when all
-    // ran or the pool stopped (cancelled, or the server gone).
+    // Runs the jobs, each once, on whichever connections are ready; returns
+    // when all ran or the pool stopped (cancelled, or the server gone).
     void run(std::vector<Job> jobs) {
-        std::atomic<size_t> next{0};
-        auto work = [&](Slot& slot) {
-            if (!slot.client)
-                return;
-            for (size_t k = next++; k < jobs.size() && !stopping(); k = next++)
-                jobs[k](*slot.client);
-        };
-        std::vector<std::thread> helpers;
-        for (size_t i = 1; i < std::min(jobs.size(), m_slots.size()); ++i)
-            if (m_slots[i].client)
-                helpers.emplace_back(work, std::ref(m_slots[i]));
-        work(m_slots[0]);
-        for (std::thread& t : helpers)
-            t.join();
+        std::unique_lock lock(m_mutex);
+        m_jobs.insert(m_jobs.end(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+        m_pending += jobs.size();
+        lock.unlock();
+        m_wake.notify_all();
+        lock.lock();
+        m_changed.wait(lock, [this] { return m_pending == 0 || (m_ready == 0 && m_failed == m_size); });
+        m_jobs.clear(); // none left to take when every connection failed
+        m_pending = 0;
     }
+    void run(Job job) { run(std::vector<Job>{std::move(job)}); }
 
     bool stopping() const { return m_gone.load() || m_canceller.cancelled(); }
     void serverGone(const QString& why) {
         std::lock_guard lock(m_mutex);
         if (!m_gone.exchange(true))
             m_goneWhy = why;
+        m_wake.notify_all();
     }
     QString goneReason() const {
         std::lock_guard lock(m_mutex);
         return m_gone ? m_goneWhy : QString();
     }
     int used() const {
-        int n = 0;
-        for (const Slot& s : m_slots)
-            n += s.client ? 1 : 0;
-        return n;
+        std::lock_guard lock(m_mutex);
+        return m_used;
     }
     qint64 bytesSent() const {
-        qint64 n = 0;
-        for (const Slot& s : m_slots)
-            if (s.client)
-                n += s.client->bytesSent();
+        std::lock_guard lock(m_mutex);
+        qint64 n = m_bytes.load();
+        for (const Worker& w : m_workers)
+            if (w.client)
+                n += w.client->bytesSent();
         return n;
     }
 
 private:
-    struct Slot {
-        std::unique_ptr<FtpClient> client; // none: the server refused it
+    struct Worker {
+        std::thread thread;
+        FtpClient* client = nullptr; // while it lives
+        bool ready = false;
     };
 
-    bool connect(Slot& slot, QString* why) {
+    void work(Worker& me) {
         auto client = std::make_unique<FtpClient>(m_endpoint);
         m_canceller.attach(client.get());
-        if (!client->checkConnection(why)) {
-            m_canceller.detach(client.get());
-            return false;
+        {
+            std::lock_guard lock(m_mutex);
+            me.client = client.get();
+            if (m_closing)
+                client->cancel();
         }
-        slot.client = std::move(client);
-        return true;
+        QString why;
+        const bool in = client->checkConnection(&why);
+        {
+            std::lock_guard lock(m_mutex);
+            if (in) {
+                me.ready = true;
+                ++m_ready;
+                ++m_used;
+            } else {
+                if (m_firstFailure.isEmpty())
+                    m_firstFailure = why;
+                ++m_failed;
+            }
+        }
+        m_changed.notify_all();
+        if (in) {
+            std::unique_lock lock(m_mutex);
+            for (;;) {
+                m_wake.wait(lock, [this] { return m_closing || !m_jobs.empty(); });
+                if (m_closing)
+                    break;
+                Job job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                lock.unlock();
+                if (!stopping())
+                    job(*client);
+                lock.lock();
+                if (m_pending > 0)
+                    --m_pending;
+                if (m_pending == 0)
+                    m_changed.notify_all();
+            }
+            --m_ready;
+            lock.unlock();
+        }
+        m_canceller.detach(client.get());
+        {
+            std::lock_guard lock(m_mutex);
+            m_bytes += client->bytesSent();
+            me.client = nullptr;
+        }
+        client.reset(); // the goodbye
     }
 
     FtpEndpoint m_endpoint;
     int m_size;
     UploadCanceller& m_canceller;
-    std::vector<Slot> m_slots;
-    std::atomic<bool> m_gone{false};
+    std::vector<Worker> m_workers;
     mutable std::mutex m_mutex;
+    std::condition_variable m_wake;    // jobs came, or the pool closes
+    std::condition_variable m_changed; // a login ended, or the jobs are done
+    std::deque<Job> m_jobs;
+    size_t m_pending = 0;
+    int m_ready = 0, m_failed = 0, m_used = 0;
+    bool m_closing = false;
+    QString m_firstFailure;
+    std::atomic<bool> m_gone{false};
     QString m_goneWhy;
+    std::atomic<qint64> m_bytes{0};
 };
 
 // A file of the slideshow as the server should hold it.
@@ -316,6 +363,10 @@ public:
             m_items[i].unreadable = hashes[size_t(i)].error;
         }
         decide();
+        if (m_plan.mayChange && !m_plan.mayChange()) {
+            m_result.refused = true;
+            return m_result;
+        }
         if (m_plan.dryRun)
             return finish();
         if (!makeFolders() || !sendFiles() || !switchPage())
@@ -558,7 +609,9 @@ private:
             return true;
         if (m_folders[0].missing) {
             QString why;
-            if (!m_pool.first().makeFolders(m_plan.serverFolder, &why))
+            bool made = false;
+            m_pool.run([&](FtpClient& c) { made = c.makeFolders(m_plan.serverFolder, &why); });
+            if (!made)
                 return fail(QStringLiteral("the folder %1 cannot be made or entered on the server: %2")
                                 .arg(m_plan.serverFolder, why));
             m_folders[0].missing = false;
@@ -571,7 +624,9 @@ private:
             if (!f.missing || !needed)
                 continue;
             QString why;
-            if (!m_pool.first().makeFolder(serverPath(f.path), &why))
+            bool made = false;
+            m_pool.run([&](FtpClient& c) { made = c.makeFolder(serverPath(f.path), &why); });
+            if (!made)
                 return fail(QStringLiteral("the folder %1 cannot be made or entered on the server: %2")
                                 .arg(serverPath(f.path), why));
             f.missing = false;
@@ -699,13 +754,16 @@ private:
             return;
         }
         QString why;
-        FtpClient& c = m_pool.first();
-        if (c.putBytes(text, m_plan.serverFolder, kPublishStateFile, !m_stateText.isEmpty(), &why)) {
+        bool sent = false;
+        m_pool.run([&](FtpClient& c) {
+            sent = c.putBytes(text, m_plan.serverFolder, kPublishStateFile, !m_stateText.isEmpty(), &why);
+            noteLost(c, why, !sent);
+        });
+        if (sent) {
             if (m_journal)
                 m_journal->discard();
             return;
         }
-        noteLost(c, why, true);
         if (!stopped())
             failed(kPublishStateFile, why);
     }
@@ -728,7 +786,9 @@ private:
             if (!m_observer.confirmDeletion(path))
                 break;
             QString why;
-            if (m_pool.first().remove(serverPath(folderOf(path)), nameOf(path), &why))
+            bool removed = false;
+            m_pool.run([&](FtpClient& c) { removed = c.remove(serverPath(folderOf(path)), nameOf(path), &why); });
+            if (removed)
                 m_result.deletedImages->append(path);
             else if (stopped())
                 return;

@@ -48,6 +48,10 @@ struct UploadPlan {
     bool dryRun = false;     // learn and tell what would be done, change nothing
     QString journalFile;     // the local record of the run ("" for none)
     QString hashCacheFile;   // the local files' hash cache ("" for none)
+    // Asked once, when the server has been looked at and before anything on
+    // it changes (or a dry run reports); false ends the run at once, changing
+    // and telling nothing (`refused` set).
+    std::function<bool()> mayChange;
 };
 
 // Why a file is sent.
@@ -74,6 +78,7 @@ struct UploadResult {
     QStringList failed; // "<remote path>: <reason>", every transfer or deletion that failed
     QString fatal;      // why the upload stopped early (a folder that cannot be made, no connection)
     bool cancelled = false;
+    bool refused = false;      // mayChange said no
     bool pageSwitched = false; // the page and script on the server are this slideshow's now
     int connections = 0;       // how many connections were used
     qint64 bytesSent = 0;

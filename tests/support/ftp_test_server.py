@@ -119,12 +119,13 @@ def main():
         def respond(self, resp, logfun=None):
             if args.delay <= 0:
                 return super().respond(resp, logfun) if logfun else super().respond(resp)
-            self._replies.append((time.monotonic() + args.delay, resp))
+            self._replies.append((time.monotonic() + args.delay, resp))  # (due, reply)
             self.ioloop.call_later(args.delay, self._send_due, _errback=self.handle_error)
 
         def _send_due(self):
-            now = time.monotonic()
-            while self._replies and self._replies[0][0] <= now + 0.0005:
+            # one call per reply, each made when its reply is due: the oldest
+            # reply goes (a timer that fires a little early never strands one)
+            if self._replies:
                 _, resp = self._replies.popleft()
                 if self.connected:
                     FTPHandler.respond(self, resp)
@@ -136,6 +137,13 @@ def main():
                 self._closing = True
                 return
             super().close_when_done()
+
+        def ftp_QUIT(self, line):
+            if args.delay <= 0:
+                return super().ftp_QUIT(line)
+            # the goodbye waits its turn like every reply, then the line closes
+            self.respond("221 Goodbye.")
+            self.close_when_done()
 
         def ftp_MLSD(self, path):
             if args.no_mlsd:
@@ -178,7 +186,7 @@ def main():
     print("PORT %d" % server.address[1], flush=True)
     if os.environ.get("FTP_TEST_DEBUG"):
         import logging
-        logging.basicConfig(level=logging.DEBUG)
+        logging.basicConfig(level=logging.DEBUG, format="%(relativeCreated)d %(message)s")
     server.serve_forever()
 
 

@@ -147,7 +147,9 @@ Outcome uploadSlideshow(common::Services& services, const QString& given, const 
     std::shared_future<bool> gate = std::async(std::launch::async, [given = *uploadPassword, stored] {
         return given.size() >= kUploadPasswordMinimum && uploadPasswordMatches(given, stored);
     });
-    const auto refused = [] { return failure(Unreadable, QStringLiteral("the upload password is not right")); };
+    const auto refused = [] {
+        return failure(Unreadable, QStringLiteral("the upload password is not right"));
+    };
     if (isatty(STDIN_FILENO) && !gate.get())
         return refused();
 

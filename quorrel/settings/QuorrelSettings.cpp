@@ -52,7 +52,7 @@ constexpr Entry kTable[] = {
     {Setting::FtpEncryption, "FtpEncryption", "auto"},
     {Setting::FtpCaFile, "FtpCaFile", ""},
     {Setting::UploadPauseSeconds, "UploadPauseSeconds", "2"},
-    {Setting::UploadConnections, "UploadConnections", "4"},
+    {Setting::UploadConnections, "UploadConnections", "6"},
     {Setting::SshKeyFile, "SshKeyFile", ""},
     {Setting::GlyphonIsRunning, "GlyphonIsRunning", "False"},
     {Setting::GlyphonExit, "GlyphonExit", "False"},

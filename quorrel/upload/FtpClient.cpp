@@ -249,7 +249,6 @@ struct FtpClient::Impl {
     std::atomic<qint64> sentNow{0};    // of the one under way
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QByteArray lastReply; // the server's last reply line (FTP)
-    QByteArray replies;   // every reply line of the request (FTP)
     QByteArray body;      // what a listing or a fetch returns
     CURLcode lastCode = CURLE_OK;
     QString hostKeyProblem; // why the host key was refused
@@ -333,11 +332,9 @@ struct FtpClient::Impl {
     // For FTP the header callback sees every reply line of the control connection.
     static size_t reply(char* data, size_t size, size_t count, void* user) {
         QByteArray line(data, qsizetype(size * count));
-        auto* self = static_cast<Impl*>(user);
-        self->replies += line;
         line = line.trimmed();
         if (!line.isEmpty())
-            self->lastReply = line;
+            static_cast<Impl*>(user)->lastReply = line;
         return size * count;
     }
 
@@ -381,7 +378,6 @@ struct FtpClient::Impl {
         curl_easy_reset(curl);
         errorBuffer[0] = '\0';
         lastReply.clear();
-        replies.clear();
         body.clear();
         sentNow = 0;
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -672,18 +668,7 @@ bool FtpClient::checkConnection(QString* error) {
         return false;
     d->prepare(d->base);
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
-    if (d->sftp())
-        return d->perform(error);
-    // FEAT says whether the server lists with MLSD (it then names MLST); one
-    // that does not know FEAT knows no MLSD either. Asked with the login, it
-    // spares each connection an MLSD refused after its data connection opened.
-    if (!d->perform(error, {"*FEAT"}))
-        return false;
-    bool mlst = false;
-    for (const QByteArray& line : d->replies.split('\n'))
-        mlst = mlst || line.trimmed().toUpper().startsWith("MLST");
-    d->noMlsd = !mlst;
-    return true;
+    return d->perform(error);
 }
 
 std::optional<RemoteListing> FtpClient::listDetailed(const QString& folder, bool* missing, QString* error) {

@@ -145,18 +145,20 @@ QString nameOf(const QString& path) {
 }
 
 // Several connections to one server, each job on whichever is free. Each
-// connection has a thread of its own that logs in and then takes jobs. They
-// all start at once, and a run of jobs does not wait for the ones still
-// logging in: those take jobs when they are ready, so a little work is done
-// at once on the first connection while a lot of work gets them all. One the
-// server refuses is given up, not counted a failure: the work goes on over
-// fewer.
+// connection has a thread of its own that logs in and then takes jobs, and a
+// run of jobs does not wait for the ones still logging in: those take jobs
+// when they are ready. A connection is opened only where it pays: an FTP
+// login costs about what one request costs, so every few jobs are worth one;
+// an SSH login costs several SFTP requests (a key exchange and its round
+// trips), so a little work stays on the connections there are. One the server
+// refuses is given up, not counted a failure: the work goes on over fewer.
 class ConnectionPool {
 public:
     using Job = std::function<void(FtpClient&)>;
 
     ConnectionPool(const FtpEndpoint& endpoint, int size, UploadCanceller& canceller)
-        : m_endpoint(endpoint), m_size(std::max(1, size)), m_canceller(canceller) {
+        : m_endpoint(endpoint), m_size(std::max(1, size)), m_canceller(canceller),
+          m_jobsPerLogin(parseServerAddress(endpoint.host).sftp() ? 5 : 1) {
         if (!m_endpoint.sessions)
             m_endpoint.sessions = makeSharedSessions();
     }
@@ -177,30 +179,32 @@ public:
                 w.thread.join();
     }
 
-    // Starts every connection; true once one has logged in, false (with its
-    // reason) when none could.
-    bool open(QString* why) {
-        m_workers = std::vector<Worker>(size_t(m_size));
-        for (size_t i = 0; i < m_workers.size(); ++i)
-            m_workers[i].thread = std::thread([this, i] { work(m_workers[i]); });
+    // Opens the connections `jobs` jobs are worth; true once one has logged
+    // in, false (with its reason) when none could.
+    bool open(size_t jobs, QString* why) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_ready > 0 || m_failed == m_size; });
+        grow(jobs);
+        m_changed.wait(lock, [this] { return m_ready > 0 || m_failed == int(m_workers.size()); });
         if (m_ready > 0)
             return true;
         *why = m_firstFailure;
         return false;
     }
 
-    // Runs the jobs, each once, on whichever connections are ready; returns
-    // when all ran or the pool stopped (cancelled, or the server gone).
+    // Runs the jobs, each once, on whichever connections are ready (opening
+    // those the jobs are worth); returns when all ran or the pool stopped
+    // (cancelled, or the server gone).
     void run(std::vector<Job> jobs) {
         std::unique_lock lock(m_mutex);
-        m_jobs.insert(m_jobs.end(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+        grow(jobs.size());
+        m_jobs.insert(m_jobs.end(), std::make_move_iterator(jobs.begin()),
+                      std::make_move_iterator(jobs.end()));
         m_pending += jobs.size();
         lock.unlock();
         m_wake.notify_all();
         lock.lock();
-        m_changed.wait(lock, [this] { return m_pending == 0 || (m_ready == 0 && m_failed == m_size); });
+        m_changed.wait(
+            lock, [this] { return m_pending == 0 || (m_ready == 0 && m_failed == int(m_workers.size())); });
         m_jobs.clear(); // none left to take when every connection failed
         m_pending = 0;
     }
@@ -236,6 +240,16 @@ private:
         FtpClient* client = nullptr; // while it lives
         bool ready = false;
     };
+
+    // Starts the connections `jobs` jobs are worth, up to the size (the lock held).
+    void grow(size_t jobs) {
+        const size_t worth = jobs == 0 ? 0 : 1 + (jobs - 1) / size_t(m_jobsPerLogin);
+        const size_t want = std::min(size_t(m_size), std::max<size_t>(worth, 1));
+        while (m_workers.size() < want && !m_closing) {
+            Worker& w = m_workers.emplace_back();
+            w.thread = std::thread([this, &w] { work(w); });
+        }
+    }
 
     void work(Worker& me) {
         auto client = std::make_unique<FtpClient>(m_endpoint);
@@ -293,7 +307,8 @@ private:
     FtpEndpoint m_endpoint;
     int m_size;
     UploadCanceller& m_canceller;
-    std::vector<Worker> m_workers;
+    const int m_jobsPerLogin;
+    std::deque<Worker> m_workers; // grows at its end only: a worker keeps its place
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;    // jobs came, or the pool closes
     std::condition_variable m_changed; // a login ended, or the jobs are done
@@ -475,7 +490,7 @@ private:
         if (stopped())
             return false;
         QString why;
-        if (m_pool.open(&why))
+        if (m_pool.open(2 + std::size(kPageFolders) + 1, &why)) // the survey's listings and state file
             return true;
         return fail(why);
     }
@@ -787,7 +802,8 @@ private:
                 break;
             QString why;
             bool removed = false;
-            m_pool.run([&](FtpClient& c) { removed = c.remove(serverPath(folderOf(path)), nameOf(path), &why); });
+            m_pool.run(
+                [&](FtpClient& c) { removed = c.remove(serverPath(folderOf(path)), nameOf(path), &why); });
             if (removed)
                 m_result.deletedImages->append(path);
             else if (stopped())

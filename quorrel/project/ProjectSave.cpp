@@ -148,20 +148,24 @@ QString sizeElements(QSize shown, QSize displayed, QSize displayed2x) {
     return elements;
 }
 
+// An entry's second element: the legend and the file information, as the
+// script's string holds it.
+QString entryLegend(const QuorrelState& s, const PictureFile& f, const QTimeZone& zone) {
+    return legendForScript(JavaScript_GetLegend(s, f.name)) + QStringLiteral("<br><font style='font-size:") +
+           QString::number(s.FileInfoFontSize) + QStringLiteral("px'><i>FileInfo: </i><b>") +
+           f.name.toUpper() + QStringLiteral("</b><i>, ") +
+           fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified, zone)) + QStringLiteral("</i></font>");
+}
+
 QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page) {
-    const QString size = QString::number(s.FileInfoFontSize);
     // the times in the system's zone, looked up once (local time looks it up at every turn)
     const QTimeZone zone = QTimeZone::systemTimeZone();
     QString block;
     for (size_t i = 0; i < pictures.files.size(); ++i) {
         const PictureFile& f = pictures.files[i];
         const bool last = i + 1 == pictures.files.size() && pictures.lastIsInList;
-        block += QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") +
-                 legendForScript(JavaScript_GetLegend(s, f.name)) +
-                 QStringLiteral("<br><font style='font-size:") + size +
-                 QStringLiteral("px'><i>FileInfo: </i><b>") + f.name.toUpper() + QStringLiteral("</b><i>, ") +
-                 fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified, zone)) +
-                 QStringLiteral("</i></font>\", \"\"") +
+        block += QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") + entryLegend(s, f, zone) +
+                 QStringLiteral("\", \"\"") +
                  sizeElements(page.shown(f.name), page.displayed(f.name), page.displayed2x(f.name)) +
                  (last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
     }
@@ -324,6 +328,23 @@ QString Page_WithPictures(const QString& page, const std::vector<PictureFile>& p
     return out;
 }
 
+QString Page_WithCaption(const QString& page, const QString& legend, int count) {
+    static const QRegularExpression legendLine(QStringLiteral("^<div id=\"jas_legend\">[^\r\n]*</div>"),
+                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression counter(QStringLiteral("^<span id=\"jas_counter\">[^\r\n]*</span>"),
+                                            QRegularExpression::MultilineOption);
+    if (count < 1)
+        return page;
+    bool changed = false;
+    // as the script writes them for the first picture
+    const QString out = replaceLine(page, legendLine,
+                                    QStringLiteral("<div id=\"jas_legend\"><span class=\"jas_text\">") +
+                                        legend + QStringLiteral("</span></div>"),
+                                    changed);
+    return replaceLine(out, counter, QStringLiteral("<span id=\"jas_counter\">1 / %1</span>").arg(count),
+                       changed);
+}
+
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     const ScriptPictures pictures = scriptPictures(s);
     return legendBlock(s, pictures, pagePictures(s, pictures));
@@ -416,6 +437,10 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
     const PagePictures page = pagePictures(s, pictures);
     ss.jsLegendBlock = legendBlock(s, pictures, page);
     ss.PHPtext = Page_WithPictures(Page_WithHeading(ss.PHPtext), pictures.files, page);
+    if (!pictures.files.empty())
+        ss.PHPtext = Page_WithCaption(
+            ss.PHPtext, legendFromScript(entryLegend(s, pictures.files.front(), QTimeZone::systemTimeZone())),
+            int(pictures.files.size()));
     if (ss.jsLegendBlock.isEmpty()) {
         r.report.messages.append({common::MsgIcon::Error, QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
                                   QStringLiteral("WARNING: The Java legend text block is empty!     \n\n"

@@ -29,6 +29,10 @@ QString Page_WithPictures(const QString& page, const std::vector<PictureFile>& p
 // it before its script runs and with scripts off; a page without the line
 // stays as it is.
 QString Page_WithHeading(const QString& page);
+// The page with its legend line holding `legend` (the first picture's, as
+// HTML) and its counter "1 / count", as the script writes them for the
+// first picture; lines the page does not have stay away.
+QString Page_WithCaption(const QString& page, const QString& legend, int count);
 // Writes _jas.js from the templates and the current list; the reason when it fails.
 WriteResult writeScript(QuorrelState& state);
 // Writes _jas.js, _jas.php, the style file of N, index.htm and index.php as

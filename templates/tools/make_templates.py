@@ -85,6 +85,7 @@ body {{
 	padding: 2px;
 }}
 .jas_thumb {{
+	display: block;
 	width: {thumb}px;
 	height: {thumb_height}px;
 	box-sizing: border-box;

@@ -323,7 +323,8 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
 // no other outdoes); the first picture with its copies, their widths and its
 // size. Names are percent-encoded in addresses. Written
 // again, the lines are replaced, not added to; a page without them stays as
-// it is. The heading line takes the title.
+// it is. The heading line takes the title, the legend and counter lines the
+// first picture's.
 TEST(PageThumbnails, ThePageCarriesThePictures) {
     QTemporaryDir dir;
     ASSERT_TRUE(photo(1600, 1067, Qt::red).save(dir.filePath("it's a.jpg"), "JPEG", 90));
@@ -365,6 +366,11 @@ TEST(PageThumbnails, ThePageCarriesThePictures) {
 
     EXPECT_EQ(quorrel::Page_WithPictures("<body>\r\n<div id=\"wrapper\">\r\n", files, plan),
               "<body>\r\n<div id=\"wrapper\">\r\n");
+    EXPECT_EQ(
+        quorrel::Page_WithCaption("<div id=\"jas_legend\"></div>\r\n<span id=\"jas_counter\"></span>\r\n",
+                                  "First.<br><i>x</i>", 12),
+        "<div id=\"jas_legend\"><span class=\"jas_text\">First.<br><i>x</i></span></div>\r\n"
+        "<span id=\"jas_counter\">1 / 12</span>\r\n");
     EXPECT_EQ(
         quorrel::Page_WithHeading("<title>Caf\u00E9 &amp; <b></title>\r\n<h1 id=\"jas_title\"></h1>\r\n"),
         "<title>Caf\u00E9 &amp; <b></title>\r\n<h1 id=\"jas_title\">Caf\u00E9 &amp; &#60;b&#62;</h1>\r\n");

@@ -84,6 +84,12 @@ body {{
 	overflow-y: auto;
 	padding: 2px;
 }}
+/* a thumbnail out of sight is not laid out or drawn; its box keeps its size */
+.jas_link {{
+	display: block;
+	content-visibility: auto;
+	aspect-ratio: {thumb} / {thumb_height};
+}}
 .jas_thumb {{
 	display: block;
 	width: {thumb}px;

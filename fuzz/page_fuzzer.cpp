@@ -1,9 +1,11 @@
-// The slideshow's page _jas.php as the open reads and repairs it, and the
-// numbered-lines form the page's values are read from and written into.
+// The slideshow's page _jas.php as the open reads and repairs it, the
+// numbered-lines form the page's values are read from and written into, and
+// the lines the save fills (heading, thumbnails, picture area, picture).
 #include "common/TextFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/SlideshowFolder.h"
 #include "quorrel/project/PageLines.h"
+#include "quorrel/project/ProjectSave.h"
 
 namespace {
 fuzzing::SlideshowFolder* g_slideshow = nullptr;
@@ -26,5 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)quorrel::Page_SetLine(numbered, n, line, true);
     }
     (void)quorrel::Page_FromNumbered(numbered);
+    (void)quorrel::Page_WithPictures(quorrel::Page_WithHeading(common::decodeDetectingUtf8(bytes)), {},
+                                     quorrel::PagePictures{});
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the suite builds and tests with.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
@@ -47,10 +48,23 @@ missing=()
 for p in "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with some builds of nodejs; Debian's own nodejs needs the npm package
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -eq 0 ]; then
   echo "All packages are installed."
-  exit 0
+else
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -q
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# What the page tests load into Chromium beside the page (axe-core), from the
+# npm registry at the versions of tests/browser/package-lock.json, into
+# tests/browser/node_modules.
+browser=tests/browser
+wanted=$(node -p "require('./$browser/package-lock.json').packages['node_modules/axe-core'].version")
+have=$(node -p "try { require('./$browser/node_modules/axe-core/package.json').version } catch (e) { '' }")
+if [ "$wanted" != "$have" ]; then
+  echo "Installing the page tests' npm packages into $browser/node_modules"
+  npm ci --prefix "$browser" --no-audit --no-fund
+fi

@@ -43,7 +43,7 @@ struct Loaded {
     }
 };
 
-Loaded load(common::Services& services, const QString& given, bool replaceStyleFiles) {
+Loaded load(common::Services& services, const QString& given, bool replaceOutdated) {
     Loaded l;
     const QFileInfo where(given);
     if (!where.exists()) {
@@ -65,7 +65,7 @@ Loaded load(common::Services& services, const QString& given, bool replaceStyleF
     s.refreshFileList();
     Interaction quiet;
     quiet.readOnly = true;
-    quiet.replaceStyleFiles = replaceStyleFiles;
+    quiet.replaceOutdated = replaceOutdated;
     l.open = openProject(s, l.folder, quiet);
     if (l.open.verdict != OpenVerdict::Opened) {
         QString why = QStringLiteral("cannot read the slideshow in %1").arg(given);
@@ -163,8 +163,11 @@ Outcome checkSlideshow(common::Services& services, const QString& folder) {
             problems << QStringLiteral("picture the page cannot carry: %1").arg(name);
     for (const QString& line : l.fill.unread)
         problems << QStringLiteral("line of _jas.js not read: %1").arg(line.trimmed());
-    if (l.open.styleFilesOutdated)
+    if (l.open.found.styleFilesOutdated)
         problems << QStringLiteral("style files differ from the templates: a repair would replace them "
+                                   "(save --repair)");
+    if (l.open.found.pageWithoutPlayer)
+        problems << QStringLiteral("the page does not start the slideshow player: a repair would replace it "
                                    "(save --repair)");
     for (const common::ReportMessage& m : l.open.report.messages) {
         const QString title = m.title.trimmed();
@@ -193,7 +196,7 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
     alongside.append({ss.Path + QStringLiteral("_jas.js_old"), fileBytes(ss.jsFile)});
     if (QFileInfo(ss.PHPfile).isFile())
         alongside.append({ss.Path + QStringLiteral("_jas.php_old"), fileBytes(ss.PHPfile)});
-    const bool replaceStyles = repair && l.open.styleFilesOutdated;
+    const bool replaceStyles = repair && l.open.found.styleFilesOutdated;
     if (replaceStyles) {
         QDir().mkpath(ss.LayoutPath);
         for (int n = 1; n <= 7; ++n) {
@@ -227,11 +230,13 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
                  .arg(t.made)
                  .arg(t.kept)
                  .arg(t.removed);
-    o.out += QStringLiteral("%1: display copies: %2 made, %3 kept, %4 removed\n")
-                 .arg(folder)
-                 .arg(t.copies.made)
-                 .arg(t.copies.kept)
-                 .arg(t.copies.removed);
+    for (const auto& [kind, counts] :
+         {std::pair{"display copies", t.copies}, {"2x display copies", t.copies2x}})
+        o.out += QStringLiteral("%1: %2: %3 made, %4 kept, %5 removed\n")
+                     .arg(folder, QString::fromLatin1(kind))
+                     .arg(counts.made)
+                     .arg(counts.kept)
+                     .arg(counts.removed);
     for (const QString& picture : t.unreadable)
         o.out += QStringLiteral("%1: no page thumbnail: %2\n").arg(folder, picture);
     for (const QString& write : t.failed.explain())
@@ -240,9 +245,16 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
         o.out += QStringLiteral("%1: style files replaced by the templates; the old ones are kept as "
                                 "jas_N-col.css_old\n")
                      .arg(folder);
-    else if (l.open.styleFilesOutdated)
+    else if (l.open.found.styleFilesOutdated)
         o.out += QStringLiteral("%1: style files differ from the templates; kept (--repair replaces them)\n")
                      .arg(folder);
+    if (l.open.found.pageWithoutPlayer)
+        o.out += repair ? QStringLiteral("%1: the page did not start the slideshow player: replaced by the "
+                                         "current page; the old one is kept as _jas.php_old\n")
+                              .arg(folder)
+                        : QStringLiteral("%1: the page does not start the slideshow player; kept (--repair "
+                                         "replaces it)\n")
+                              .arg(folder);
     return o;
 }
 
@@ -257,7 +269,9 @@ QString usage() {
                           "                          (exit 0: clean, 1: problems, 2: not readable)\n"
                           "  save FOLDER [--repair]  rebuild the legend block and save, as Save does;\n"
                           "                          --repair also replaces outdated style files,\n"
-                          "                          keeping the old ones as jas_N-col.css_old\n"
+                          "                          keeping the old ones as jas_N-col.css_old, and a\n"
+                          "                          page that does not start the slideshow player\n"
+                          "                          (the old one stays as _jas.php_old)\n"
                           "  upload FOLDER [--dry-run] [--delete-obsolete] [--pause SECONDS]\n"
                           "         [--connections N] [--accept-host-key SHA256:...]\n"
                           "                          make the web site hold exactly the slideshow, by\n"

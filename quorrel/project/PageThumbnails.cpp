@@ -24,8 +24,10 @@ namespace {
 
 constexpr char kStampPrefix[] = "Quorrel page thumbnail ";
 constexpr int kThumbnailQuality = 80;
-// the display copies stand for the picture itself
+// the display copies stand for the picture itself; the copies at twice the
+// area go to screens whose pixels are too small to show the finer loss
 constexpr int kDisplayQuality = 85;
+constexpr int kDisplay2xQuality = 75;
 
 // The size of the reader's picture as shown, turned by its orientation;
 // empty when it cannot be read.
@@ -37,8 +39,8 @@ QSize shownSize(QImageReader& reader) {
 }
 
 struct Made {
-    QString unreadable;         // why the picture could not be read
-    int thumbs = 0, copies = 0; // files made
+    QString unreadable;                       // why the picture could not be read
+    int thumbs = 0, copies = 0, copies2x = 0; // files made
     FailedWrites failed;
 };
 
@@ -92,13 +94,19 @@ bool encodeTo(const QImage& image, const QString& path, int quality, const Thumb
     return true;
 }
 
+// What to make of one picture: its thumbnail and its display copies, each
+// where wanted.
+struct PageFileTargets {
+    std::optional<Target> thumb, display, display2x;
+};
+
 // Makes the page's files of one picture from a single decode, at the
 // largest scale any of them needs: the thumbnail (the picture scaled to
 // cover its box and cut to it, centred; a picture smaller than the box is
-// not enlarged, only cut to its proportions) and the display copy (the
-// picture fitted inside its box). Each stamp gets the picture's size as shown.
-Made makePageFiles(const QString& picture, const std::optional<Target>& thumb,
-                   const std::optional<Target>& display, ThumbnailStamp stamp) {
+// not enlarged, only cut to its proportions) and the display copies (the
+// picture fitted inside their boxes). Each stamp gets the picture's size as
+// shown.
+Made makePageFiles(const QString& picture, const PageFileTargets& targets, ThumbnailStamp stamp) {
     Made m;
     QImageReader reader(picture);
     reader.setAutoTransform(true);
@@ -110,14 +118,30 @@ Made makePageFiles(const QString& picture, const std::optional<Target>& thumb,
     }
     const bool turned = shown != reader.size();
     stamp.picture = shown;
-    const double thumbScale = thumb ? coverScale(shown, thumb->box) : 0.0;
-    const QSize displayed = display ? displaySize(shown, display->box) : QSize();
-    const double displayScale = displayed.isEmpty() ? 0.0 : double(displayed.width()) / shown.width();
-    const double scale = std::max(thumbScale, displayScale);
-    QSize scaled = displayScale >= thumbScale && !displayed.isEmpty()
-                       ? displayed
-                       : QSize(std::max(1, int(std::ceil(shown.width() * scale))),
-                               std::max(1, int(std::ceil(shown.height() * scale))));
+    const double thumbScale = targets.thumb ? coverScale(shown, targets.thumb->box) : 0.0;
+    struct Copy {
+        const std::optional<Target>& target;
+        QSize size;
+        int quality;
+        int Made::*count;
+    };
+    // the larger copy first: the smaller is scaled down from the decoded picture too
+    const Copy copies[] = {
+        {targets.display2x, targets.display2x ? displaySize(shown, targets.display2x->box) : QSize(),
+         kDisplay2xQuality, &Made::copies2x},
+        {targets.display, targets.display ? displaySize(shown, targets.display->box) : QSize(),
+         kDisplayQuality, &Made::copies},
+    };
+    QSize scaled;
+    double scale = thumbScale;
+    for (const Copy& c : copies)
+        if (!c.size.isEmpty() && double(c.size.width()) / shown.width() >= scale) {
+            scale = double(c.size.width()) / shown.width();
+            scaled = c.size;
+        }
+    if (scaled.isEmpty())
+        scaled = QSize(std::max(1, int(std::ceil(shown.width() * scale))),
+                       std::max(1, int(std::ceil(shown.height() * scale))));
     if (scale < 1.0) // decoded at the smaller size: a JPEG decoder then skips most of the work
         reader.setScaledSize(turned ? scaled.transposed() : scaled);
     const QImage image = reader.read();
@@ -125,24 +149,26 @@ Made makePageFiles(const QString& picture, const std::optional<Target>& thumb,
         m.unreadable = reader.errorString();
         return m;
     }
-    if (!displayed.isEmpty()) {
-        const QImage copy = image.size() == displayed
+    for (const Copy& c : copies) {
+        if (c.size.isEmpty())
+            continue;
+        const QImage copy = image.size() == c.size
                                 ? image
-                                : image.scaled(displayed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        stamp.box = display->box;
-        if (!encodeTo(copy, display->path, kDisplayQuality, stamp, m, m.copies))
+                                : image.scaled(c.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        stamp.box = c.target->box;
+        if (!encodeTo(copy, c.target->path, c.quality, stamp, m, m.*c.count))
             return m;
     }
-    if (thumb) {
+    if (targets.thumb) {
         QImage small = image;
         if (thumbScale < scale) {
             const QSize covering(std::max(1, int(std::ceil(shown.width() * thumbScale))),
                                  std::max(1, int(std::ceil(shown.height() * thumbScale))));
             small = image.scaled(covering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        stamp.box = thumb->box;
-        if (!encodeTo(cutToBox(small, thumb->box, thumbScale < 1.0), thumb->path, kThumbnailQuality, stamp, m,
-                      m.thumbs))
+        stamp.box = targets.thumb->box;
+        if (!encodeTo(cutToBox(small, targets.thumb->box, thumbScale < 1.0), targets.thumb->path,
+                      kThumbnailQuality, stamp, m, m.thumbs))
             return m;
     }
     return m;
@@ -277,16 +303,23 @@ QSize PagePictures::displayed(const QString& name) const {
     return displaySize(shown(name), displayBox);
 }
 
+QSize PagePictures::displayed2x(const QString& name) const {
+    return displaySize(shown(name), display2xBox());
+}
+
 PagePictures planPagePictures(const QString& folder, const std::vector<PictureFile>& pictures, QSize thumbBox,
                               QSize displayBox) {
     PagePictures plan;
     plan.folder = folder;
     plan.thumbBox = thumbBox;
     plan.displayBox = displayBox;
+    const QSize display2xBox = plan.display2xBox();
     const QDir dir(folder), thumbs(dir.filePath(QString::fromLatin1(kThumbsFolder))),
-        displays(dir.filePath(QString::fromLatin1(kDisplayFolder)));
+        displays(dir.filePath(QString::fromLatin1(kDisplayFolder))),
+        displays2x(dir.filePath(QString::fromLatin1(kDisplay2xFolder)));
     // a folder that is not there holds no stamps: its files are not looked for one by one
-    const bool haveThumbs = thumbs.exists(), haveDisplays = displays.exists();
+    const bool haveThumbs = thumbs.exists(), haveDisplays = displays.exists(),
+               haveDisplays2x = displays2x.exists();
     plan.items.reserve(pictures.size());
     for (const PictureFile& file : pictures) {
         if (plan.m_index.contains(file.name))
@@ -305,16 +338,21 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
             return stamp->box == box;
         };
         item.thumbCurrent = current(haveThumbs, thumbs, thumbBox);
-        // the display copy is looked at only where one is wanted, or for the size
+        // the display copies are looked at only where they are wanted, or for the size
         if (!displayBox.isEmpty() || item.shown.isEmpty())
             item.displayCurrent = current(haveDisplays, displays, displayBox);
+        if (!displayBox.isEmpty() || item.shown.isEmpty())
+            item.display2xCurrent = current(haveDisplays2x, displays2x, display2xBox);
         if (item.shown.isEmpty()) {
             QImageReader reader(dir.filePath(file.name));
             reader.setAutoTransform(true);
             item.shown = shownSize(reader);
         }
+        // none wanted
         if (displaySize(item.shown, displayBox).isEmpty())
-            item.displayCurrent = true; // none wanted
+            item.displayCurrent = true;
+        if (displaySize(item.shown, display2xBox).isEmpty())
+            item.display2xCurrent = true;
         plan.m_index.insert(file.name, int(plan.items.size()));
         plan.items.push_back(std::move(item));
     }
@@ -324,39 +362,58 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
 ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<void()>& between) {
     ThumbnailReport report;
     const QDir dir(plan.folder);
-    const QString thumbs = dir.filePath(QString::fromLatin1(kThumbsFolder)),
-                  copies = dir.filePath(QString::fromLatin1(kDisplayFolder));
-    // a folder that cannot be made is named, and the other kind is still made
-    const auto folderThere = [&](bool wanted, const QString& path) {
-        if (wanted && !QDir().mkpath(path)) {
-            report.failed.add(WriteResult::failed(path, QStringLiteral("the folder cannot be made")));
-            return false;
-        }
-        return wanted;
+    // each kind of page file: its folder, its box, and whether a picture has it
+    // now; a folder that cannot be made is named, and the other kinds are still made
+    struct Kind {
+        QString folder;
+        QSize box;
+        bool PagePictures::Item::*current;
+        int* kept;
+        int* removed;
+        bool there = false;
+        QSet<QString> keep = {}; // the names of the pictures that have one
     };
-    const bool thumbnails = folderThere(!plan.thumbBox.isEmpty(), thumbs);
-    const bool displays = folderThere(!plan.displayBox.isEmpty(), copies);
+    Kind kinds[] = {
+        {dir.filePath(QString::fromLatin1(kThumbsFolder)), plan.thumbBox, &PagePictures::Item::thumbCurrent,
+         &report.kept, &report.removed},
+        {dir.filePath(QString::fromLatin1(kDisplayFolder)), plan.displayBox,
+         &PagePictures::Item::displayCurrent, &report.copies.kept, &report.copies.removed},
+        {dir.filePath(QString::fromLatin1(kDisplay2xFolder)), plan.display2xBox(),
+         &PagePictures::Item::display2xCurrent, &report.copies2x.kept, &report.copies2x.removed},
+    };
+    enum { Thumbs, Displays, Displays2x };
+    for (Kind& k : kinds) {
+        k.there = !k.box.isEmpty() && QDir().mkpath(k.folder);
+        if (!k.box.isEmpty() && !k.there)
+            report.failed.add(WriteResult::failed(k.folder, QStringLiteral("the folder cannot be made")));
+    }
     // what is to be made, in list order
     struct Job {
         const PagePictures::Item* item;
-        bool thumb, display;
+        bool make[3];
         Made made;
     };
     std::vector<Job> jobs;
-    QSet<QString> wanted, wantedCopies;
+    const bool any = kinds[Thumbs].there || kinds[Displays].there || kinds[Displays2x].there;
     for (const PagePictures::Item& item : plan.items) {
-        wanted.insert(item.name);
-        const bool copy = displays && !displaySize(item.shown, plan.displayBox).isEmpty();
-        if (copy)
-            wantedCopies.insert(item.name);
-        const bool thumb = thumbnails && !item.thumbCurrent;
-        const bool display = copy && !item.displayCurrent;
-        report.kept += int(thumbnails && item.thumbCurrent);
-        report.copies.kept += int(copy && item.displayCurrent);
-        if (item.shown.isEmpty() && (thumbnails || displays))
-            jobs.push_back({&item, thumbnails, false, {}}); // to learn why it cannot be read
-        else if (thumb || display)
-            jobs.push_back({&item, thumb, display, {}});
+        Job job{&item, {}, {}};
+        bool some = false;
+        for (int i = 0; i < 3; ++i) {
+            Kind& k = kinds[i];
+            // a thumbnail for every picture; a display copy for those larger than its box
+            const bool has = k.there && (i == Thumbs || !displaySize(item.shown, k.box).isEmpty());
+            if (!has)
+                continue;
+            k.keep.insert(item.name);
+            job.make[i] = !(item.*k.current);
+            *k.kept += int(item.*k.current);
+            some = some || job.make[i];
+        }
+        if (item.shown.isEmpty() && any)
+            jobs.push_back(
+                {&item, {kinds[Thumbs].there, false, false}, {}}); // to learn why it cannot be read
+        else if (some)
+            jobs.push_back(job);
     }
     // made on every processor, each picture by one of them; the calling
     // thread runs `between` after each of its own
@@ -365,12 +422,13 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             Job& j = jobs[i];
             const QString& name = j.item->name;
-            std::optional<Target> thumb, display;
-            if (j.thumb)
-                thumb = Target{QDir(thumbs).filePath(name), plan.thumbBox};
-            if (j.display)
-                display = Target{QDir(copies).filePath(name), plan.displayBox};
-            j.made = makePageFiles(dir.filePath(name), thumb, display, j.item->stamp);
+            const auto target = [&](int kind) {
+                return j.make[kind] ? std::optional<Target>(
+                                          Target{QDir(kinds[kind].folder).filePath(name), kinds[kind].box})
+                                    : std::nullopt;
+            };
+            j.made = makePageFiles(dir.filePath(name), {target(Thumbs), target(Displays), target(Displays2x)},
+                                   j.item->stamp);
             if (calling && between)
                 between();
         }
@@ -385,28 +443,22 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
     for (const Job& j : jobs) {
         report.made += j.made.thumbs;
         report.copies.made += j.made.copies;
+        report.copies2x.made += j.made.copies2x;
         if (!j.made.unreadable.isEmpty())
             report.unreadable << j.item->name + QStringLiteral(": ") + j.made.unreadable;
         for (const WriteResult& w : j.made.failed.writes)
             report.failed.add(w);
     }
     // files of pictures that left the list (or need no copy now), and ours only
-    const struct {
-        bool there;
-        const QString& path;
-        const QSet<QString>& keep;
-        int& removed;
-    } sets[] = {{thumbnails, thumbs, wanted, report.removed},
-                {displays, copies, wantedCopies, report.copies.removed}};
-    for (const auto& set : sets) {
-        if (!set.there)
+    for (const Kind& k : kinds) {
+        if (!k.there)
             continue;
-        const QDir folder(set.path);
+        const QDir folder(k.folder);
         for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-            if (set.keep.contains(name) || readThumbnailStamp(folder.filePath(name)).isEmpty())
+            if (k.keep.contains(name) || readThumbnailStamp(folder.filePath(name)).isEmpty())
                 continue;
             if (QFile::remove(folder.filePath(name)))
-                ++set.removed;
+                ++*k.removed;
         }
     }
     return report;

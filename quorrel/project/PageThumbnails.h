@@ -16,8 +16,11 @@
 //    box and cut to it, centred;
 //  - <slideshow>/_display/: display copies of the pictures larger than the
 //    page's picture area, fitted inside it, for screens of one device pixel
-//    per CSS pixel (the page's script takes the picture itself where the
-//    screen has more).
+//    per CSS pixel;
+//  - <slideshow>/_display2x/: the same at twice the area, for screens of two
+//    and more, of the pictures larger than that (the page offers the picture
+//    itself where it is smaller). The browser picks the smallest that is
+//    sharp on its screen.
 // Each carries in its comment the size and time of the picture, its own box
 // and the picture's size as shown, so that a later save makes only what is
 // new or changed and the page's script learns the size of each picture.
@@ -25,9 +28,10 @@ namespace quorrel {
 
 inline constexpr char kThumbsFolder[] = "_thumbs";
 inline constexpr char kDisplayFolder[] = "_display";
+inline constexpr char kDisplay2xFolder[] = "_display2x";
 // Every folder of page files beside the pictures, each holding files under
 // the names of the pictures they stand for. The upload mirrors each of them.
-inline constexpr const char* kPageFolders[] = {kThumbsFolder, kDisplayFolder};
+inline constexpr const char* kPageFolders[] = {kThumbsFolder, kDisplayFolder, kDisplay2xFolder};
 
 // The thumbnail box of the style file: the width and height of its
 // ".jas_thumb" rule, in CSS pixels; none when the rule or a length is missing.
@@ -74,15 +78,19 @@ struct PagePictures {
         QString name;
         ThumbnailStamp stamp; // the picture's bytes and time
         QSize shown;          // empty: the picture cannot be read
-        bool thumbCurrent = false, displayCurrent = false;
+        bool thumbCurrent = false, displayCurrent = false, display2xCurrent = false;
     };
     QString folder;
     QSize thumbBox, displayBox; // in pixels; empty: none of that kind
     std::vector<Item> items;    // in list order, each name once
 
+    // the box of the copies at twice the picture area
+    QSize display2xBox() const { return displayBox * 2; }
     QSize shown(const QString& name) const;
     // the size of the picture's display copy; empty when it has none
     QSize displayed(const QString& name) const;
+    // the size of its copy at twice the area; empty when it has none
+    QSize displayed2x(const QString& name) const;
 
 private:
     friend PagePictures planPagePictures(const QString&, const std::vector<PictureFile>&, QSize, QSize);

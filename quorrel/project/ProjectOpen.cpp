@@ -162,7 +162,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     r.report.append(read.report);
     r.failed.writes += read.failed.writes;
     r.repair = read.verdict;
-    r.styleFilesOutdated = read.styleFilesOutdated;
+    r.found = read.found;
     if (s.ProgramEnding)
         r.verdict = OpenVerdict::Fatal;
     return r;

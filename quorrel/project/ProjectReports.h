@@ -53,9 +53,15 @@ enum class RepairVerdict {
     Fatal,    // the script is broken: the program ends
 };
 
+// What the repair found out of date as a whole (replaced when allowed).
+struct RepairFindings {
+    bool styleFilesOutdated = false; // the style files differ from the templates
+    bool pageWithoutPlayer = false;  // the page does not start the slideshow player
+};
+
 struct RepairReport {
-    QString page;                    // the page text after the repair
-    bool styleFilesOutdated = false; // the style files differ from the templates (replaced when allowed)
+    QString page; // the page text after the repair
+    RepairFindings found;
     common::Report report;
     FailedWrites failed;
     RepairVerdict verdict = RepairVerdict::Ok;
@@ -63,7 +69,7 @@ struct RepairReport {
 
 // Reading the page and the style file into the project values (after a repair when one is pending).
 struct ReadReport {
-    bool styleFilesOutdated = false;
+    RepairFindings found;
     common::Report report;
     FailedWrites failed;
     RepairVerdict verdict = RepairVerdict::Ok;
@@ -81,7 +87,7 @@ struct OpenReport {
     FailedWrites failed; // backups and style file
     OpenVerdict verdict = OpenVerdict::Opened;
     RepairVerdict repair = RepairVerdict::Ok;
-    bool styleFilesOutdated = false;
+    RepairFindings found;
     bool opened() const { return verdict == OpenVerdict::Opened; }
 };
 
@@ -103,9 +109,11 @@ enum class SaveVerdict {
 // What the update of the page's thumbnails and display copies did (see PageThumbnails.h).
 struct ThumbnailReport {
     int made = 0, kept = 0, removed = 0; // thumbnails
-    struct {
+    struct Counts {
         int made = 0, kept = 0, removed = 0;
-    } copies;               // display copies
+    };
+    Counts copies;          // display copies
+    Counts copies2x;        // display copies at twice the area
     QStringList unreadable; // "<picture>: <reason>", in list order
     FailedWrites failed;
 };
@@ -136,8 +144,9 @@ struct Interaction {
     // Nothing is written: no backups, no style file, no repaired copies. The
     // report still says what an open would have told and done.
     bool readOnly = false;
-    // Whether the repair may replace style files that differ from the templates.
-    bool replaceStyleFiles = true;
+    // Whether the repair may replace files out of date as a whole: style files
+    // that differ from the templates, a page that does not start the player.
+    bool replaceOutdated = true;
 
     void reach(const common::Report& soFar) const {
         if (before)

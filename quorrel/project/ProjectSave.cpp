@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QUrl>
 #include <algorithm>
 
 namespace quorrel {
@@ -131,46 +132,87 @@ PagePictures pagePictures(const QuorrelState& s, const ScriptPictures& pictures)
 }
 
 // The picture's width and height as the entry's fourth and fifth elements,
-// and those of its display copy as the sixth and seventh where it has one,
-// unquoted after ", " so that a reader that knows three elements takes them
-// for the end of the third.
-QString sizeElements(QSize shown, QSize displayed) {
+// those of its display copy as the sixth and seventh where it has one, and
+// those of its copy at twice the area as the eighth and ninth, unquoted
+// after ", " so that a reader that knows three elements takes them for the
+// end of the third.
+QString sizeElements(QSize shown, QSize displayed, QSize displayed2x) {
     if (!shown.isValid() || shown.isEmpty())
         return {};
     QString elements = QStringLiteral(", %1, %2").arg(shown.width()).arg(shown.height());
-    if (!displayed.isEmpty())
-        elements += QStringLiteral(", %1, %2").arg(displayed.width()).arg(displayed.height());
+    for (const QSize copy : {displayed, displayed2x}) {
+        if (copy.isEmpty())
+            break;
+        elements += QStringLiteral(", %1, %2").arg(copy.width()).arg(copy.height());
+    }
     return elements;
 }
 
+// An entry's second element: the legend and the file information, as the
+// script's string holds it.
+QString entryLegend(const QuorrelState& s, const PictureFile& f, const QTimeZone& zone) {
+    return legendForScript(JavaScript_GetLegend(s, f.name)) + QStringLiteral("<br><font style='font-size:") +
+           QString::number(s.FileInfoFontSize) + QStringLiteral("px'><i>FileInfo: </i><b>") +
+           f.name.toUpper() + QStringLiteral("</b><i>, ") +
+           fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified, zone)) + QStringLiteral("</i></font>");
+}
+
 QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page) {
-    const QString size = QString::number(s.FileInfoFontSize);
     // the times in the system's zone, looked up once (local time looks it up at every turn)
     const QTimeZone zone = QTimeZone::systemTimeZone();
     QString block;
     for (size_t i = 0; i < pictures.files.size(); ++i) {
         const PictureFile& f = pictures.files[i];
         const bool last = i + 1 == pictures.files.size() && pictures.lastIsInList;
-        block +=
-            QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") +
-            legendForScript(JavaScript_GetLegend(s, f.name)) + QStringLiteral("<br><font style='font-size:") +
-            size + QStringLiteral("px'><i>FileInfo: </i><b>") + f.name.toUpper() +
-            QStringLiteral("</b><i>, ") + fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified, zone)) +
-            QStringLiteral("</i></font>\", \"\"") + sizeElements(page.shown(f.name), page.displayed(f.name)) +
-            (last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
+        block += QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") + entryLegend(s, f, zone) +
+                 QStringLiteral("\", \"\"") +
+                 sizeElements(page.shown(f.name), page.displayed(f.name), page.displayed2x(f.name)) +
+                 (last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
     }
     return block;
 }
 
 } // namespace
 
-QString Page_WithThumbnailLinks(const QString& page, const std::vector<PictureFile>& pictures,
-                                const PagePictures& plan) {
-    static const QRegularExpression line(QStringLiteral("^<div id=\"jas_thumbnails\">[^\r\n]*</div>"),
-                                         QRegularExpression::MultilineOption);
+namespace {
+
+// A picture's name as a part of an address, as the page's script writes it
+// (encodeURIComponent): the page holds only ASCII there, whatever its
+// character set.
+QString addressOf(const QString& name) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(name, "!*'()"));
+}
+
+// A text with the characters of `markup` as character references (the
+// page's writer makes the rest ASCII).
+QString escaped(const QString& text, QStringView markup) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (markup.contains(c))
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A picture's name as the text of an attribute.
+QString attributeText(const QString& name) {
+    return escaped(name, u"\"&<>");
+}
+
+// Replaces what `line` matches first in `page` (a line's start) by `text`;
+// `changed` tells whether there was one.
+QString replaceLine(const QString& page, const QRegularExpression& line, const QString& text, bool& changed) {
     const QRegularExpressionMatch m = line.match(page);
-    if (!m.hasMatch() || plan.thumbBox.isEmpty())
-        return page;
+    changed = m.hasMatch();
+    return changed ? page.left(m.capturedStart()) + text + page.mid(m.capturedEnd()) : page;
+}
+
+// Line 27: a link to each picture around its thumbnail (the picture itself
+// where it has none).
+QString thumbnailLinks(const std::vector<PictureFile>& pictures, const PagePictures& plan) {
     // the box in CSS pixels; the thumbnails have twice its pixels
     const QString size = QStringLiteral("\" width=\"%1\" height=\"%2\"")
                              .arg(plan.thumbBox.width() / 2)
@@ -178,13 +220,129 @@ QString Page_WithThumbnailLinks(const QString& page, const std::vector<PictureFi
     QString links = QStringLiteral("<div id=\"jas_thumbnails\">");
     for (const PictureFile& f : pictures) {
         // a picture that cannot be read has no thumbnail: it stands for itself
-        const QString thumb = plan.shown(f.name).isEmpty() ? f.name : QStringLiteral("_thumbs/") + f.name;
-        links += QStringLiteral("<a href=\"") + f.name +
+        const QString address = addressOf(f.name);
+        const QString thumb =
+            plan.shown(f.name).isEmpty() ? address : QString::fromLatin1(kThumbsFolder) + u'/' + address;
+        links += QStringLiteral("<a href=\"") + address +
                  QStringLiteral("\" class=\"jas_link\"><img class=\"jas_thumb\" src=\"") + thumb + size +
-                 QStringLiteral(" alt=\"") + f.name + QStringLiteral("\" loading=\"lazy\"></a>");
+                 QStringLiteral(" alt=\"") + attributeText(f.name) +
+                 QStringLiteral("\" loading=\"lazy\"></a>");
     }
-    links += QStringLiteral("</div>");
-    return page.left(m.capturedStart()) + links + page.mid(m.capturedEnd());
+    return links + QStringLiteral("</div>");
+}
+
+// Line 28: the picture area with the height it takes on a narrow screen,
+// where it is as wide as the screen (100cqw) and holds the tallest of the
+// pictures as the style file fits them: no larger than itself, no wider than
+// the area. Only the sizes no other outdoes in both height and height to
+// width are named.
+QString pictureArea(const std::vector<PictureFile>& pictures, const PagePictures& plan) {
+    std::vector<QSize> sizes;
+    sizes.reserve(pictures.size());
+    for (const PictureFile& f : pictures)
+        if (const QSize shown = plan.shown(f.name); !shown.isEmpty())
+            sizes.push_back(shown);
+    // by height to width, the tallest shape first
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
+        return qint64(a.height()) * b.width() > qint64(b.height()) * a.width();
+    });
+    QStringList terms;
+    int highest = 0;
+    for (const QSize size : sizes) {
+        if (size.height() <= highest)
+            continue;
+        highest = size.height();
+        terms << QStringLiteral("min(%1px, 100cqw * %1 / %2)").arg(size.height()).arg(size.width());
+    }
+    if (terms.isEmpty())
+        return QStringLiteral("<div id=\"jas_stage\">");
+    return QStringLiteral("<div id=\"jas_stage\" style=\"--narrow-height: max(") +
+           terms.join(QStringLiteral(", ")) + QStringLiteral(")\">");
+}
+
+// Line 29: the first picture, as the script shows it, so that the page
+// shows it before the script runs or without it: the display copies and the
+// picture offered with their widths, for the browser to take the smallest
+// that is sharp on its screen; the picture's size for the style file to fit
+// it before it arrives.
+QString firstPicture(const std::vector<PictureFile>& pictures, const PagePictures& plan) {
+    if (pictures.empty())
+        return QStringLiteral("<img id=\"jas_image\" src=\"\" alt=\"\">");
+    const QString& name = pictures.front().name;
+    const QString address = addressOf(name);
+    const QSize shown = plan.shown(name), copy = plan.displayed(name), copy2x = plan.displayed2x(name);
+    QString img = QStringLiteral("<img id=\"jas_image\" src=\"");
+    if (copy.isEmpty()) {
+        img += address + u'"';
+    } else {
+        const QString first = QString::fromLatin1(kDisplayFolder) + u'/' + address;
+        img += first + QStringLiteral("\" srcset=\"") + first + QStringLiteral(" %1w, ").arg(copy.width());
+        img += copy2x.isEmpty() ? address + QStringLiteral(" %1w").arg(shown.width())
+                                : QString::fromLatin1(kDisplay2xFolder) + u'/' + address +
+                                      QStringLiteral(" %1w").arg(copy2x.width());
+        // the width on a wide screen; a narrow one shows it as wide as itself at most
+        img += QStringLiteral("\" sizes=\"(max-width: %1px) 100vw, %1px\"").arg(copy.width());
+    }
+    if (!shown.isEmpty())
+        img += QStringLiteral(" width=\"%1\" height=\"%2\" style=\"--w: %1; --h: %2\"")
+                   .arg(shown.width())
+                   .arg(shown.height());
+    return img + QStringLiteral(" alt=\"") + attributeText(name) +
+           QStringLiteral("\" fetchpriority=\"high\">");
+}
+
+} // namespace
+
+QString Page_WithHeading(const QString& page) {
+    static const QRegularExpression title(QStringLiteral("<title>([^\r\n]*)</title>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression heading(QStringLiteral("^<h1 id=\"jas_title\">[^\r\n]*</h1>"),
+                                            QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = title.match(page);
+    if (!m.hasMatch())
+        return page;
+    // the title's text as the tab shows it: its entities stay, no tag is made
+    bool changed = false;
+    return replaceLine(page, heading,
+                       QStringLiteral("<h1 id=\"jas_title\">") + escaped(m.captured(1), u"<>") +
+                           QStringLiteral("</h1>"),
+                       changed);
+}
+
+QString Page_WithPictures(const QString& page, const std::vector<PictureFile>& pictures,
+                          const PagePictures& plan) {
+    static const QRegularExpression thumbnails(QStringLiteral("^<div id=\"jas_thumbnails\">[^\r\n]*</div>"),
+                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression area(QStringLiteral("^<div id=\"jas_stage\"[^\r\n>]*>"),
+                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression picture(QStringLiteral("^<img id=\"jas_image\"[^\r\n>]*>"),
+                                            QRegularExpression::MultilineOption);
+    bool changed = false;
+    QString out = page;
+    if (!plan.thumbBox.isEmpty())
+        out = replaceLine(out, thumbnails, thumbnailLinks(pictures, plan), changed);
+    out = replaceLine(out, area, pictureArea(pictures, plan), changed);
+    // the picture is sized by the area's rules: both lines go together
+    if (changed)
+        out = replaceLine(out, picture, firstPicture(pictures, plan), changed);
+    return out;
+}
+
+QString Page_WithCaption(const QString& page, const QString& legend, int count) {
+    static const QRegularExpression legendLine(QStringLiteral("^<div id=\"jas_legend\">[^\r\n]*</div>"),
+                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression counter(QStringLiteral("^<span id=\"jas_counter\">[^\r\n]*</span>"),
+                                            QRegularExpression::MultilineOption);
+    if (count < 1)
+        return page;
+    bool changed = false;
+    // as the script writes them for the first picture
+    const QString out = replaceLine(page, legendLine,
+                                    QStringLiteral("<div id=\"jas_legend\"><span class=\"jas_text\">") +
+                                        legend + QStringLiteral("</span></div>"),
+                                    changed);
+    return replaceLine(out, counter, QStringLiteral("<span id=\"jas_counter\">1 / %1</span>").arg(count),
+                       changed);
 }
 
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
@@ -278,7 +436,11 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
     const ScriptPictures pictures = scriptPictures(s);
     const PagePictures page = pagePictures(s, pictures);
     ss.jsLegendBlock = legendBlock(s, pictures, page);
-    ss.PHPtext = Page_WithThumbnailLinks(ss.PHPtext, pictures.files, page);
+    ss.PHPtext = Page_WithPictures(Page_WithHeading(ss.PHPtext), pictures.files, page);
+    if (!pictures.files.empty())
+        ss.PHPtext = Page_WithCaption(
+            ss.PHPtext, legendFromScript(entryLegend(s, pictures.files.front(), QTimeZone::systemTimeZone())),
+            int(pictures.files.size()));
     if (ss.jsLegendBlock.isEmpty()) {
         r.report.messages.append({common::MsgIcon::Error, QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),
                                   QStringLiteral("WARNING: The Java legend text block is empty!     \n\n"

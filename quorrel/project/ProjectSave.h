@@ -14,12 +14,25 @@ class QuorrelState;
 QString JavaScript_GetLegend(const QuorrelState& state, const QString& name);
 // The image entries of _jas.js for the current Java file list.
 QString JavaScript_BuildLegendBlock(QuorrelState& state);
-// The page with its thumbnail line holding a link to each picture around its
-// thumbnail (the picture itself where it has none), so that the page shows
-// its pictures with scripts off too; the script builds its own in their
-// place. A page without that line, or a plan without thumbnails, stays as it is.
-QString Page_WithThumbnailLinks(const QString& page, const std::vector<PictureFile>& pictures,
-                                const PagePictures& plan);
+// The page with the lines that show the pictures kept current, so that it
+// shows them before its script runs and with scripts off too (the script
+// takes them over):
+//  - its thumbnail line, a link to each picture around its thumbnail (the
+//    picture itself where it has none), when the plan makes thumbnails;
+//  - its picture area, with the height the pictures need on a narrow screen;
+//  - its picture, the first one, with its display copies and its size.
+// Names in addresses are percent-encoded (as the script does). Lines the
+// page does not have stay away.
+QString Page_WithPictures(const QString& page, const std::vector<PictureFile>& pictures,
+                          const PagePictures& plan);
+// The page with its heading line holding the title, so that the page shows
+// it before its script runs and with scripts off; a page without the line
+// stays as it is.
+QString Page_WithHeading(const QString& page);
+// The page with its legend line holding `legend` (the first picture's, as
+// HTML) and its counter "1 / count", as the script writes them for the
+// first picture; lines the page does not have stay away.
+QString Page_WithCaption(const QString& page, const QString& legend, int count);
 // Writes _jas.js from the templates and the current list; the reason when it fails.
 WriteResult writeScript(QuorrelState& state);
 // Writes _jas.js, _jas.php, the style file of N, index.htm and index.php as

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace quorrel {
 namespace {
@@ -85,12 +86,42 @@ void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
     }
 }
 
+// Whether the page loads the slideshow player and starts it. A page that
+// does not stays white: the player draws the slideshow.
+bool startsPlayer(const QString& page) {
+    static const QRegularExpression loads(
+        QStringLiteral("<script[^>]*\\ssrc\\s*=\\s*[\"']?_jas\\.js[\"'\\s>]"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression starts(QStringLiteral("\\bJaS\\s*\\.\\s*start\\s*\\("));
+    return loads.match(page).hasMatch() && starts.match(page).hasMatch();
+}
+
+// The default page with the values of `page` that the program edits: the
+// protection, the title, the style file (the column count), the character
+// set, the gradient, the background, the sub-title and the copyright.
+QString carriedOver(const QString& page, const QString& defaultPage) {
+    const QString old = Page_NumberLines(page);
+    QString numbered = Page_NumberLines(defaultPage);
+    const auto line = [](const QString& from, int n) { return Page_GetLine(from, n, false, false); };
+    for (const int n : {6, 9, 17, 18, 22, 25})
+        numbered = Page_SetLine(numbered, n, pageMarker(n) + line(old, n), false);
+    if (line(old, 1).contains(QStringLiteral("login.txt")))
+        numbered = Page_SetLine(numbered, 1, pageMarker(1) + kProtectionMarker + line(numbered, 1), false);
+    static const QRegularExpression charset(QStringLiteral("charset=([^\"'>;\\s]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out = Page_FromNumbered(numbered);
+    const QRegularExpressionMatch was = charset.match(page), now = charset.match(out);
+    if (was.hasMatch() && now.hasMatch())
+        out.replace(now.capturedStart(1), now.capturedLength(1), was.captured(1));
+    return out;
+}
+
 RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report, FailedWrites& failed,
-                         bool& styleFilesOutdated, const Interaction& interaction);
+                         RepairFindings& found, const Interaction& interaction);
 void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction);
 
 RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report, FailedWrites& failed,
-                         bool& styleFilesOutdated, const Interaction& interaction) {
+                         RepairFindings& found, const Interaction& interaction) {
     using common::MsgIcon;
     const QString input = page;
     bool mended = false;
@@ -110,8 +141,8 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
                    "auto-corrected."));
 
     // 3. style files
-    styleFilesOutdated = styleFilesDiffer(s);
-    if (styleFilesOutdated && interaction.replaceStyleFiles) {
+    const bool styleFilesOutdated = found.styleFilesOutdated = styleFilesDiffer(s);
+    if (styleFilesOutdated && interaction.replaceOutdated) {
         if (!interaction.readOnly) {
             copyStyleTemplates(s, failed);
             s.ss.CSStext = readStyleFile(s, s.values.NumberOfColumns, report);
@@ -193,6 +224,33 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
             pageCorrected(s, report, QStringLiteral(" - Changing charset to UT-8 in _jas.php file."));
         }
     }
+    // the player: a sound page that does not start it becomes the current page
+    const QString defaultPageName = QStringLiteral("jasphp_template.txt");
+    if (!anchorMissing && Page_LineCount(page) == 43 && !startsPlayer(page)) {
+        found.pageWithoutPlayer = true;
+        const common::TextFileRead t = common::readTextFile(templatePath(s.services(), defaultPageName));
+        if (!interaction.replaceOutdated) {
+            report.add(MsgIcon::Information, QStringLiteral(" PHP FILE KEPT !"),
+                       QStringLiteral("The page _jas.php does not start the slideshow player, so a browser "
+                                      "shows nothing of the slideshow.\n\nIt was kept as it is."));
+        } else if (t.ok) {
+            page = cleanBlock(carriedOver(page, cleanBlock(common::splitLines(t.text).join(kCrLf))));
+            mended = true;
+            Q_EMIT s.listColorRequested(colors::RepairedRed);
+            s.values.SystemFilesRepaired = true;
+            report.add(MsgIcon::Information, QStringLiteral(" PHP FILE REPLACED !"),
+                       QStringLiteral("The page _jas.php does not start the slideshow player, so a browser "
+                                      "shows nothing of the slideshow.\n\n"
+                                      " - Replacing it with the current page, keeping its title, sub-title, "
+                                      "copyright, character set, gradient, background, column count and "
+                                      "protection\n"
+                                      " - Keeping the original _jas.php file as _jas.php_old"));
+        } else {
+            report.add(MsgIcon::Error, QStringLiteral(" ERROR !"),
+                       QStringLiteral("The default page cannot be read:     \n\n") +
+                           templatePath(s.services(), defaultPageName));
+        }
+    }
     // 9. the script
     QStringList problems;
     if (s.ss.jsText.isEmpty())
@@ -220,14 +278,13 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
                                       " - Replacing the original _jas.php file with a default _jas.php\n"
                                       " - Keeping the original _jas.php file as _jas.php_old\n"
                                       " - Keeping the original _jas.js file..."));
-            const common::TextFileRead t =
-                common::readTextFile(templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
+            const common::TextFileRead t = common::readTextFile(templatePath(s.services(), defaultPageName));
             if (t.ok) {
                 page = cleanBlock(common::splitLines(t.text).join(kCrLf));
             } else {
                 report.add(MsgIcon::Error, QStringLiteral(" ERROR !"),
                            QStringLiteral("The default page cannot be read:     \n\n") +
-                               templatePath(s.services(), QStringLiteral("jasphp_template.txt")));
+                               templatePath(s.services(), defaultPageName));
             }
             if (!interaction.readOnly)
                 DebugViewer_CleanUp();
@@ -268,7 +325,7 @@ void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
 
     s.ss.PHPtext = cleanBlock(s.ss.PHPtext);
     if (v.RepairPending) {
-        r.verdict = repairInto(s, s.ss.PHPtext, r.report, r.failed, r.styleFilesOutdated, interaction);
+        r.verdict = repairInto(s, s.ss.PHPtext, r.report, r.failed, r.found, interaction);
         if (s.ProgramEnding) {
             v.ReadingSystemFiles = false;
             return;
@@ -326,7 +383,7 @@ void readInto(QuorrelState& s, ReadReport& r, const Interaction& interaction) {
 RepairReport repairSystemFiles(QuorrelState& s, const QString& page, const Interaction& interaction) {
     RepairReport r;
     r.page = page;
-    r.verdict = repairInto(s, r.page, r.report, r.failed, r.styleFilesOutdated, interaction);
+    r.verdict = repairInto(s, r.page, r.report, r.failed, r.found, interaction);
     return r;
 }
 

@@ -852,6 +852,8 @@ QString pageFolderCaption(int folder) {
         return QStringLiteral("UPLOADED PAGE THUMBNAILS: ");
     if (name == QLatin1String(kDisplayFolder))
         return QStringLiteral("UPLOADED DISPLAY COPIES: ");
+    if (name == QLatin1String(kDisplay2xFolder))
+        return QStringLiteral("UPLOADED 2X DISPLAY COPIES: ");
     return QStringLiteral("UPLOADED PAGE FILES (%1/): ").arg(name);
 }
 

@@ -50,6 +50,8 @@ AREA_HEIGHT = 530  # ends above the navigation row
 NAV_TOP = 598
 LEGEND_TOP = 630
 NARROW = 760  # screens up to this width get the one-column layout
+NARROW_PICTURE = "75vh"  # the greatest height of a picture there
+AREA_WIDTH = 710  # the picture area's width, the legend's (Quorrel rewrites it)
 AREA = "#jas_title, #jas_stage, #jas_legend, #jas_navigation, #jas_subtitle"
 
 
@@ -82,7 +84,14 @@ body {{
 	overflow-y: auto;
 	padding: 2px;
 }}
+/* a thumbnail out of sight is not laid out or drawn; its box keeps its size */
+.jas_link {{
+	display: block;
+	content-visibility: auto;
+	aspect-ratio: {thumb} / {thumb_height};
+}}
 .jas_thumb {{
+	display: block;
 	width: {thumb}px;
 	height: {thumb_height}px;
 	box-sizing: border-box;
@@ -103,7 +112,7 @@ body {{
 	left: {AREA_LEFT}px;/*LegendLeftValue_G*/
 }}
 #jas_stage, #jas_legend, #jas_subtitle {{
-{marker("width:", "710px", ";/*LegendWidthValue_G*/")}
+{marker("width:", f"{AREA_WIDTH}px", ";/*LegendWidthValue_G*/")}
 }}
 #jas_title {{
 	top: 8px;
@@ -119,11 +128,18 @@ body {{
 	top: {AREA_TOP}px;
 	height: {AREA_HEIGHT}px;
 }}
+/* The picture takes its size before it arrives from its width and height
+   (--w, --h, set by the page): no larger than itself, no wider and no taller
+   than the area. Without them it keeps its own proportions. */
 #jas_image {{
 	display: block;
 	margin: 0 auto;
 	max-width: 100%;
 	max-height: {AREA_HEIGHT}px;
+	width: min(100%, var(--w) * 1px, {AREA_HEIGHT}px * var(--w) / var(--h));
+	height: auto;
+	aspect-ratio: var(--w) / var(--h);
+	object-fit: contain;
 	box-shadow: 0 2px 10px rgba(0, 0, 0, 0.45);
 }}
 #jas_legend {{
@@ -179,7 +195,9 @@ body {{
 	margin: 60px;
 }}
 /* Narrow screens: one column in reading order, the picture as wide as the
-   screen, navigation and legend under it, then the thumbnails. */
+   screen, navigation and legend under it, then the thumbnails. The picture
+   area is as tall as the tallest picture needs there (--narrow-height, set by
+   the page from the pictures' sizes), so that nothing below it moves. */
 @media (max-width: {NARROW}px) {{
 	#wrapper {{
 		display: flex;
@@ -189,6 +207,7 @@ body {{
 		min-width: 0;
 		min-height: 0;
 		padding: 8px;
+		container-type: inline-size;
 	}}
 	#wrapper > * {{
 		position: static;
@@ -200,7 +219,10 @@ body {{
 		margin: 0;
 	}}
 	#jas_title {{ order: 1; }}
-	#jas_stage {{ order: 2; }}
+	#jas_stage {{
+		order: 2;
+		height: min({NARROW_PICTURE}, var(--narrow-height, 100cqw * {AREA_HEIGHT} / {AREA_WIDTH}));
+	}}
 	#jas_navigation {{ order: 3; flex: 0 1 auto; }}
 	#jas_auto {{ order: 4; flex: 0 1 auto; }}
 	#jas_legend {{ order: 5; overflow-wrap: anywhere; }}
@@ -212,7 +234,10 @@ body {{
 	}}
 	#jas_subtitle {{ order: 7; }}
 	#jas_copyright {{ order: 8; white-space: normal; }}
-	#jas_image {{ max-height: 75vh; }}
+	#jas_image {{
+		max-height: min({NARROW_PICTURE}, 100%);
+		width: min(100%, var(--w) * 1px, {NARROW_PICTURE} * var(--w) / var(--h));
+	}}
 	/* no text under 12px on a phone; larger sizes stay */
 	#jas_navigation, #jas_auto, #jas_copyright {{ font-size: 12px; }}
 	.jas_text {{ font-size: max(12px, 1em); }}

@@ -153,6 +153,46 @@ TEST_F(SlideshowCommandTest, SaveRebuildsTheScriptAndReplacesStyleFilesOnlyWhenA
     EXPECT_EQ(run({"check", folder}).exitCode, 0);
 }
 
+// A page that does not start the slideshow player shows nothing: check names
+// it; save keeps it unless asked to repair; save --repair puts the current
+// page in its place with the old one's title, sub-title, copyright,
+// gradient, background and column count, and keeps the old one beside it.
+TEST_F(SlideshowCommandTest, APageThatDoesNotStartThePlayerIsNamedAndRepaired) {
+    const QString folder = make("Older", {"a.jpg"}, {entryLine("a.jpg", "First", true)});
+    QString page = QString::fromLatin1(UserFolders::readAll(folder + "_jas.php"));
+    ASSERT_TRUE(page.contains("<script>JaS.start();</script>"));
+    page.replace("<script>JaS.start();</script>", "<script>JaS.init();</script>");
+    page.replace("<title>Summer</title>", "<title>Old show</title>");
+    page.replace("jas_1-col.css", "jas_4-col.css");
+    page.replace("<!--Bgr=background_gradient.jpg-->", "<!--Bgr=background_gradient_blue.jpg-->");
+    testing_support::writeFile(folder + "_jas.php", page.toLatin1());
+
+    Result r = run({"check", folder});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("the page does not start the slideshow player")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(": 1 problem(s)\n")) << r.out.toStdString();
+
+    r = run({"save", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("the page does not start the slideshow player; kept")) << r.out.toStdString();
+    EXPECT_TRUE(UserFolders::readAll(folder + "_jas.php").contains("JaS.init();"));
+
+    const QByteArray before = UserFolders::readAll(folder + "_jas.php");
+    r = run({"save", folder, "--repair"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("replaced by the current page")) << r.out.toStdString();
+    EXPECT_EQ(UserFolders::readAll(folder + "_jas.php_old"), before);
+    const QByteArray repaired = UserFolders::readAll(folder + "_jas.php");
+    for (const char* kept :
+         {"<script>JaS.start();</script>", "<title>Old show</title>", "<h1 id=\"jas_title\">Old show</h1>",
+          "\r\nBy the lake\r\n", "\r\n&copy; Ann\r\n", "@import url(\"_layout/jas_4-col.css\")",
+          "<!--Bgr=background_gradient_blue.jpg-->", "charset=UTF-8", "<img id=\"jas_image\" src=\"a.jpg\""})
+        EXPECT_TRUE(repaired.contains(kept)) << kept << "\n" << repaired.toStdString();
+    EXPECT_FALSE(repaired.contains("JaS.init"));
+    r = run({"check", folder});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+}
+
 // A save makes the page's thumbnails in _thumbs/, by the names the script
 // gives the pictures; the next save makes none; a picture that cannot be read
 // gets none and is named, and the save still succeeds.

@@ -232,15 +232,16 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
 }
 
 // Display copies: made, with the thumbnails, for the pictures larger than the
-// picture area only, fitted inside it; kept while current; gone when their
-// picture leaves the list or no longer needs one.
+// picture area only, fitted inside it, and for those larger than twice the
+// area at that size too; kept while current; gone when their picture leaves
+// the list or no longer needs one.
 TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     QTemporaryDir dir;
     const QSize thumbs(128, 88), area(710, 530);
     ASSERT_TRUE(photo(1600, 1067, Qt::red).save(dir.filePath("wide.jpg"), "JPEG", 90));
     ASSERT_TRUE(photo(1067, 1600, Qt::blue).save(dir.filePath("tall.jpg"), "JPEG", 90));
     ASSERT_TRUE(photo(600, 400, Qt::green).save(dir.filePath("small.jpg"), "JPEG", 90));
-    const QString copyOf = dir.filePath("_display/%1");
+    const QString copyOf = dir.filePath("_display/%1"), copy2xOf = dir.filePath("_display2x/%1");
 
     quorrel::PagePictures plan = quorrel::planPagePictures(
         dir.path(), filesOf(dir, {"wide.jpg", "tall.jpg", "small.jpg"}), thumbs, area);
@@ -248,33 +249,42 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     EXPECT_EQ(plan.displayed("wide.jpg"), QSize(710, 473));
     EXPECT_EQ(plan.displayed("tall.jpg"), QSize(353, 530));
     EXPECT_EQ(plan.displayed("small.jpg"), QSize()); // fits as it is
+    EXPECT_EQ(plan.displayed2x("wide.jpg"), QSize(1420, 947));
+    EXPECT_EQ(plan.displayed2x("tall.jpg"), QSize(707, 1060));
+    EXPECT_EQ(plan.displayed2x("small.jpg"), QSize());
     ThumbnailReport r = quorrel::makePagePictures(plan);
     EXPECT_EQ(r.made, 3);
     EXPECT_EQ(r.copies.made, 2);
+    EXPECT_EQ(r.copies2x.made, 2);
     EXPECT_TRUE(r.unreadable.isEmpty());
     EXPECT_FALSE(QFile::exists(copyOf.arg("small.jpg")));
-    for (const auto& [name, size, colour] : {std::tuple{"wide.jpg", QSize(710, 473), QColor(Qt::red)},
-                                             std::tuple{"tall.jpg", QSize(353, 530), QColor(Qt::blue)}}) {
-        const QImage copy(copyOf.arg(name));
-        ASSERT_EQ(copy.size(), size) << name;
+    EXPECT_FALSE(QFile::exists(copy2xOf.arg("small.jpg")));
+    for (const auto& [file, name, size, box, colour] :
+         {std::tuple{copyOf, "wide.jpg", QSize(710, 473), area, QColor(Qt::red)},
+          std::tuple{copyOf, "tall.jpg", QSize(353, 530), area, QColor(Qt::blue)},
+          std::tuple{copy2xOf, "wide.jpg", QSize(1420, 947), area * 2, QColor(Qt::red)},
+          std::tuple{copy2xOf, "tall.jpg", QSize(707, 1060), area * 2, QColor(Qt::blue)}}) {
+        const QImage copy(file.arg(name));
+        ASSERT_EQ(copy.size(), size) << file.arg(name).toStdString();
         const QColor edge = copy.pixelColor(2, 2),
                      middle = copy.pixelColor(size.width() / 2, size.height() / 2);
         EXPECT_LT(std::abs(edge.red() - colour.red()) + std::abs(edge.blue() - colour.blue()), 60) << name;
         EXPECT_GT(middle.green(), 200) << name; // the white middle, uncut
         EXPECT_EQ(QImage(thumbOf(dir, name)).size(), thumbs) << name;
         const std::optional<quorrel::ThumbnailStamp> stamp =
-            quorrel::ThumbnailStamp::parse(quorrel::readThumbnailStamp(copyOf.arg(name)));
+            quorrel::ThumbnailStamp::parse(quorrel::readThumbnailStamp(file.arg(name)));
         ASSERT_TRUE(stamp) << name;
-        EXPECT_EQ(stamp->box, area);
+        EXPECT_EQ(stamp->box, box);
     }
 
     // all current: nothing made
     plan = quorrel::planPagePictures(dir.path(), filesOf(dir, {"wide.jpg", "tall.jpg", "small.jpg"}), thumbs,
                                      area);
     r = quorrel::makePagePictures(plan);
-    EXPECT_EQ(r.made + r.copies.made, 0);
+    EXPECT_EQ(r.made + r.copies.made + r.copies2x.made, 0);
     EXPECT_EQ(r.kept, 3);
     EXPECT_EQ(r.copies.kept, 2);
+    EXPECT_EQ(r.copies2x.kept, 2);
 
     // a smaller area makes the copies again; a picture that left the list takes its files along,
     // one that now fits loses its copy
@@ -287,8 +297,10 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     EXPECT_EQ(r.copies.made, 1);    // small's copy
     EXPECT_EQ(r.removed, 1);        // tall's
     EXPECT_EQ(r.copies.removed, 2); // tall's and wide's
+    EXPECT_EQ(r.copies2x.removed, 2);
     EXPECT_FALSE(QFile::exists(copyOf.arg("wide.jpg")));
     EXPECT_FALSE(QFile::exists(copyOf.arg("tall.jpg")));
+    EXPECT_FALSE(QFile::exists(copy2xOf.arg("tall.jpg")));
     EXPECT_EQ(QImage(copyOf.arg("small.jpg")).size(), QSize(450, 300));
 
     // a folder that cannot be made is named, and the thumbnails are made all the same
@@ -304,29 +316,62 @@ TEST(PageThumbnails, DisplayCopiesFitTheAreaAndFollowTheList) {
     EXPECT_TRUE(r.failed.writes[0].path.endsWith("_display"));
 }
 
-// The page's thumbnail line gets a link to each picture around its thumbnail
-// (the picture itself for one that cannot be read), sized by the style
-// file's box; written again, it is replaced, not added to. A page without
-// the line, or a save without thumbnails, leaves the page as it is.
-TEST(PageThumbnails, ThePageCarriesTheThumbnailLinksForBrowsersWithoutScripts) {
+// The page's own lines show the pictures before its script runs and
+// without it: a link to each picture around its thumbnail (the picture
+// itself for one that cannot be read) in the style file's box; the picture
+// area with the height the pictures take on a narrow screen (only the sizes
+// no other outdoes); the first picture with its copies, their widths and its
+// size. Names are percent-encoded in addresses. Written
+// again, the lines are replaced, not added to; a page without them stays as
+// it is. The heading line takes the title, the legend and counter lines the
+// first picture's.
+TEST(PageThumbnails, ThePageCarriesThePictures) {
     QTemporaryDir dir;
-    ASSERT_TRUE(photo(160, 120, Qt::red).save(dir.filePath("it's a.jpg"), "JPEG", 90));
+    ASSERT_TRUE(photo(1600, 1067, Qt::red).save(dir.filePath("it's a.jpg"), "JPEG", 90));
+    ASSERT_TRUE(photo(600, 900, Qt::red).save(dir.filePath("caf\u00E9.jpg"), "JPEG", 90));
+    ASSERT_TRUE(photo(400, 900, Qt::red).save(dir.filePath("slim.jpg"), "JPEG", 90));
     testing_support::writeFile(dir.filePath("broken.jpg"), "\xFF\xD8\xFF\xE0 not a picture");
-    const std::vector<quorrel::PictureFile> files = filesOf(dir, {"it's a.jpg", "broken.jpg"});
-    const quorrel::PagePictures plan = quorrel::planPagePictures(dir.path(), files, QSize(128, 88), {});
-    const QString page = "<body>\r\n<div id=\"jas_thumbnails\"></div>\r\n<div id=\"jas_stage\">\r\n";
-    const QString links =
-        "<body>\r\n<div id=\"jas_thumbnails\">"
-        "<a href=\"it's a.jpg\" class=\"jas_link\"><img class=\"jas_thumb\" src=\"_thumbs/it's a.jpg\" "
-        "width=\"64\" height=\"44\" alt=\"it's a.jpg\" loading=\"lazy\"></a>"
-        "<a href=\"broken.jpg\" class=\"jas_link\"><img class=\"jas_thumb\" src=\"broken.jpg\" width=\"64\" "
-        "height=\"44\" alt=\"broken.jpg\" loading=\"lazy\"></a></div>\r\n<div id=\"jas_stage\">\r\n";
-    const QString once = quorrel::Page_WithThumbnailLinks(page, files, plan);
-    EXPECT_EQ(once, links);
-    EXPECT_EQ(quorrel::Page_WithThumbnailLinks(once, files, plan), links);
+    const std::vector<quorrel::PictureFile> files =
+        filesOf(dir, {"it's a.jpg", "caf\u00E9.jpg", "slim.jpg", "broken.jpg"});
+    const quorrel::PagePictures plan =
+        quorrel::planPagePictures(dir.path(), files, QSize(128, 88), QSize(710, 530));
+    const QString page = "<body>\r\n<div id=\"jas_thumbnails\"></div>\r\n<div id=\"jas_stage\">\r\n"
+                         "<img id=\"jas_image\" src=\"\" alt=\"\">\r\n</div>\r\n";
+    const QString link = "<a href=\"%1\" class=\"jas_link\"><img class=\"jas_thumb\" src=\"%2\" width=\"64\" "
+                         "height=\"44\" alt=\"%3\" loading=\"lazy\"></a>";
+    const QString lines =
+        "<body>\r\n<div id=\"jas_thumbnails\">" +
+        link.arg("it's%20a.jpg", "_thumbs/it's%20a.jpg", "it's a.jpg") +
+        link.arg("caf%C3%A9.jpg", "_thumbs/caf%C3%A9.jpg", "caf\u00E9.jpg") +
+        link.arg("slim.jpg", "_thumbs/slim.jpg", "slim.jpg") +
+        link.arg("broken.jpg", "broken.jpg", "broken.jpg") +
+        "</div>\r\n"
+        "<div id=\"jas_stage\" style=\"--narrow-height: max(min(900px, 100cqw * 900 / 400), "
+        "min(1067px, 100cqw * 1067 / 1600))\">\r\n"
+        "<img id=\"jas_image\" src=\"_display/it's%20a.jpg\" srcset=\"_display/it's%20a.jpg 710w, "
+        "_display2x/it's%20a.jpg 1420w\" sizes=\"(max-width: 710px) 100vw, 710px\" width=\"1600\" "
+        "height=\"1067\" style=\"--w: 1600; --h: 1067\" alt=\"it's a.jpg\" "
+        "fetchpriority=\"high\">\r\n</div>\r\n";
+    const QString once = quorrel::Page_WithPictures(page, files, plan);
+    EXPECT_EQ(once, lines);
+    EXPECT_EQ(quorrel::Page_WithPictures(once, files, plan), lines);
 
-    EXPECT_EQ(quorrel::Page_WithThumbnailLinks("<body>\r\n<div id=\"jas_stage\">\r\n", files, plan),
-              "<body>\r\n<div id=\"jas_stage\">\r\n");
-    const quorrel::PagePictures none = quorrel::planPagePictures(dir.path(), files, {}, {});
-    EXPECT_EQ(quorrel::Page_WithThumbnailLinks(page, files, none), page);
+    // a first picture smaller than twice the area comes as its copy or itself
+    const std::vector<quorrel::PictureFile> portraitFirst = filesOf(dir, {"caf\u00E9.jpg"});
+    EXPECT_TRUE(
+        quorrel::Page_WithPictures(page, portraitFirst, plan)
+            .contains("<img id=\"jas_image\" src=\"_display/caf%C3%A9.jpg\" srcset=\"_display/caf%C3%A9.jpg "
+                      "353w, caf%C3%A9.jpg 600w\" sizes=\"(max-width: 353px) 100vw, 353px\" width=\"600\" "
+                      "height=\"900\" style=\"--w: 600; --h: 900\" alt=\"caf\u00E9.jpg\""));
+
+    EXPECT_EQ(quorrel::Page_WithPictures("<body>\r\n<div id=\"wrapper\">\r\n", files, plan),
+              "<body>\r\n<div id=\"wrapper\">\r\n");
+    EXPECT_EQ(
+        quorrel::Page_WithCaption("<div id=\"jas_legend\"></div>\r\n<span id=\"jas_counter\"></span>\r\n",
+                                  "First.<br><i>x</i>", 12),
+        "<div id=\"jas_legend\"><span class=\"jas_text\">First.<br><i>x</i></span></div>\r\n"
+        "<span id=\"jas_counter\">1 / 12</span>\r\n");
+    EXPECT_EQ(
+        quorrel::Page_WithHeading("<title>Caf\u00E9 &amp; <b></title>\r\n<h1 id=\"jas_title\"></h1>\r\n"),
+        "<title>Caf\u00E9 &amp; <b></title>\r\n<h1 id=\"jas_title\">Caf\u00E9 &amp; &#60;b&#62;</h1>\r\n");
 }

@@ -2,6 +2,7 @@
 
 #include "common/TextFile.h"
 #include "quorrel/project/PageLines.h"
+#include "quorrel/project/Protection.h"
 #include "quorrel/project/SystemFiles.h"
 #include "quorrel/project/Templates.h"
 #include "quorrel/project/TextFunctions.h"
@@ -175,7 +176,7 @@ TEST_F(RepairTest, StyleFilesThatDifferAreResetToTheTemplates) {
 
     // read-only (a check from outside): the same finding, nothing written
     const RepairReport dry = repairSystemFiles(state, page.join("\r\n"), {{}, true});
-    EXPECT_TRUE(dry.styleFilesOutdated);
+    EXPECT_TRUE(dry.found.styleFilesOutdated);
     EXPECT_EQ(bytes(folder + "_layout/jas_4-col.css"), customised);
     EXPECT_FALSE(QFileInfo::exists(folder + "_layout/jas_4-col.css_old"));
     state.values.RepairPending = true;
@@ -194,6 +195,55 @@ TEST_F(RepairTest, StyleFilesThatDifferAreResetToTheTemplates) {
     EXPECT_FALSE(QFileInfo::exists(folder + "_layout/jas_6-col.css_old"));
     EXPECT_FALSE(state.ss.CSStext.isEmpty());
     EXPECT_TRUE(state.values.SystemFilesRepaired);
+}
+
+// A sound page that does not start the slideshow player (an older program's)
+// shows a white page: the repair puts the current page in its place with the
+// values the program edits on it, or, when it may not replace files, keeps
+// it and says so.
+TEST_F(RepairTest, APageThatDoesNotStartThePlayerBecomesTheCurrentPage) {
+    QStringList old = page;
+    const QList<QPair<int, QString>> values = {
+        {1, kProtectionMarker + "<!DOCTYPE html>"},
+        {5, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"},
+        {6, "<title>Old show</title>"},
+        {9, "@import url(\"_layout/jas_3-col.css\")"},
+        {17, "<!--Img=gradient_blue.jpg-->"},
+        {18, "<!--Bgr=background_gradient_blue.jpg-->"},
+        {22, "Old sub-title"},
+        {25, "&copy; Old"},
+    };
+    for (const auto& [n, text] : values)
+        old[n - 1] = text;
+    old[10] = "<link rel=\"stylesheet\" href=\"_layout/fonts.css\" type=\"text/css\">";
+    old[40] = "<script src=\"_jas.js\"></script><script>JaS.init();</script>";
+    QStringList current = common::splitLines(cleanBlock(templateText("jasphp_template.txt")));
+    ASSERT_EQ(current.size(), 43);
+    for (const auto& [n, text] : values)
+        current[n - 1] = text;
+
+    const RepairReport r = repairSystemFiles(state, old.join("\r\n"));
+    EXPECT_EQ(r.page, current.join("\r\n"));
+    EXPECT_TRUE(r.found.pageWithoutPlayer);
+    EXPECT_EQ(r.verdict, RepairVerdict::Repaired);
+    EXPECT_EQ(titles(r.report), QStringList({kAnalysing, " PHP FILE REPLACED !", kOk}));
+    EXPECT_TRUE(
+        r.report.messages.at(1).text.contains(" - Keeping the original _jas.php file as _jas.php_old"));
+    EXPECT_TRUE(state.values.SystemFilesRepaired);
+
+    // the current page starts the player: nothing more to do
+    state.values.SystemFilesRepaired = false;
+    const RepairReport again = repairSystemFiles(state, r.page);
+    EXPECT_EQ(again.page, r.page);
+    EXPECT_FALSE(again.found.pageWithoutPlayer);
+    EXPECT_EQ(again.verdict, RepairVerdict::Ok);
+
+    Interaction keep;
+    keep.replaceOutdated = false;
+    const RepairReport kept = repairSystemFiles(state, old.join("\r\n"), keep);
+    EXPECT_EQ(kept.page, cleanBlock(old.join("\r\n")));
+    EXPECT_TRUE(kept.found.pageWithoutPlayer);
+    EXPECT_EQ(titles(kept.report), QStringList({kAnalysing, " PHP FILE KEPT !", kOk}));
 }
 
 TEST_F(RepairTest, BrokenScriptEndsTheProgram) {

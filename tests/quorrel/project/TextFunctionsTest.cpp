@@ -89,8 +89,11 @@ TEST(EntryParse, LegendsComeBackAsWritten) {
         // the picture's width and height after the third element change nothing
         {QString(entry("sunset.jpg", "Evening.")).replace("\", \"\"]", "\", \"\", 1600, 1067]"), "sunset.jpg",
          "Evening."},
-        // ... nor those of its display copy after them
+        // ... nor those of its display copies after them
         {QString(entry("sunset.jpg", "Evening.")).replace("\", \"\"]", "\", \"\", 1600, 1067, 710, 473]"),
+         "sunset.jpg", "Evening."},
+        {QString(entry("sunset.jpg", "Evening."))
+             .replace("\", \"\"]", "\", \"\", 4000, 3000, 707, 530, 1413, 1060]"),
          "sunset.jpg", "Evening."},
         {entry("a.jpg", "Nice!!"), "a.jpg", "Nice!!"},
         {entry("a.jpg", "Nice"), "a.jpg", "Nice."},

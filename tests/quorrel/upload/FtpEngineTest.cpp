@@ -2,6 +2,7 @@
 // with TLS, and a version of it that misbehaves on purpose (a data connection
 // cut part way, a file refused, a server that dies, no MLSD, no rename over
 // a file, a limit of connections).
+#include "quorrel/project/PageThumbnails.h"
 #include "quorrel/upload/FtpClient.h"
 #include "quorrel/upload/UploadRun.h"
 #include "tests/support/FtpTestServer.h"
@@ -154,11 +155,13 @@ protected:
         for (const QString& picture : plan.pictures) {
             expectSame(show + picture, folder + picture);
             expected.append(picture);
-            for (const QString page : {"_thumbs/", "_display/"})
+            for (const char* pageFolder : quorrel::kPageFolders) {
+                const QString page = QLatin1String(pageFolder) + u'/';
                 if (QFileInfo::exists(show + page + picture)) {
                     expectSame(show + page + picture, folder + page + picture);
                     expected.append(page + picture);
                 }
+            }
         }
         expectSame(show + "_jas.php", folder + "_jas.php");
         expectSame(show + "_jas.js", folder + "_jas.js");
@@ -264,7 +267,7 @@ TEST_F(FtpEngineTest, PageFilesGoLikeThePicturesAndObsoleteOnesAreOffered) {
 
     const UploadResult sent = upload();
     EXPECT_TRUE(sent.complete()) << uploadReportText(sent).toStdString();
-    EXPECT_EQ(sent.pageFiles, QList<int>({2, 1}));
+    EXPECT_EQ(sent.pageFiles, QList<int>({2, 1, 0}));
     EXPECT_TRUE(uploadReportText(sent).contains("UPLOADED PAGE THUMBNAILS: \t02 files\r\n"));
     EXPECT_TRUE(uploadReportText(sent).contains("UPLOADED DISPLAY COPIES: \t01 files\r\n"));
     expectShowOnServer();
@@ -273,7 +276,7 @@ TEST_F(FtpEngineTest, PageFilesGoLikeThePicturesAndObsoleteOnesAreOffered) {
     testing_support::writeFile(show + "_thumbs/boat.jpg", "a new thumbnail of boat.jpg");
     RecordingObserver second;
     const UploadResult again = upload(second);
-    EXPECT_EQ(again.pageFiles, QList<int>({1, 0}));
+    EXPECT_EQ(again.pageFiles, QList<int>({1, 0, 0}));
     EXPECT_FALSE(second.walkOffered.has_value()) << "_thumbs and _display are no pictures of the server";
     expectShowOnServer();
 

@@ -24,13 +24,13 @@ inline int valueOf(int size, uint32_t bits) {
     return bits >> (size - 1) ? int(bits) : int(bits) - (1 << size) + 1;
 }
 
-// The symbols of one block: its entries q in transposed order as the
-// transform leaves them (the DC value, then each AC value's extra bits and
-// category: see Kernels.h), and mask with bit k set when the coefficient of
+// The symbols of one block: its entries q as the transform leaves them, in
+// zigzag order or (Zigzag false) transposed (the DC value, then each AC
+// value's extra bits and category: see Kernels.h), and mask with bit k set when the coefficient of
 // zigzag index k is not zero. Sink: dcSymbol(symbol, bits) and
 // acSymbol(symbol, bits), where the symbol's low four bits give the number
 // of extra bits.
-template <class Sink>
+template <bool Zigzag, class Sink>
 inline void codeBlock(const int16_t* q, uint64_t mask, int& previousDc, const Sink& sink) {
     const int diff = q[0] - previousDc;
     previousDc = q[0];
@@ -47,7 +47,7 @@ inline void codeBlock(const int16_t* q, uint64_t mask, int& previousDc, const Si
         last = k;
         for (; run > 15; run -= 16)
             sink.acSymbol(0xF0, 0);
-        const int code = q[tables::kZigzagTransposed[size_t(k)]];
+        const int code = Zigzag ? q[k] : q[tables::kZigzagTransposed[size_t(k)]];
         sink.acSymbol(run << 4 | (code & 15), uint32_t(code) >> 4);
     }
     if (last != 63)

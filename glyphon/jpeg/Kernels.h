@@ -88,10 +88,11 @@ struct Kernels {
     // `stride` floats, the block n is at column 8 n), through the float AAN
     // DCT, multiplied by `divisors` (natural order, transposed: the entry for
     // row u and column v at v * 8 + u), rounded to the nearest whole number
-    // (halves to even). Per block, 64 entries in the same transposed order:
-    // the DC value first, then for each AC value its extra bits above its
-    // category in the low four bits (0 for 0), ready for the symbols; and a
-    // mask with bit k set when the coefficient of zigzag index k is not zero.
+    // (halves to even). Per block, 64 entries in the build's own order (see
+    // kZigzagEntries): the DC value first, then for each AC value its extra
+    // bits above its category in the low four bits (0 for 0), ready for the
+    // symbols; and a mask with bit k set when the coefficient of zigzag index
+    // k is not zero. Only this build's symbolsOf reads the entries.
     void (*transformRow)(const float* rows, ptrdiff_t stride, int blocks, const float* divisors,
                          int16_t* coefficients, uint64_t* masks);
     // The symbols of `count` blocks into the stream, counted. (Integer work,
@@ -104,7 +105,8 @@ struct Kernels {
 enum class InstructionSet {
     Generic,  // plain C++, not vectorised: any machine
     Baseline, // vectorised for the architecture's baseline (SSE2 on x86-64)
-    Avx2      // with BMI1 and BMI2
+    Avx2,     // with BMI1 and BMI2
+    Avx512    // AVX-512 F, CD, BW, DQ, VL and VBMI, with the above
 };
 
 // The kernels in use: the best the processor has, unless a test chose others.
@@ -118,7 +120,7 @@ bool hasInstructionSet(InstructionSet set);
 namespace kernel_builds {
 extern const Kernels kGeneric, kBaseline;
 #if defined(__x86_64__)
-extern const Kernels kAvx2;
+extern const Kernels kAvx2, kAvx512;
 #endif
 } // namespace kernel_builds
 

@@ -448,7 +448,8 @@ TEST(JpegEncoder, SameFileWithAnyThreadsInstructionSetAndReading) {
         one.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
         ASSERT_EQ(one.SampleImage(big, big.width(), big.height()), 0);
         const QByteArray expected = one.encode();
-        for (InstructionSet set : {InstructionSet::Generic, InstructionSet::Baseline, InstructionSet::Avx2}) {
+        for (InstructionSet set : {InstructionSet::Generic, InstructionSet::Baseline, InstructionSet::Avx2,
+                                   InstructionSet::Avx512}) {
             if (!glyphon::useInstructionSet(set))
                 continue; // not on this processor
             for (int threads : {1, 2, 5}) {

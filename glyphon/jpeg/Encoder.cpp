@@ -456,33 +456,40 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group,
                        uint8_t* buffer, size_t capacity, const Flush& flush, uint32_t& partialByte,
                        int& partialBits) const {
     const auto& members = m_groups[group];
-    std::vector<uint8_t> pattern; // the member of each block of an MCU
+    std::vector<uint32_t> pattern; // the member of each block of an MCU
     if (members.size() == 1) {
         pattern.push_back(0);
     } else {
         for (size_t j = 0; j < members.size(); ++j)
             pattern.insert(pattern.end(),
                            size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
-                           uint8_t(j));
+                           uint32_t(j));
     }
-    std::vector<CodingTables> tables(members.size());
+    // per block position: its member's DC entries, then its AC entries (see CodingEntry)
+    std::vector<CodingEntry> entries(pattern.size() * 512);
     CodingState state;
-    for (size_t j = 0; j < members.size(); ++j) {
-        const int t = m_components[size_t(members[j])].table;
+    for (size_t p = 0; p < pattern.size(); ++p) {
+        const uint32_t j = pattern[p];
+        const size_t t = size_t(m_components[size_t(members[j])].table);
+        const auto ownAc = uint16_t(p * 512 + 256);
+        const auto nextDc = uint16_t((p + 1) % pattern.size() * 512);
+        CodingEntry* dcEntries = &entries[p * 512];
+        CodingEntry* acEntries = dcEntries + 256;
         for (int s = 0; s < 256; ++s) {
             const int n = s & 15;
-            tables[j].dc[s] = {uint32_t(dc[size_t(t)].code[size_t(s)]) << n,
-                               uint8_t(dc[size_t(t)].length[size_t(s)] + n), uint8_t(n), 0};
-            tables[j].ac[s] = {uint32_t(ac[size_t(t)].code[size_t(s)]) << n,
-                               uint8_t(ac[size_t(t)].length[size_t(s)] + n), uint8_t(n),
-                               uint8_t(s == 0 ? 0 : (s >> 4) + 1)};
+            dcEntries[s] = {uint32_t(dc[t].code[size_t(s)]) << n, uint8_t(dc[t].length[size_t(s)] + n),
+                            uint8_t(n), ownAc};
+            acEntries[s] = {uint32_t(ac[t].code[size_t(s)]) << n, uint8_t(ac[t].length[size_t(s)] + n),
+                            uint8_t(n), s == 0 ? nextDc : ownAc};
         }
-        state.tables[j] = &tables[j];
-        if (above) {
-            state.pending |= 1u << j;
-            state.pendingPrevious[j] = above->previous[group][j];
+        acEntries[coding::kBlockEnd] = {0, 0, 0, nextDc}; // ends a block whose last coefficient is not zero
+        // a member's first block in the band's first MCU
+        if (above && std::find(pattern.begin(), pattern.end(), j) - pattern.begin() == ptrdiff_t(p)) {
+            state.pending |= 1u << p;
+            state.pendingPrevious[p] = above->previous[group][j];
         }
     }
+    state.entries = entries.data();
     const coding::SymbolStream& stream = band.streams[group];
     state.symbol = stream.symbols.data();
     state.end = state.symbol + stream.symbolCount;
@@ -490,8 +497,6 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group,
     state.out = bits::Writer(buffer);
     // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept
     state.limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;
-    state.pattern = pattern.data();
-    state.patternSize = pattern.size();
     const Kernels& k = kernels();
     for (;;) {
         k.codeSymbols(state);

@@ -19,6 +19,8 @@ struct Weights {
 
 // The most components a scan holds (3), and room to spare.
 inline constexpr int kMostMembers = 4;
+// The most blocks of an interleaved scan's MCU.
+inline constexpr int kMostBlocksPerMcu = 10;
 
 // Copies of each table's symbol counts (see SymbolState).
 inline constexpr int kCountCopies = 4;
@@ -44,32 +46,34 @@ struct SymbolState {
     uint32_t (*acCounts[kMostMembers])[256] = {};
 };
 
-// What coding a symbol takes: its code already shifted left by its extra
-// bits, the length of both, the extra bits' count, and how many coefficients
-// an AC symbol covers (0: the end of the block).
+// What coding a symbol takes, by its place: its code already shifted left
+// by its extra bits, the length of both, the extra bits' count, and where
+// the next symbol's entries begin. A block position of the MCU pattern has
+// 256 entries for its DC symbol and 256 for its AC symbols; an AC symbol
+// that ends the block (end of block, or kBlockEnd) leads to the next
+// position's DC entries, any other to its own AC entries. The coder then
+// needs no branch to find a block's end.
 struct CodingEntry {
     uint32_t code;
-    uint8_t length, extra, advance;
-};
-struct CodingTables {
-    CodingEntry dc[256], ac[256];
+    uint8_t length, extra;
+    uint16_t next;
 };
 
 // The second pass over a band's symbols of a scan: the stream, the writer,
-// the member of each block of an MCU, each member's tables, and the first
+// the entries and where the next symbol's begin, and each block position's
 // DC values still to be made differences to the last value of the band
-// above (bit j of `pending` for member j, from pendingPrevious[j]).
+// above (position p pending when bit p of `pending` is set, the value from
+// pendingPrevious[p]); those are all in the band's first MCU.
 struct CodingState {
     const uint8_t* symbol;
     const uint8_t* end;
     bits::Reader extras{nullptr};
     bits::Writer out{nullptr};
     const uint8_t* limit;
-    const uint8_t* pattern;
-    size_t patternSize = 1, at = 0;
-    const CodingTables* tables[kMostMembers] = {};
-    int pendingPrevious[kMostMembers] = {};
+    const CodingEntry* entries = nullptr;
+    uint32_t at = 0;
     uint32_t pending = 0;
+    int pendingPrevious[kMostBlocksPerMcu] = {};
 };
 
 struct Kernels {
@@ -98,7 +102,7 @@ struct Kernels {
     // The symbols of `count` blocks into the stream, counted. (Integer work,
     // the same in every build, but quicker with the newer shift instructions.)
     void (*symbolsOf)(const BlockRef* blocks, size_t count, SymbolState& state);
-    // Codes whole blocks until the symbols end or the writer passes the limit.
+    // Codes symbols until they end or the writer passes the limit.
     void (*codeSymbols)(CodingState& state);
 };
 

@@ -638,6 +638,7 @@ void symbolsOf(const BlockRef* blocks, size_t count, SymbolState& state) {
             ++ac[uintptr_t(at) % kCountCopies][s];
             emit(s, bits, s & 15);
         }
+        void blockEnd() const { emit(coding::kBlockEnd, 0, 0); } // not counted: no symbol of the file
     };
     for (size_t i = 0; i < count; ++i) {
         const BlockRef& b = blocks[i];
@@ -656,30 +657,30 @@ void codeSymbols(CodingState& state) {
     const uint8_t* const end = state.end;
     bits::Reader extras = state.extras;
     bits::Writer out = state.out;
-    size_t at = state.at;
+    const CodingEntry* const entries = state.entries;
+    uint32_t at = state.at;
+    // the band's first MCU while a position's first DC value is still a
+    // difference to 0: it becomes one to the band above's last
+    while (state.pending && s < end) {
+        const uint32_t p = at / 512; // the entries: DC then AC of each position
+        const CodingEntry& e = entries[at + *s];
+        const uint32_t extra = extras.get(e.extra);
+        if (at % 512 == 0 && (state.pending >> p & 1)) {
+            state.pending &= ~(1u << p);
+            const int diff = coding::valueOf(*s, extra) - state.pendingPrevious[p];
+            const int size = coding::category(diff);
+            out.put(entries[at + uint32_t(size)].code | coding::extraBits(diff, size),
+                    entries[at + uint32_t(size)].length);
+        } else {
+            out.put(e.code | extra, e.length);
+        }
+        ++s;
+        at = e.next;
+    }
     while (s < end && out.out < state.limit) {
-        const uint32_t j = state.pattern[at];
-        if (++at == state.patternSize)
-            at = 0;
-        const CodingTables& c = *state.tables[j];
-        int symbol = *s++;
-        uint32_t extra = extras.get(symbol);
-        if (state.pending >> j & 1) { // the band's first DC value of this member
-            state.pending &= ~(1u << j);
-            const int diff = coding::valueOf(symbol, extra) - state.pendingPrevious[j];
-            symbol = coding::category(diff);
-            extra = coding::extraBits(diff, symbol);
-        }
-        out.put(c.dc[symbol].code | extra, c.dc[symbol].length);
-        for (int k = 0;;) {
-            const CodingEntry& e = c.ac[*s++];
-            out.put(e.code | extras.get(e.extra), e.length);
-            if (e.advance == 0) // end of block
-                break;
-            k += e.advance;
-            if (k >= 63)
-                break;
-        }
+        const CodingEntry& e = entries[at + *s++];
+        out.put(e.code | extras.get(e.extra), e.length);
+        at = e.next;
     }
     state.symbol = s;
     state.extras = extras;

@@ -19,6 +19,8 @@ TEST_PACKAGES=(
 # the peers the benchmarks in bench/ race
 BENCH_PACKAGES=(
   rename
+  # the photographs of bench/jpeg_bench
+  lomiri-wallpapers-16.04 lomiri-wallpapers-20.04
 )
 # the CI checks: scripts/check-format.sh (git, clang-format 14) and scripts/check-templates.sh
 CHECK_PACKAGES=(

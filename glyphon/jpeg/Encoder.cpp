@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace glyphon {
 namespace {
@@ -68,8 +69,8 @@ void putText(Bytes& out, const char* text, size_t n) {
 // A component's blocks of the MCU row being worked: v rows of blocksWide
 // blocks, each 64 coefficients in zigzag order and a mask of those not zero.
 struct RowBlocks {
-    std::vector<int16_t> coefficients;
-    std::vector<uint64_t> masks;
+    int16_t* coefficients = nullptr;
+    uint64_t* masks = nullptr;
 };
 
 // The symbols of a scan's blocks in MCU row uy, in the order they are coded,
@@ -98,7 +99,7 @@ void blocksOfRow(const std::vector<Encoder::Component>& comps, const std::vector
     auto block = [&](size_t ci, int localRow, int bx, uint32_t member) {
         const Encoder::Component& c = comps[ci];
         const size_t b = size_t(localRow) * size_t(c.blocksWide) + size_t(bx);
-        blocks.push_back({rows[ci].coefficients.data() + b * 64, rows[ci].masks[b], member});
+        blocks.push_back({rows[ci].coefficients + b * 64, rows[ci].masks[b], member});
     };
     if (group.size() == 1) { // non-interleaved: the component's own blocks in raster order
         const size_t ci = size_t(group[0]);
@@ -144,7 +145,8 @@ struct Encoder::SamplingPlan {
 struct Encoder::Band {
     int uy0 = 0, uy1 = 0;
     std::vector<StripSampler> samplers;
-    std::vector<std::vector<float>> strips;    // per component
+    RawBuffer<uint8_t> work;                   // what follows, while the band is sampled
+    std::vector<float*> strips;                // per component
     std::vector<std::vector<float*>> stripsOf; // per sampler
     std::vector<RowBlocks> rows;               // per component
     std::array<coding::Frequencies, 2> dc{}, ac{};
@@ -301,21 +303,6 @@ std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan) const {
         band.uy0 = int((long long)m_unitsHigh * b / bandCount);
         band.uy1 = int((long long)m_unitsHigh * (b + 1) / bandCount);
         band.samplers = plan.samplers;
-        band.strips.resize(m_components.size());
-        band.rows.resize(m_components.size());
-        for (size_t si = 0; si < plan.served.size(); ++si) {
-            band.stripsOf.emplace_back();
-            for (int ci : plan.served[si]) {
-                auto& strip = band.strips[size_t(ci)];
-                strip.resize(size_t(plan.samplers[si].width()) * size_t(plan.samplers[si].rows()));
-                band.stripsOf.back().push_back(strip.data());
-            }
-        }
-        for (size_t ci = 0; ci < m_components.size(); ++ci) {
-            const Component& c = plan.components[ci];
-            band.rows[ci].coefficients.resize(size_t(c.v) * size_t(c.blocksWide) * 64);
-            band.rows[ci].masks.resize(size_t(c.v) * size_t(c.blocksWide));
-        }
         const size_t unitRows = size_t(band.uy1 - band.uy0);
         for (const auto& group : m_groups) {
             size_t blocks = 0;
@@ -339,7 +326,38 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     const Kernels& k = kernels();
     const int stripRows = 8 * m_vmax;
     const ptrdiff_t bytesPerLine = ptrdiff_t(m_width) * PixelView::bytesPerPixel(plan.format);
-    std::vector<uint8_t> window(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
+    // The band's working memory in one piece, on this thread: the window of
+    // rows read, every component's strip and its row of blocks. A piece of
+    // a huge page at least, so that it costs one page fault.
+    const auto rounded = [](size_t bytes) { return (bytes + 63) / 64 * 64; };
+    const size_t windowBytes = rounded(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
+    std::vector<size_t> stripFloats(m_components.size());
+    size_t total = windowBytes;
+    for (size_t si = 0; si < plan.served.size(); ++si)
+        for (int ci : plan.served[si])
+            stripFloats[size_t(ci)] = size_t(plan.samplers[si].width()) * size_t(plan.samplers[si].rows());
+    for (size_t ci = 0; ci < m_components.size(); ++ci) {
+        const size_t blocks = size_t(plan.components[ci].v) * size_t(plan.components[ci].blocksWide);
+        total += rounded(stripFloats[ci] * sizeof(float)) + rounded(blocks * 64 * sizeof(int16_t)) +
+                 rounded(blocks * sizeof(uint64_t));
+    }
+    band.work = RawBuffer<uint8_t>(std::max(total, kHugePage));
+    uint8_t* next = band.work.data();
+    auto take = [&](size_t bytes) { return std::exchange(next, next + rounded(bytes)); };
+    uint8_t* const window = take(windowBytes);
+    band.strips.resize(m_components.size());
+    band.rows.resize(m_components.size());
+    for (size_t ci = 0; ci < m_components.size(); ++ci) {
+        const size_t blocks = size_t(plan.components[ci].v) * size_t(plan.components[ci].blocksWide);
+        band.strips[ci] = reinterpret_cast<float*>(take(stripFloats[ci] * sizeof(float)));
+        band.rows[ci].coefficients = reinterpret_cast<int16_t*>(take(blocks * 64 * sizeof(int16_t)));
+        band.rows[ci].masks = reinterpret_cast<uint64_t*>(take(blocks * sizeof(uint64_t)));
+    }
+    for (size_t si = 0; si < plan.served.size(); ++si) {
+        band.stripsOf.emplace_back();
+        for (int ci : plan.served[si])
+            band.stripsOf.back().push_back(band.strips[size_t(ci)]);
+    }
     auto counts = std::make_unique<SpreadCounts>();
     std::vector<SymbolState> states(m_groups.size());
     for (size_t g = 0; g < m_groups.size(); ++g) {
@@ -355,23 +373,23 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     for (int uy = band.uy0; uy < band.uy1; ++uy) {
         if (read) {
             const int y0 = uy * stripRows;
-            if (!(*read)(y0, std::min(stripRows, m_height - y0), window.data()))
+            if (!(*read)(y0, std::min(stripRows, m_height - y0), window))
                 return false;
             for (StripSampler& sampler : band.samplers)
-                sampler.setWindow(window.data(), y0);
+                sampler.setWindow(window, y0);
         }
         for (size_t si = 0; si < band.samplers.size(); ++si) {
             StripSampler& sampler = band.samplers[si];
             sampler.fill(uy, band.stripsOf[si].data());
             for (int ci : plan.served[si]) {
                 const Component& c = m_components[size_t(ci)];
-                const float* strip = band.strips[size_t(ci)].data();
+                const float* strip = band.strips[size_t(ci)];
                 RowBlocks& row = band.rows[size_t(ci)];
                 for (int r = 0; r < c.v && uy * c.v + r < c.blocksHigh; ++r)
                     k.transformRow(strip + size_t(r) * 8 * size_t(sampler.width()), sampler.width(),
                                    c.blocksWide, m_divisors[size_t(c.table)].data(),
-                                   row.coefficients.data() + size_t(r) * size_t(c.blocksWide) * 64,
-                                   row.masks.data() + size_t(r) * size_t(c.blocksWide));
+                                   row.coefficients + size_t(r) * size_t(c.blocksWide) * 64,
+                                   row.masks + size_t(r) * size_t(c.blocksWide));
             }
         }
         if (uy == band.uy0) // each component's first block: its first DC value in the band
@@ -394,6 +412,7 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     band.strips.clear();
     band.stripsOf.clear();
     band.rows.clear();
+    band.work = {};
     return true;
 }
 
@@ -585,15 +604,15 @@ class Assembler {
 public:
     static constexpr size_t kChunk = 64 * 1024;
 
-    // buffers never zeroed: a small picture touches a page or two of them
+    // buffers never zeroed, in one huge page
     explicit Assembler(const Encoder::ByteSink& sink)
-        : m_sink(sink), m_plain(new uint8_t[kChunk + 64]), m_stuffed(new uint8_t[3 * kChunk]),
-          m_bits(m_plain.get()), m_at(m_stuffed.get()) {}
+        : m_sink(sink), m_buffers(std::max(kChunk + 64 + 3 * kChunk, kHugePage)), m_plain(m_buffers.data()),
+          m_stuffed(m_buffers.data() + kChunk + 64), m_bits(m_plain), m_at(m_stuffed) {}
 
     // n bytes of coded bits, after the bits before them
     void append(const uint8_t* bytes, size_t n) {
         while (n > 0) {
-            const size_t take = std::min(n, kChunk - size_t(m_bits.out - m_plain.get()));
+            const size_t take = std::min(n, kChunk - size_t(m_bits.out - m_plain));
             if (m_bits.count == 0) { // on a byte boundary: the bytes as they are
                 std::memcpy(m_bits.out, bytes, take);
                 m_bits.out += take;
@@ -608,7 +627,7 @@ public:
             }
             bytes += take;
             n -= take;
-            if (size_t(m_bits.out - m_plain.get()) >= kChunk)
+            if (size_t(m_bits.out - m_plain) >= kChunk)
                 stuff();
         }
     }
@@ -630,14 +649,14 @@ public:
     }
     void finish() {
         stuff();
-        m_sink(m_stuffed.get(), size_t(m_at - m_stuffed.get()));
-        m_at = m_stuffed.get();
+        m_sink(m_stuffed, size_t(m_at - m_stuffed));
+        m_at = m_stuffed;
     }
 
 private:
     // the whole bytes so far into the stuffed buffer; a partial byte stays with the writer
     void stuff() {
-        const uint8_t* p = m_plain.get();
+        const uint8_t* p = m_plain;
         const uint8_t* const end = m_bits.out;
         while (p < end) {
             const auto* ff = static_cast<const uint8_t*>(std::memchr(p, 0xFF, size_t(end - p)));
@@ -648,15 +667,17 @@ private:
                 *m_at++ = 0;
             p = upTo;
         }
-        m_bits.out = m_plain.get();
-        if (size_t(m_at - m_stuffed.get()) >= kChunk) {
-            m_sink(m_stuffed.get(), size_t(m_at - m_stuffed.get()));
-            m_at = m_stuffed.get();
+        m_bits.out = m_plain;
+        if (size_t(m_at - m_stuffed) >= kChunk) {
+            m_sink(m_stuffed, size_t(m_at - m_stuffed));
+            m_at = m_stuffed;
         }
     }
 
     const Encoder::ByteSink& m_sink;
-    std::unique_ptr<uint8_t[]> m_plain, m_stuffed;
+    RawBuffer<uint8_t> m_buffers;
+    uint8_t* const m_plain;
+    uint8_t* const m_stuffed;
     bits::Writer m_bits;
     uint8_t* m_at;
 };
@@ -723,9 +744,7 @@ void Encoder::encode(const ByteSink& sink) const {
     const size_t scans = m_groups.size();
     constexpr size_t kBuffer = 64 * 1024;
     struct Coded {
-        // small pages: measured faster here than a fresh huge page, whose
-        // clearing (and finding) the helper would wait for
-        std::unique_ptr<uint8_t[]> bytes;
+        RawBuffer<uint8_t> bytes; // huge pages: a page fault costs more than clearing a huge page
         size_t count = 0;
         uint32_t partialByte = 0;
         int partialBits = 0;
@@ -734,12 +753,12 @@ void Encoder::encode(const ByteSink& sink) const {
     Tasks tasks(coded.size(), [&](size_t i) {
         const size_t b = 1 + i / scans, g = i % scans;
         Coded& c = coded[i];
-        c.bytes.reset(new uint8_t[m_bands[b].streams[g].symbolCount * 27 / 8 + 16]);
+        c.bytes = RawBuffer<uint8_t>(std::max(m_bands[b].streams[g].symbolCount * 27 / 8 + 16, kHugePage));
         const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
         codeBand(
             m_bands[b], &m_bands[b - 1], g, dc, ac, buffer.get(), kBuffer,
             [&c](const uint8_t* bytes, size_t n) {
-                std::memcpy(c.bytes.get() + c.count, bytes, n);
+                std::memcpy(c.bytes.data() + c.count, bytes, n);
                 c.count += n;
             },
             c.partialByte, c.partialBits);
@@ -769,7 +788,7 @@ void Encoder::encode(const ByteSink& sink) const {
         for (size_t b = 1; b < m_bands.size(); ++b) {
             const size_t i = (b - 1) * scans + g;
             tasks.await(i);
-            file.append(coded[i].bytes.get(), coded[i].count);
+            file.append(coded[i].bytes.data(), coded[i].count);
             file.appendBits(coded[i].partialByte >> (8 - coded[i].partialBits), coded[i].partialBits);
         }
         file.endScan();

@@ -378,9 +378,13 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
             for (StripSampler& sampler : band.samplers)
                 sampler.setWindow(window, y0);
         }
+        const bool together = band.samplers.size() == 2 &&
+                              StripSampler::fillTogether(band.samplers[0], band.samplers[1], uy,
+                                                         band.stripsOf[0].data(), band.stripsOf[1].data());
         for (size_t si = 0; si < band.samplers.size(); ++si) {
             StripSampler& sampler = band.samplers[si];
-            sampler.fill(uy, band.stripsOf[si].data());
+            if (!together)
+                sampler.fill(uy, band.stripsOf[si].data());
             for (int ci : plan.served[si]) {
                 const Component& c = m_components[size_t(ci)];
                 const float* strip = band.strips[size_t(ci)];

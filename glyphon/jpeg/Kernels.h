@@ -88,6 +88,15 @@ struct Kernels {
     void (*weightedSum)(const float* r, const float* g, const float* b, int n, Weights k, float* out);
     // out[i] = (in[i f] + ... + in[i f + f - 1]) * (1 / f)
     void (*groupAverage)(const float* in, int outputs, int f, float* out);
+    // Two rows of n pixels of the usual sampling, luminance 2 x 2 and colour
+    // 1 x 1, in one pass: each row's luminance (k[0]) into yTop and yBottom,
+    // and the colour of each 2 x 2 pixels (the last column repeated when n is
+    // odd) into cb (k[1]) and cr (k[2]), (n + 1) / 2 samples each. The same
+    // floats as planarRow and weightedSum for each row, and accumulateRow
+    // (weightTop, then weightBottom), groupAverage by 2 and weightedSum for
+    // the colour.
+    void (*rowPair)(const uint8_t* top, const uint8_t* bottom, int n, PixelFormat format, const Weights* k,
+                    float weightTop, float weightBottom, float* yTop, float* yBottom, float* cb, float* cr);
     // The blocks of one row of blocks: the 8 rows from `rows` (a row is
     // `stride` floats, the block n is at column 8 n), through the float AAN
     // DCT, multiplied by `divisors` (natural order, transposed: the entry for

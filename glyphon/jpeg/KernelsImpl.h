@@ -5,6 +5,7 @@
 #include "glyphon/jpeg/JpegTables.h"
 #include "glyphon/jpeg/Kernels.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -298,6 +299,119 @@ void groupAverage(const float* in, int outputs, int f, float* out) {
         for (int d = 1; d < f; ++d)
             sum += in[i * f + d];
         out[i] = sum * inverse;
+    }
+}
+
+// The plain form of rowPair, for the pixels [from, n) of a row pair.
+template <class L>
+void rowPairAs(const uint8_t* __restrict top, const uint8_t* __restrict bottom, int from, int n,
+               const Weights* k, float weightTop, float weightBottom, float* __restrict yTop,
+               float* __restrict yBottom, float* __restrict cb, float* __restrict cr) {
+    auto channel = [](const uint8_t* p, int x, int c) {
+        return float(p[x * L::stride + (c == 0 ? L::r : c == 1 ? L::g : L::b)]);
+    };
+    for (int x = from; x < n; ++x) {
+        yTop[x] =
+            ((k[0].r * channel(top, x, 0) + k[0].g * channel(top, x, 1)) + k[0].b * channel(top, x, 2)) +
+            k[0].offset;
+        yBottom[x] = ((k[0].r * channel(bottom, x, 0) + k[0].g * channel(bottom, x, 1)) +
+                      k[0].b * channel(bottom, x, 2)) +
+                     k[0].offset;
+    }
+    for (int i = from / 2; i < (n + 1) / 2; ++i) {
+        float sum[3];
+        for (int c = 0; c < 3; ++c) {
+            const int a = 2 * i, b = std::min(2 * i + 1, n - 1);
+            float left = weightTop * channel(top, a, c);
+            left += weightBottom * channel(bottom, a, c);
+            float right = weightTop * channel(top, b, c);
+            right += weightBottom * channel(bottom, b, c);
+            float s = left;
+            s += right;
+            sum[c] = s * 0.5f;
+        }
+        cb[i] = ((k[1].r * sum[0] + k[1].g * sum[1]) + k[1].b * sum[2]) + k[1].offset;
+        cr[i] = ((k[2].r * sum[0] + k[2].g * sum[1]) + k[2].b * sum[2]) + k[2].offset;
+    }
+}
+
+#if defined(KERNELS_AVX512)
+// 16 pixels' channels as floats
+template <class L> inline void channels512(const uint8_t* p, __m512 (&c)[3]) {
+    if constexpr (std::is_same_v<L, Rgb888>) {
+        const __m512i bytes = _mm512_maskz_loadu_epi8((uint64_t(1) << 48) - 1, p);
+        for (int ch = 0; ch < 3; ++ch)
+            c[ch] = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(
+                _mm512_permutexvar_epi8(_mm512_loadu_si512(kRgbPermutes[size_t(ch)].data()), bytes))));
+    } else {
+        const __m512i v = _mm512_loadu_si512(p);
+        const __m512i low = _mm512_set1_epi32(255);
+        c[0] = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(v, 16), low));
+        c[1] = _mm512_cvtepi32_ps(_mm512_and_si512(_mm512_srli_epi32(v, 8), low));
+        c[2] = _mm512_cvtepi32_ps(_mm512_and_si512(v, low));
+    }
+}
+
+inline __m512 weighted512(const __m512 (&c)[3], const Weights& k) {
+    return _mm512_add_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(k.r), c[0]),
+                                                     _mm512_mul_ps(_mm512_set1_ps(k.g), c[1])),
+                                       _mm512_mul_ps(_mm512_set1_ps(k.b), c[2])),
+                         _mm512_set1_ps(k.offset));
+}
+
+// 32 pixels a step; returns the pixels done
+template <class L>
+int rowPair512(const uint8_t* top, const uint8_t* bottom, int n, const Weights* k, float weightTop,
+               float weightBottom, float* yTop, float* yBottom, float* cb, float* cr) {
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512 wTop = _mm512_set1_ps(weightTop), wBottom = _mm512_set1_ps(weightBottom),
+                 half = _mm512_set1_ps(0.5f);
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        __m512 column[2][3]; // each 16 pixels' colour, the two rows weighed together
+        for (int part = 0; part < 2; ++part) {
+            const int at = x + 16 * part;
+            __m512 t[3], b[3];
+            channels512<L>(top + at * L::stride, t);
+            channels512<L>(bottom + at * L::stride, b);
+            _mm512_storeu_ps(yTop + at, weighted512(t, k[0]));
+            _mm512_storeu_ps(yBottom + at, weighted512(b, k[0]));
+            for (int c = 0; c < 3; ++c)
+                column[part][c] = _mm512_add_ps(_mm512_mul_ps(wTop, t[c]), _mm512_mul_ps(wBottom, b[c]));
+        }
+        __m512 sampled[3];
+        for (int c = 0; c < 3; ++c)
+            sampled[c] = _mm512_mul_ps(_mm512_add_ps(_mm512_permutex2var_ps(column[0][c], even, column[1][c]),
+                                                     _mm512_permutex2var_ps(column[0][c], odd, column[1][c])),
+                                       half);
+        _mm512_storeu_ps(cb + x / 2, weighted512(sampled, k[1]));
+        _mm512_storeu_ps(cr + x / 2, weighted512(sampled, k[2]));
+    }
+    return x;
+}
+#endif
+
+template <class L>
+void rowPairOf(const uint8_t* top, const uint8_t* bottom, int n, const Weights* k, float weightTop,
+               float weightBottom, float* yTop, float* yBottom, float* cb, float* cr) {
+#if defined(KERNELS_AVX512)
+    const int done = rowPair512<L>(top, bottom, n, k, weightTop, weightBottom, yTop, yBottom, cb, cr);
+#else
+    const int done = 0;
+#endif
+    rowPairAs<L>(top, bottom, done, n, k, weightTop, weightBottom, yTop, yBottom, cb, cr);
+}
+
+void rowPair(const uint8_t* top, const uint8_t* bottom, int n, PixelFormat format, const Weights* k,
+             float weightTop, float weightBottom, float* yTop, float* yBottom, float* cb, float* cr) {
+    switch (format) {
+    case PixelFormat::Rgb888:
+        return rowPairOf<Rgb888>(top, bottom, n, k, weightTop, weightBottom, yTop, yBottom, cb, cr);
+    case PixelFormat::Xrgb32:
+        return rowPairOf<Xrgb32>(top, bottom, n, k, weightTop, weightBottom, yTop, yBottom, cb, cr);
+    case PixelFormat::Grey8:
+        return rowPairOf<Grey8>(top, bottom, n, k, weightTop, weightBottom, yTop, yBottom, cb, cr);
     }
 }
 
@@ -691,7 +805,7 @@ void codeSymbols(CodingState& state) {
 } // namespace
 
 extern const Kernels KERNELS_NAME;
-const Kernels KERNELS_NAME = {KERNELS_LABEL, planarRow,    accumulateRow, weightedSum,
-                              groupAverage,  transformRow, symbolsOf,     codeSymbols};
+const Kernels KERNELS_NAME = {KERNELS_LABEL, planarRow,    accumulateRow, weightedSum, groupAverage,
+                              rowPair,       transformRow, symbolsOf,     codeSymbols};
 
 } // namespace glyphon::kernel_builds

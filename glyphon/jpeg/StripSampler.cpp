@@ -65,6 +65,39 @@ void StripSampler::fill(int uy, float* const* strips) {
     }
 }
 
+bool StripSampler::fillTogether(StripSampler& luma, StripSampler& colour, int uy, float* const* lumaStrips,
+                                float* const* colourStrips) {
+    const auto halves = [&](int row) { // colour row `row` averages picture rows 2 row and 2 row + 1 alike
+        const int t = colour.m_rowBegin[size_t(row)];
+        return colour.m_rowBegin[size_t(row) + 1] - t == 2 && colour.m_rowTaps[size_t(t)].index == 2 * row &&
+               colour.m_rowTaps[size_t(t) + 1].index == 2 * row + 1 &&
+               colour.m_rowTaps[size_t(t)].weight == colour.m_rowTaps[size_t(t) + 1].weight;
+    };
+    if (!luma.m_direct || luma.m_rows != 16 || luma.m_k.size() != 1 || colour.m_direct || colour.m_fx != 2 ||
+        colour.m_rows != 8 || colour.m_k.size() != 2 || luma.m_W != colour.m_W || (uy + 1) * 16 > luma.m_H)
+        return false;
+    for (int r = 0; r < 8; ++r)
+        if (!halves(r))
+            return false;
+    const Kernels& k = kernels();
+    const Weights weights[3] = {luma.m_k[0], colour.m_k[0], colour.m_k[1]};
+    const float weight = colour.m_rowTaps[0].weight;
+    const int y0 = uy * 16;
+    const size_t lumaRow = size_t(luma.m_stripWidth), colourRow = size_t(colour.m_stripWidth);
+    for (int r = 0; r < 8; ++r) {
+        float* const yTop = lumaStrips[0] + size_t(2 * r) * lumaRow;
+        float* const cb = colourStrips[0] + size_t(r) * colourRow;
+        float* const cr = colourStrips[1] + size_t(r) * colourRow;
+        k.rowPair(luma.line(y0 + 2 * r), luma.line(y0 + 2 * r + 1), luma.m_W, luma.m_picture.format, weights,
+                  weight, weight, yTop, yTop + lumaRow, cb, cr);
+        for (float* row : {yTop, yTop + lumaRow}) // the last column repeats
+            std::fill(row + luma.m_w, row + lumaRow, row[luma.m_w - 1]);
+        for (float* row : {cb, cr})
+            std::fill(row + colour.m_w, row + colourRow, row[colour.m_w - 1]);
+    }
+    return true;
+}
+
 void StripSampler::averageRow(int y0, int row, float* const* strips) {
     const Kernels& k = kernels();
     float* red = m_red.data();

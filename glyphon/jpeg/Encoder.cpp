@@ -362,7 +362,7 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     std::vector<SymbolState> states(m_groups.size());
     for (size_t g = 0; g < m_groups.size(); ++g) {
         states[g].symbol = band.streams[g].symbols.data();
-        states[g].extras = bits::Writer(band.streams[g].extras.data());
+        states[g].extras = band.streams[g].extras.data();
         for (size_t j = 0; j < m_groups[g].size(); ++j) {
             const int t = m_components[size_t(m_groups[g][j])].table;
             states[g].dcCounts[j] = counts->dc[t];
@@ -516,7 +516,7 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group,
     const coding::SymbolStream& stream = band.streams[group];
     state.symbol = stream.symbols.data();
     state.end = state.symbol + stream.symbolCount;
-    state.extras = bits::Reader(stream.extras.data());
+    state.extras = stream.extras.data();
     state.out = bits::Writer(buffer);
     // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept
     state.limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;

@@ -40,7 +40,7 @@ struct BlockRef {
 // symbol adds to four counters in turn).
 struct SymbolState {
     uint8_t* symbol = nullptr;
-    bits::Writer extras{nullptr};
+    uint16_t* extras = nullptr; // one per symbol
     int previous[kMostMembers] = {};
     uint32_t (*dcCounts[kMostMembers])[256] = {}; // kCountCopies rows each
     uint32_t (*acCounts[kMostMembers])[256] = {};
@@ -67,7 +67,7 @@ struct CodingEntry {
 struct CodingState {
     const uint8_t* symbol;
     const uint8_t* end;
-    bits::Reader extras{nullptr};
+    const uint16_t* extras = nullptr;
     bits::Writer out{nullptr};
     const uint8_t* limit;
     const CodingEntry* entries = nullptr;

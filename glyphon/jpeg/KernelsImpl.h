@@ -734,10 +734,10 @@ void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* 
 void symbolsOf(const BlockRef* blocks, size_t count, SymbolState& state) {
     // the stream's state in locals, so that it stays in registers
     uint8_t* symbol = state.symbol;
-    bits::Writer extras = state.extras;
-    auto put = [&](int s, uint32_t bits, int n) {
+    uint16_t* extras = state.extras;
+    auto put = [&](int s, uint32_t bits, int) {
         *symbol++ = uint8_t(s);
-        extras.put(bits, n);
+        *extras++ = uint16_t(bits);
     };
     struct Sink {
         const decltype(put)& emit;
@@ -769,7 +769,7 @@ void symbolsOf(const BlockRef* blocks, size_t count, SymbolState& state) {
 void codeSymbols(CodingState& state) {
     const uint8_t* s = state.symbol;
     const uint8_t* const end = state.end;
-    bits::Reader extras = state.extras;
+    const uint16_t* extras = state.extras;
     bits::Writer out = state.out;
     const CodingEntry* const entries = state.entries;
     uint32_t at = state.at;
@@ -778,7 +778,7 @@ void codeSymbols(CodingState& state) {
     while (state.pending && s < end) {
         const uint32_t p = at / 512; // the entries: DC then AC of each position
         const CodingEntry& e = entries[at + *s];
-        const uint32_t extra = extras.get(e.extra);
+        const uint32_t extra = *extras++;
         if (at % 512 == 0 && (state.pending >> p & 1)) {
             state.pending &= ~(1u << p);
             const int diff = coding::valueOf(*s, extra) - state.pendingPrevious[p];
@@ -793,7 +793,7 @@ void codeSymbols(CodingState& state) {
     }
     while (s < end && out.out < state.limit) {
         const CodingEntry& e = entries[at + *s++];
-        out.put(e.code | extras.get(e.extra), e.length);
+        out.put(e.code | *extras++, e.length);
         at = e.next;
     }
     state.symbol = s;

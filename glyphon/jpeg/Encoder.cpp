@@ -73,10 +73,7 @@ struct RowBlocks {
     uint64_t* masks = nullptr;
 };
 
-// The symbols of a scan's blocks in MCU row uy, in the order they are coded,
-// filler blocks included, into the scan's stream and counted for the
-// tables; previous holds the DC predictions.
-// The band's symbol counts, kCountCopies of each table (see SymbolState).
+// A band's symbol counts of one scan, kCountCopies of each table (see SymbolState).
 struct SpreadCounts {
     alignas(64) uint32_t dc[2][kCountCopies][256] = {};
     alignas(64) uint32_t ac[2][kCountCopies][256] = {};
@@ -145,14 +142,14 @@ struct Encoder::SamplingPlan {
 struct Encoder::Band {
     int uy0 = 0, uy1 = 0;
     std::vector<StripSampler> samplers;
-    RawBuffer<uint8_t> work;                   // what follows, while the band is sampled
-    std::vector<float*> strips;                // per component
-    std::vector<std::vector<float*>> stripsOf; // per sampler
-    std::vector<RowBlocks> rows;               // per component
-    std::array<coding::Frequencies, 2> dc{}, ac{};
-    std::vector<std::vector<int>> previous;    // per scan and member: the last DC value
-    std::vector<std::vector<int>> firstDc;     // per scan and member: the first
-    std::vector<coding::SymbolStream> streams; // per scan
+    RawBuffer<uint8_t> work;                                // what follows, while the band is sampled
+    std::vector<float*> strips;                             // per component
+    std::vector<std::vector<float*>> stripsOf;              // per sampler
+    std::vector<RowBlocks> rows;                            // per component
+    std::vector<std::array<coding::Frequencies, 2>> dc, ac; // per scan and table: the symbols counted
+    std::vector<std::vector<int>> previous;                 // per scan and member: the last DC value
+    std::vector<std::vector<int>> firstDc;                  // per scan and member: the first
+    std::vector<coding::SymbolStream> streams;              // per scan
 };
 
 Encoder::Encoder() {
@@ -358,15 +355,15 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
         for (int ci : plan.served[si])
             band.stripsOf.back().push_back(band.strips[size_t(ci)]);
     }
-    auto counts = std::make_unique<SpreadCounts>();
+    const auto counts = std::make_unique<SpreadCounts[]>(m_groups.size());
     std::vector<SymbolState> states(m_groups.size());
     for (size_t g = 0; g < m_groups.size(); ++g) {
         states[g].symbol = band.streams[g].symbols.data();
         states[g].extras = band.streams[g].extras.data();
         for (size_t j = 0; j < m_groups[g].size(); ++j) {
             const int t = m_components[size_t(m_groups[g][j])].table;
-            states[g].dcCounts[j] = counts->dc[t];
-            states[g].acCounts[j] = counts->ac[t];
+            states[g].dcCounts[j] = counts[g].dc[t];
+            states[g].acCounts[j] = counts[g].ac[t];
         }
     }
     std::vector<BlockRef> blocks;
@@ -405,7 +402,10 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
             k.symbolsOf(blocks.data(), blocks.size(), states[g]);
         }
     }
-    counts->addTo(band.dc, band.ac);
+    band.dc.assign(m_groups.size(), {});
+    band.ac.assign(m_groups.size(), {});
+    for (size_t g = 0; g < m_groups.size(); ++g)
+        counts[g].addTo(band.dc[g], band.ac[g]);
     for (size_t g = 0; g < m_groups.size(); ++g) {
         band.streams[g].symbolCount = size_t(states[g].symbol - band.streams[g].symbols.data());
         for (size_t j = 0; j < m_groups[g].size(); ++j)
@@ -424,14 +424,17 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
 // value of every component as a difference to 0; the band above knows the
 // value it should have been a difference to.
 void Encoder::mergeCounts(std::vector<Band>& bands) {
-    m_dcFreq = bands[0].dc;
-    m_acFreq = bands[0].ac;
-    for (size_t b = 1; b < bands.size(); ++b) {
-        for (size_t t = 0; t < 2; ++t)
-            for (size_t s = 0; s < 257; ++s) {
-                m_dcFreq[t][s] += bands[b].dc[t][s];
-                m_acFreq[t][s] += bands[b].ac[t][s];
-            }
+    m_dcFreq = {};
+    m_acFreq = {};
+    for (size_t b = 0; b < bands.size(); ++b) {
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            for (size_t t = 0; t < 2; ++t)
+                for (size_t s = 0; s < 257; ++s) {
+                    m_dcFreq[t][s] += bands[b].dc[g][t][s];
+                    m_acFreq[t][s] += bands[b].ac[g][t][s];
+                }
+        if (b == 0)
+            continue;
         for (size_t g = 0; g < m_groups.size(); ++g)
             for (size_t j = 0; j < m_groups[g].size(); ++j) {
                 const Component& c = m_components[size_t(m_groups[g][j])];
@@ -467,8 +470,31 @@ std::vector<std::vector<int>> Encoder::scanGroups() const {
     return groups;
 }
 
+// How many bits the band's symbols of scan `group` take coded with the
+// tables, from its counts: so that a band can be coded from the bit place
+// where the band above will end, before that band is coded.
+uint64_t Encoder::codedBits(const Band& band, const Band* above, size_t group,
+                            const std::array<HuffmanTable, 2>& dc,
+                            const std::array<HuffmanTable, 2>& ac) const {
+    uint64_t bits = 0;
+    for (size_t t = 0; t < 2; ++t)
+        for (size_t s = 0; s < 256; ++s)
+            bits += uint64_t(band.dc[group][t][s]) * (dc[t].length[s] + s) +
+                    uint64_t(band.ac[group][t][s]) * (ac[t].length[s] + (s & 15));
+    if (above) // the first DC values, as differences to the band above's last
+        for (size_t j = 0; j < m_groups[group].size(); ++j) {
+            const size_t t = size_t(m_components[size_t(m_groups[group][j])].table);
+            const int first = band.firstDc[group][j];
+            const auto counted = size_t(coding::category(first)),
+                       coded = size_t(coding::category(first - above->previous[group][j]));
+            bits = bits + (dc[t].length[coded] + coded) - (dc[t].length[counted] + counted);
+        }
+    return bits;
+}
+
 // The band's symbols of scan `group` coded with the tables, without byte
-// stuffing, most significant bit first: into `buffer`, handed to
+// stuffing, most significant bit first, after startBits zero bits (where the
+// band above ends, in its last byte): into `buffer`, handed to
 // flush(bytes, count) whenever it is nearly full and at the end. The bits of
 // the last, partial byte are left in partialByte (from its top) and
 // partialBits. The first DC value of each component of a band below
@@ -476,8 +502,8 @@ std::vector<std::vector<int>> Encoder::scanGroups() const {
 template <class Flush>
 void Encoder::codeBand(const Band& band, const Band* above, size_t group,
                        const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac,
-                       uint8_t* buffer, size_t capacity, const Flush& flush, uint32_t& partialByte,
-                       int& partialBits) const {
+                       int startBits, uint8_t* buffer, size_t capacity, const Flush& flush,
+                       uint32_t& partialByte, int& partialBits) const {
     const auto& members = m_groups[group];
     std::vector<uint32_t> pattern; // the member of each block of an MCU
     if (members.size() == 1) {
@@ -518,6 +544,7 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group,
     state.end = state.symbol + stream.symbolCount;
     state.extras = stream.extras.data();
     state.out = bits::Writer(buffer);
+    state.out.put(0, startBits);
     // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept
     state.limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;
     const Kernels& k = kernels();
@@ -744,8 +771,19 @@ void Encoder::encode(const ByteSink& sink) const {
     // The first band's scans are coded on this thread straight into the
     // file. The other bands' are coded at the same time on helpers, each
     // into room for its worst case (16 bits of code and 11 extra bits per
-    // symbol), and joined on when their turn comes.
+    // symbol), and joined on when their turn comes. Each starts at the bit
+    // place where the bands above it will end, known from the counts, so
+    // that it joins them byte by byte (a wrong place would only cost a
+    // shift of every byte).
     const size_t scans = m_groups.size();
+    std::vector<int> startBits(m_bands.size() * scans, 0);
+    for (size_t g = 0; g < scans; ++g) {
+        uint64_t bits = 0;
+        for (size_t b = 0; b < m_bands.size(); ++b) {
+            startBits[b * scans + g] = int(bits % 8);
+            bits += codedBits(m_bands[b], b > 0 ? &m_bands[b - 1] : nullptr, g, dc, ac);
+        }
+    }
     constexpr size_t kBuffer = 64 * 1024;
     struct Coded {
         RawBuffer<uint8_t> bytes; // huge pages: a page fault costs more than clearing a huge page
@@ -760,7 +798,7 @@ void Encoder::encode(const ByteSink& sink) const {
         c.bytes = RawBuffer<uint8_t>(std::max(m_bands[b].streams[g].symbolCount * 27 / 8 + 16, kHugePage));
         const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
         codeBand(
-            m_bands[b], &m_bands[b - 1], g, dc, ac, buffer.get(), kBuffer,
+            m_bands[b], &m_bands[b - 1], g, dc, ac, startBits[b * scans + g], buffer.get(), kBuffer,
             [&c](const uint8_t* bytes, size_t n) {
                 std::memcpy(c.bytes.data() + c.count, bytes, n);
                 c.count += n;
@@ -786,14 +824,23 @@ void Encoder::encode(const ByteSink& sink) const {
         uint32_t partialByte = 0;
         int partialBits = 0;
         codeBand(
-            m_bands[0], nullptr, g, dc, ac, buffer.get(), kBuffer,
+            m_bands[0], nullptr, g, dc, ac, 0, buffer.get(), kBuffer,
             [&file](const uint8_t* bytes, size_t n) { file.append(bytes, n); }, partialByte, partialBits);
         file.appendBits(partialByte >> (8 - partialBits), partialBits);
         for (size_t b = 1; b < m_bands.size(); ++b) {
             const size_t i = (b - 1) * scans + g;
             tasks.await(i);
-            file.append(coded[i].bytes.data(), coded[i].count);
-            file.appendBits(coded[i].partialByte >> (8 - coded[i].partialBits), coded[i].partialBits);
+            // the band's own bits, after the zero bits it started with
+            const int skip = startBits[b * scans + g];
+            const Coded& c = coded[i];
+            if (c.count > 0) {
+                file.appendBits(c.bytes.data()[0] & ((1u << (8 - skip)) - 1), 8 - skip);
+                file.append(c.bytes.data() + 1, c.count - 1);
+                file.appendBits(c.partialByte >> (8 - c.partialBits), c.partialBits);
+            } else {
+                file.appendBits((c.partialByte >> (8 - c.partialBits)) & ((1u << (c.partialBits - skip)) - 1),
+                                c.partialBits - skip);
+            }
         }
         file.endScan();
     }

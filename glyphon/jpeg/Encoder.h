@@ -88,8 +88,10 @@ private:
     void mergeCounts(std::vector<Band>& bands);
     template <class Flush>
     void codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,
-                  const std::array<HuffmanTable, 2>& ac, uint8_t* buffer, size_t capacity, const Flush& flush,
-                  uint32_t& partialByte, int& partialBits) const;
+                  const std::array<HuffmanTable, 2>& ac, int startBits, uint8_t* buffer, size_t capacity,
+                  const Flush& flush, uint32_t& partialByte, int& partialBits) const;
+    uint64_t codedBits(const Band& band, const Band* above, size_t group,
+                       const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac) const;
 
     void writeHeaders(Bytes& out, const std::array<HuffmanTable, 2>& dc,
                       const std::array<HuffmanTable, 2>& ac) const;

@@ -93,10 +93,10 @@ struct SpreadCounts {
 void blocksOfRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide,
                  int uy, const std::vector<RowBlocks>& rows, std::vector<BlockRef>& blocks) {
     blocks.clear();
-    auto block = [&](size_t ci, int localRow, int bx, uint32_t member) {
+    auto block = [&](size_t ci, int localRow, int bx, uint32_t member, uint32_t place) {
         const Encoder::Component& c = comps[ci];
         const size_t b = size_t(localRow) * size_t(c.blocksWide) + size_t(bx);
-        blocks.push_back({rows[ci].coefficients + b * 64, rows[ci].masks[b], member});
+        blocks.push_back({rows[ci].coefficients + b * 64, rows[ci].masks[b], member, place});
     };
     if (group.size() == 1) { // non-interleaved: the component's own blocks in raster order
         const size_t ci = size_t(group[0]);
@@ -104,24 +104,26 @@ void blocksOfRow(const std::vector<Encoder::Component>& comps, const std::vector
         const int first = uy * c.v, last = std::min(first + c.v, c.blocksHigh);
         for (int by = first; by < last; ++by)
             for (int bx = 0; bx < c.blocksWide; ++bx)
-                block(ci, by - first, bx, 0);
+                block(ci, by - first, bx, 0, 0);
         return;
     }
-    for (int ux = 0; ux < unitsWide; ++ux)
+    for (int ux = 0; ux < unitsWide; ++ux) {
+        uint32_t place = 0;
         for (size_t g = 0; g < group.size(); ++g) {
             const size_t ci = size_t(group[g]);
             const Encoder::Component& c = comps[ci];
             for (int v = 0; v < c.v; ++v) {
                 const int by = uy * c.v + v;
-                for (int h = 0; h < c.h; ++h) {
+                for (int h = 0; h < c.h; ++h, ++place) {
                     const int bx = ux * c.h + h;
                     if (bx >= c.blocksWide || by >= c.blocksHigh)
-                        blocks.push_back({nullptr, 0, uint32_t(g)});
+                        blocks.push_back({nullptr, 0, uint32_t(g), place});
                     else
-                        block(ci, v, bx, uint32_t(g));
+                        block(ci, v, bx, uint32_t(g), place);
                 }
             }
         }
+    }
 }
 
 } // namespace
@@ -359,7 +361,6 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     std::vector<SymbolState> states(m_groups.size());
     for (size_t g = 0; g < m_groups.size(); ++g) {
         states[g].symbol = band.streams[g].symbols.data();
-        states[g].extras = band.streams[g].extras.data();
         for (size_t j = 0; j < m_groups[g].size(); ++j) {
             const int t = m_components[size_t(m_groups[g][j])].table;
             states[g].dcCounts[j] = counts[g].dc[t];
@@ -514,24 +515,20 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group,
                            size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
                            uint32_t(j));
     }
-    // per block position: its member's DC entries, then its AC entries (see CodingEntry)
+    // per place of the MCU: its member's DC entries, then its AC entries (see CodingEntry)
     std::vector<CodingEntry> entries(pattern.size() * 512);
     CodingState state;
     for (size_t p = 0; p < pattern.size(); ++p) {
         const uint32_t j = pattern[p];
         const size_t t = size_t(m_components[size_t(members[j])].table);
-        const auto ownAc = uint16_t(p * 512 + 256);
-        const auto nextDc = uint16_t((p + 1) % pattern.size() * 512);
         CodingEntry* dcEntries = &entries[p * 512];
         CodingEntry* acEntries = dcEntries + 256;
         for (int s = 0; s < 256; ++s) {
             const int n = s & 15;
-            dcEntries[s] = {uint32_t(dc[t].code[size_t(s)]) << n, uint8_t(dc[t].length[size_t(s)] + n),
-                            uint8_t(n), ownAc};
-            acEntries[s] = {uint32_t(ac[t].code[size_t(s)]) << n, uint8_t(ac[t].length[size_t(s)] + n),
-                            uint8_t(n), s == 0 ? nextDc : ownAc};
+            dcEntries[s] = {uint32_t(dc[t].code[size_t(s)]) << n, uint32_t(dc[t].length[size_t(s)] + n)};
+            acEntries[s] = {uint32_t(ac[t].code[size_t(s)]) << n, uint32_t(ac[t].length[size_t(s)] + n)};
         }
-        acEntries[coding::kBlockEnd] = {0, 0, 0, nextDc}; // ends a block whose last coefficient is not zero
+        acEntries[coding::kBlockEnd] = {0, 0}; // ends a block whose last coefficient is not zero
         // a member's first block in the band's first MCU
         if (above && std::find(pattern.begin(), pattern.end(), j) - pattern.begin() == ptrdiff_t(p)) {
             state.pending |= 1u << p;
@@ -542,7 +539,6 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group,
     const coding::SymbolStream& stream = band.streams[group];
     state.symbol = stream.symbols.data();
     state.end = state.symbol + stream.symbolCount;
-    state.extras = stream.extras.data();
     state.out = bits::Writer(buffer);
     state.out.put(0, startBits);
     // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept

@@ -27,51 +27,53 @@ inline constexpr int kCountCopies = 4;
 
 // A block of a scan, in the order the scan codes it: its entries as the
 // transform leaves them (null for a filler block beyond the component's
-// grid), its mask, and which member of the scan it belongs to.
+// grid), its mask, which member of the scan it belongs to and its place in
+// the scan's MCU (0 in a scan of one component).
 struct BlockRef {
     const int16_t* entries;
     uint64_t mask;
-    uint32_t member;
+    uint32_t member, place;
 };
+
+// A symbol in the stream between the passes: where its coding entry is (see
+// CodingEntry) in the high 16 bits, its extra bits in the low 16.
+inline constexpr uint32_t streamSymbol(uint32_t place, bool ac, uint32_t symbol, uint32_t extraBits) {
+    return (place * 512 + (ac ? 256 : 0) + symbol) << 16 | extraBits;
+}
 
 // Where a scan's symbol stream stands, and what its members need: the DC
 // predictions and each member's symbol counts (four copies of each table,
 // the copy picked by the symbol's place in the stream, so that a run of one
 // symbol adds to four counters in turn).
 struct SymbolState {
-    uint8_t* symbol = nullptr;
-    uint16_t* extras = nullptr; // one per symbol
+    uint32_t* symbol = nullptr; // see streamSymbol
     int previous[kMostMembers] = {};
     uint32_t (*dcCounts[kMostMembers])[256] = {}; // kCountCopies rows each
     uint32_t (*acCounts[kMostMembers])[256] = {};
 };
 
-// What coding a symbol takes, by its place: its code already shifted left
-// by its extra bits, the length of both, the extra bits' count, and where
-// the next symbol's entries begin. A block position of the MCU pattern has
-// 256 entries for its DC symbol and 256 for its AC symbols; an AC symbol
-// that ends the block (end of block, or kBlockEnd) leads to the next
-// position's DC entries, any other to its own AC entries. The coder then
-// needs no branch to find a block's end.
+// What coding a symbol takes: its code already shifted left by its extra
+// bits, and the length of both. Each place of the scan's MCU has 256
+// entries for its DC symbols, then 256 for its AC symbols (kBlockEnd's
+// codes nothing), each for its member's tables: the stream names a symbol's
+// entry, so that the coder needs neither a branch nor a chain of loads to
+// know which table a symbol takes.
 struct CodingEntry {
     uint32_t code;
-    uint8_t length, extra;
-    uint16_t next;
+    uint32_t length;
 };
 
 // The second pass over a band's symbols of a scan: the stream, the writer,
-// the entries and where the next symbol's begin, and each block position's
-// DC values still to be made differences to the last value of the band
-// above (position p pending when bit p of `pending` is set, the value from
-// pendingPrevious[p]); those are all in the band's first MCU.
+// the entries, and each place's DC value still to be made a difference to
+// the last value of the band above (place p pending when bit p of `pending`
+// is set, the value from pendingPrevious[p]); those are all in the band's
+// first MCU.
 struct CodingState {
-    const uint8_t* symbol;
-    const uint8_t* end;
-    const uint16_t* extras = nullptr;
+    const uint32_t* symbol;
+    const uint32_t* end;
     bits::Writer out{nullptr};
     const uint8_t* limit;
     const CodingEntry* entries = nullptr;
-    uint32_t at = 0;
     uint32_t pending = 0;
     int pendingPrevious[kMostBlocksPerMcu] = {};
 };

@@ -732,74 +732,63 @@ void transformRow(const float* rows, ptrdiff_t stride, int blocks, const float* 
 #endif
 
 void symbolsOf(const BlockRef* blocks, size_t count, SymbolState& state) {
-    // the stream's state in locals, so that it stays in registers
-    uint8_t* symbol = state.symbol;
-    uint16_t* extras = state.extras;
-    auto put = [&](int s, uint32_t bits, int) {
-        *symbol++ = uint8_t(s);
-        *extras++ = uint16_t(bits);
-    };
+    // the stream's place in a local, so that it stays in a register
+    uint32_t* symbol = state.symbol;
     struct Sink {
-        const decltype(put)& emit;
-        uint8_t* const& at; // the stream's next symbol: its address picks the copy
+        uint32_t*& at; // the stream's next symbol: its place picks the copy of the counts
+        uint32_t place;
         uint32_t (*dc)[256];
         uint32_t (*ac)[256];
+        size_t copy() const { return uintptr_t(at) / sizeof(uint32_t) % kCountCopies; }
         void dcSymbol(int s, uint32_t bits) const {
-            ++dc[uintptr_t(at) % kCountCopies][s];
-            emit(s, bits, s);
+            ++dc[copy()][s];
+            *at++ = streamSymbol(place, false, uint32_t(s), bits);
         }
         void acSymbol(int s, uint32_t bits) const {
-            ++ac[uintptr_t(at) % kCountCopies][s];
-            emit(s, bits, s & 15);
+            ++ac[copy()][s];
+            *at++ = streamSymbol(place, true, uint32_t(s), bits);
         }
-        void blockEnd() const { emit(coding::kBlockEnd, 0, 0); } // not counted: no symbol of the file
+        // not counted: no symbol of the file
+        void blockEnd() const { *at++ = streamSymbol(place, true, coding::kBlockEnd, 0); }
     };
     for (size_t i = 0; i < count; ++i) {
         const BlockRef& b = blocks[i];
-        const Sink sink{put, symbol, state.dcCounts[b.member], state.acCounts[b.member]};
+        const Sink sink{symbol, b.place, state.dcCounts[b.member], state.acCounts[b.member]};
         if (b.entries)
             coding::codeBlock<kZigzagEntries>(b.entries, b.mask, state.previous[b.member], sink);
         else
             coding::fillerBlock(sink);
     }
     state.symbol = symbol;
-    state.extras = extras;
 }
 
 void codeSymbols(CodingState& state) {
-    const uint8_t* s = state.symbol;
-    const uint8_t* const end = state.end;
-    const uint16_t* extras = state.extras;
+    const uint32_t* s = state.symbol;
+    const uint32_t* const end = state.end;
     bits::Writer out = state.out;
     const CodingEntry* const entries = state.entries;
-    uint32_t at = state.at;
-    // the band's first MCU while a position's first DC value is still a
+    // the band's first MCU while a place's first DC value is still a
     // difference to 0: it becomes one to the band above's last
     while (state.pending && s < end) {
-        const uint32_t p = at / 512; // the entries: DC then AC of each position
-        const CodingEntry& e = entries[at + *s];
-        const uint32_t extra = *extras++;
-        if (at % 512 == 0 && (state.pending >> p & 1)) {
-            state.pending &= ~(1u << p);
-            const int diff = coding::valueOf(*s, extra) - state.pendingPrevious[p];
+        const uint32_t entry = *s >> 16, extra = *s & 0xFFFF, place = entry / 512;
+        if (entry % 512 < 256 && (state.pending >> place & 1)) {
+            state.pending &= ~(1u << place);
+            const int diff = coding::valueOf(int(entry % 256), extra) - state.pendingPrevious[place];
             const int size = coding::category(diff);
-            out.put(entries[at + uint32_t(size)].code | coding::extraBits(diff, size),
-                    entries[at + uint32_t(size)].length);
+            const CodingEntry& e = entries[entry - entry % 256 + uint32_t(size)];
+            out.put(e.code | coding::extraBits(diff, size), int(e.length));
         } else {
-            out.put(e.code | extra, e.length);
+            out.put(entries[entry].code | extra, int(entries[entry].length));
         }
         ++s;
-        at = e.next;
     }
     while (s < end && out.out < state.limit) {
-        const CodingEntry& e = entries[at + *s++];
-        out.put(e.code | *extras++, e.length);
-        at = e.next;
+        const uint32_t v = *s++;
+        const CodingEntry& e = entries[v >> 16];
+        out.put(e.code | (v & 0xFFFF), int(e.length));
     }
     state.symbol = s;
-    state.extras = extras;
     state.out = out;
-    state.at = at;
 }
 
 } // namespace

@@ -96,7 +96,7 @@ struct Kernels {
     // odd) into cb (k[1]) and cr (k[2]), (n + 1) / 2 samples each. The same
     // floats as planarRow and weightedSum for each row, and accumulateRow
     // (weightTop, then weightBottom), groupAverage by 2 and weightedSum for
-    // the colour.
+    // the colour. Null in the builds without vectors for it.
     void (*rowPair)(const uint8_t* top, const uint8_t* bottom, int n, PixelFormat format, const Weights* k,
                     float weightTop, float weightBottom, float* yTop, float* yBottom, float* cb, float* cr);
     // The blocks of one row of blocks: the 8 rows from `rows` (a row is

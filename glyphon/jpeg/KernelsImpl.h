@@ -392,11 +392,79 @@ int rowPair512(const uint8_t* top, const uint8_t* bottom, int n, const Weights* 
 }
 #endif
 
+#if defined(__AVX2__) && !defined(KERNELS_AVX512)
+// 16 pixels' channels as floats, 8 pixels a register: [half][channel]
+template <class L> inline bool channels256(const uint8_t* p, __m256 (&c)[2][3]) {
+    if constexpr (std::is_same_v<L, Rgb888>) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        for (int ch = 0; ch < 3; ++ch) {
+            const __m128i bytes = rgbChannel(a, b, d, ch);
+            c[0][ch] = lowFloats(bytes);
+            c[1][ch] = highFloats(bytes);
+        }
+        return true;
+    } else if constexpr (std::is_same_v<L, Xrgb32> && std::endian::native == std::endian::little) {
+        const __m256i low = _mm256_set1_epi32(255);
+        for (int half = 0; half < 2; ++half) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half));
+            c[half][0] = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 16), low));
+            c[half][1] = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(v, 8), low));
+            c[half][2] = _mm256_cvtepi32_ps(_mm256_and_si256(v, low));
+        }
+        return true;
+    } else {
+        return false;
+    }
+}
+
+inline __m256 weighted256(const __m256 (&c)[3], const Weights& k) {
+    return _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(k.r), c[0]),
+                                                     _mm256_mul_ps(_mm256_set1_ps(k.g), c[1])),
+                                       _mm256_mul_ps(_mm256_set1_ps(k.b), c[2])),
+                         _mm256_set1_ps(k.offset));
+}
+
+// 16 pixels a step; returns the pixels done
+template <class L>
+int rowPair256(const uint8_t* top, const uint8_t* bottom, int n, const Weights* k, float weightTop,
+               float weightBottom, float* yTop, float* yBottom, float* cb, float* cr) {
+    const __m256 wTop = _mm256_set1_ps(weightTop), wBottom = _mm256_set1_ps(weightBottom),
+                 half = _mm256_set1_ps(0.5f);
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        __m256 t[2][3], b[2][3], column[2][3];
+        if (!channels256<L>(top + x * L::stride, t) || !channels256<L>(bottom + x * L::stride, b))
+            return x;
+        for (int h = 0; h < 2; ++h) {
+            _mm256_storeu_ps(yTop + x + 8 * h, weighted256(t[h], k[0]));
+            _mm256_storeu_ps(yBottom + x + 8 * h, weighted256(b[h], k[0]));
+            for (int c = 0; c < 3; ++c)
+                column[h][c] = _mm256_add_ps(_mm256_mul_ps(wTop, t[h][c]), _mm256_mul_ps(wBottom, b[h][c]));
+        }
+        __m256 sampled[3];
+        for (int c = 0; c < 3; ++c) { // the even and the odd columns, in order
+            const __m256 even = _mm256_castpd_ps(_mm256_permute4x64_pd(
+                _mm256_castps_pd(_mm256_shuffle_ps(column[0][c], column[1][c], 0x88)), 0xD8));
+            const __m256 odd = _mm256_castpd_ps(_mm256_permute4x64_pd(
+                _mm256_castps_pd(_mm256_shuffle_ps(column[0][c], column[1][c], 0xDD)), 0xD8));
+            sampled[c] = _mm256_mul_ps(_mm256_add_ps(even, odd), half);
+        }
+        _mm256_storeu_ps(cb + x / 2, weighted256(sampled, k[1]));
+        _mm256_storeu_ps(cr + x / 2, weighted256(sampled, k[2]));
+    }
+    return x;
+}
+#endif
+
 template <class L>
 void rowPairOf(const uint8_t* top, const uint8_t* bottom, int n, const Weights* k, float weightTop,
                float weightBottom, float* yTop, float* yBottom, float* cb, float* cr) {
 #if defined(KERNELS_AVX512)
     const int done = rowPair512<L>(top, bottom, n, k, weightTop, weightBottom, yTop, yBottom, cb, cr);
+#elif defined(__AVX2__)
+    const int done = rowPair256<L>(top, bottom, n, k, weightTop, weightBottom, yTop, yBottom, cb, cr);
 #else
     const int done = 0;
 #endif
@@ -793,8 +861,16 @@ void codeSymbols(CodingState& state) {
 
 } // namespace
 
+#if defined(__AVX2__)
+// the pixel rows the vectors take
+constexpr auto kRowPair = rowPair;
+#else
+// none: without these vectors the samplers' own, each on its own, are quicker
+constexpr decltype(&rowPair) kRowPair = nullptr;
+#endif
+
 extern const Kernels KERNELS_NAME;
 const Kernels KERNELS_NAME = {KERNELS_LABEL, planarRow,    accumulateRow, weightedSum, groupAverage,
-                              rowPair,       transformRow, symbolsOf,     codeSymbols};
+                              kRowPair,      transformRow, symbolsOf,     codeSymbols};
 
 } // namespace glyphon::kernel_builds

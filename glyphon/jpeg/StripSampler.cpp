@@ -73,13 +73,14 @@ bool StripSampler::fillTogether(StripSampler& luma, StripSampler& colour, int uy
                colour.m_rowTaps[size_t(t) + 1].index == 2 * row + 1 &&
                colour.m_rowTaps[size_t(t)].weight == colour.m_rowTaps[size_t(t) + 1].weight;
     };
-    if (!luma.m_direct || luma.m_rows != 16 || luma.m_k.size() != 1 || colour.m_direct || colour.m_fx != 2 ||
-        colour.m_rows != 8 || colour.m_k.size() != 2 || luma.m_W != colour.m_W || (uy + 1) * 16 > luma.m_H)
+    const Kernels& k = kernels();
+    if (!k.rowPair || !luma.m_direct || luma.m_rows != 16 || luma.m_k.size() != 1 || colour.m_direct ||
+        colour.m_fx != 2 || colour.m_rows != 8 || colour.m_k.size() != 2 || luma.m_W != colour.m_W ||
+        (uy + 1) * 16 > luma.m_H)
         return false;
     for (int r = 0; r < 8; ++r)
         if (!halves(r))
             return false;
-    const Kernels& k = kernels();
     const Weights weights[3] = {luma.m_k[0], colour.m_k[0], colour.m_k[1]};
     const float weight = colour.m_rowTaps[0].weight;
     const int y0 = uy * 16;

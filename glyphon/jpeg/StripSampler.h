@@ -35,7 +35,8 @@ public:
     // The usual sampling, luminance 2 x 2 (luma, of Y) and colour 1 x 1
     // (colour, of Cb and Cr), filled together from each pixel row read once;
     // the same samples as fill() on each. False, having filled nothing, for
-    // other samplings and for the strip at the picture's bottom edge.
+    // other samplings, for the strip at the picture's bottom edge, and with
+    // kernels that have no rowPair.
     static bool fillTogether(StripSampler& luma, StripSampler& colour, int uy, float* const* lumaStrips,
                              float* const* colourStrips);
     // For a picture read a strip at a time: its rows from firstRow on are at

@@ -416,9 +416,9 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
 
 // The usual sampling (2x2, 1x1, 1x1) reads each pair of pixel rows once for
 // luminance and colour together: the same floats as each sampler alone, in
-// every build, for both pixel layouts and odd widths (the last column
-// repeating into the colour); the strip at the bottom edge, and any other
-// sampling, are left to the samplers alone.
+// every build that has the kernel, for both pixel layouts and odd widths
+// (the last column repeating into the colour); the strip at the bottom edge,
+// and any other sampling, are left to the samplers alone.
 TEST(JpegEncoder, LuminanceAndColourTogetherAsEachAlone) {
     using glyphon::StripSampler;
     using glyphon::Weights;
@@ -456,7 +456,7 @@ TEST(JpegEncoder, LuminanceAndColourTogetherAsEachAlone) {
                                          " format " + std::to_string(int(format)) + " " +
                                          glyphon::kernels().name;
                 for (int uy = 0; uy < unitsHigh; ++uy) {
-                    const bool inside = (uy + 1) * 16 <= img.height();
+                    const bool inside = (uy + 1) * 16 <= img.height() && glyphon::kernels().rowPair;
                     ASSERT_EQ(StripSampler::fillTogether(luma, colour, uy, togetherLuma, togetherColour),
                               inside)
                         << what << " strip " << uy;

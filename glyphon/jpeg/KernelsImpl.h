@@ -302,6 +302,9 @@ void groupAverage(const float* in, int outputs, int f, float* out) {
     }
 }
 
+#if defined(__AVX2__)
+// rowPair only where vectors take it (see kRowPair)
+
 // The plain form of rowPair, for the pixels [from, n) of a row pair.
 template <class L>
 void rowPairAs(const uint8_t* __restrict top, const uint8_t* __restrict bottom, int from, int n,
@@ -482,6 +485,8 @@ void rowPair(const uint8_t* top, const uint8_t* bottom, int n, PixelFormat forma
         return rowPairOf<Grey8>(top, bottom, n, k, weightTop, weightBottom, yTop, yBottom, cb, cr);
     }
 }
+
+#endif
 
 // One pass of the AAN DCT down the eight columns of d (d[k] is row k): each
 // column is one lane, so the eight columns go through it side by side.
@@ -863,10 +868,10 @@ void codeSymbols(CodingState& state) {
 
 #if defined(__AVX2__)
 // the pixel rows the vectors take
-constexpr auto kRowPair = rowPair;
+constexpr decltype(Kernels::rowPair) kRowPair = rowPair;
 #else
 // none: without these vectors the samplers' own, each on its own, are quicker
-constexpr decltype(&rowPair) kRowPair = nullptr;
+constexpr decltype(Kernels::rowPair) kRowPair = nullptr;
 #endif
 
 extern const Kernels KERNELS_NAME;

@@ -326,8 +326,8 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     const int stripRows = 8 * m_vmax;
     const ptrdiff_t bytesPerLine = ptrdiff_t(m_width) * PixelView::bytesPerPixel(plan.format);
     // The band's working memory in one piece, on this thread: the window of
-    // rows read, every component's strip and its row of blocks. A piece of
-    // a huge page at least, so that it costs one page fault.
+    // rows read, every component's strip and its row of blocks. Unless it is
+    // small, a huge page at least, so that it costs one page fault.
     const auto rounded = [](size_t bytes) { return (bytes + 63) / 64 * 64; };
     const size_t windowBytes = rounded(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
     std::vector<size_t> stripFloats(m_components.size());
@@ -340,7 +340,7 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
         total += rounded(stripFloats[ci] * sizeof(float)) + rounded(blocks * 64 * sizeof(int16_t)) +
                  rounded(blocks * sizeof(uint64_t));
     }
-    band.work = RawBuffer<uint8_t>(std::max(total, kHugePage));
+    band.work = RawBuffer<uint8_t>(total >= kHugePage / 8 ? std::max(total, kHugePage) : total);
     uint8_t* next = band.work.data();
     auto take = [&](size_t bytes) { return std::exchange(next, next + rounded(bytes)); };
     uint8_t* const window = take(windowBytes);
@@ -630,10 +630,12 @@ namespace {
 class Assembler {
 public:
     static constexpr size_t kChunk = 64 * 1024;
+    static_assert(kChunk + 64 + 3 * kChunk <= kHugePage);
 
-    // buffers never zeroed, in one huge page
-    explicit Assembler(const Encoder::ByteSink& sink)
-        : m_sink(sink), m_buffers(std::max(kChunk + 64 + 3 * kChunk, kHugePage)), m_plain(m_buffers.data()),
+    // Buffers never zeroed, in one huge page for a file that fills them: a
+    // small picture touches a page or two of them.
+    Assembler(const Encoder::ByteSink& sink, bool large)
+        : m_sink(sink), m_buffers(large ? kHugePage : kChunk + 64 + 3 * kChunk), m_plain(m_buffers.data()),
           m_stuffed(m_buffers.data() + kChunk + 64), m_bits(m_plain), m_at(m_stuffed) {}
 
     // n bytes of coded bits, after the bits before them
@@ -811,7 +813,11 @@ void Encoder::encode(const ByteSink& sink) const {
     for (size_t h = 0; h + 1 < size_t(std::max(1, threads)) && h < coded.size(); ++h)
         helpers.emplace_back([&tasks] { tasks.work(); });
 
-    Assembler file(sink);
+    size_t symbols = 0;
+    for (const Band& band : m_bands)
+        for (const coding::SymbolStream& stream : band.streams)
+            symbols += stream.symbolCount;
+    Assembler file(sink, symbols >= 3 * Assembler::kChunk); // about a byte a symbol
     const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
     for (size_t g = 0; g < scans; ++g) {
         Bytes sos;

@@ -30,18 +30,20 @@ constexpr int kPrecision = 8;        // bits per sample: baseline
 constexpr char kCredit[] = "Written by Glyphon, the text-to-JPEG tool of the Quorrel suite.\r\n"
                            "Baseline JPEG with Huffman tables made for this picture.";
 
-// Runs task(0) ... task(count - 1) on up to `threads` threads, this one among them.
+// Runs task(0, worker) ... task(count - 1, worker) on up to `threads`
+// threads, this one (worker 0) among them, each thread taking the next task
+// when it is done with one.
 template <class Task> void runParallel(size_t count, int threads, const Task& task) {
     const size_t helpers = std::min(count, size_t(std::max(1, threads))) - (count > 0 ? 1 : 0);
     std::atomic<size_t> next{0};
-    auto work = [&] {
+    auto work = [&](size_t worker) {
         for (size_t i; (i = next.fetch_add(1)) < count;)
-            task(i);
+            task(i, worker);
     };
     std::vector<std::thread> pool;
     for (size_t h = 0; h < helpers; ++h)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, h + 1);
+    work(0);
     for (std::thread& t : pool)
         t.join();
 }
@@ -144,8 +146,7 @@ struct Encoder::SamplingPlan {
 struct Encoder::Band {
     int uy0 = 0, uy1 = 0;
     std::vector<StripSampler> samplers;
-    RawBuffer<uint8_t> work;                                // what follows, while the band is sampled
-    std::vector<float*> strips;                             // per component
+    std::vector<float*> strips;                             // per component, in the sampling thread's memory
     std::vector<std::vector<float*>> stripsOf;              // per sampler
     std::vector<RowBlocks> rows;                            // per component
     std::vector<std::array<coding::Frequencies, 2>> dc, ac; // per scan and table: the symbols counted
@@ -243,10 +244,13 @@ int Encoder::sampleFrom(const PixelView& picture, const RowReader* read) {
     m_unitsHigh = ceilDiv(m_height, 8LL * m_vmax);
     SamplingPlan plan = planSampling(picture);
     m_components = plan.components;
-    std::vector<Band> bands = planBands(plan);
+    const int threads = threadCount();
+    std::vector<Band> bands = planBands(plan, threads);
     std::atomic<bool> readAll{true};
-    runParallel(bands.size(), int(bands.size()), [&](size_t b) {
-        if (!sampleBand(plan, bands[b], read))
+    // each thread's working memory, for its bands in turn
+    std::vector<RawBuffer<uint8_t>> memory(static_cast<size_t>(threads));
+    runParallel(bands.size(), threads, [&](size_t b, size_t worker) {
+        if (!sampleBand(plan, bands[b], read, memory[worker]))
             readAll = false;
     });
     if (!readAll) {
@@ -289,13 +293,18 @@ Encoder::SamplingPlan Encoder::planSampling(const PixelView& picture) {
     return plan;
 }
 
-// A large picture is cut into bands of MCU rows, one per processor, each band
-// at least 16 MCU rows high; a small picture is one band on this thread.
-std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan) const {
-    const int processors =
-        m_threads > 0 ? m_threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+int Encoder::threadCount() const {
+    return m_threads > 0 ? m_threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+}
+
+// A large picture is cut into bands of MCU rows, four per thread, each band
+// at least 16 MCU rows high, which the threads take in turn as they finish
+// the one before: the parts of a photo differ in their work (a sky against
+// foliage), and equal parts per thread would leave one waiting. A small
+// picture, or one thread, is one band on this thread.
+std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan, int threads) const {
     const bool large = (long long)m_width * m_height >= (1LL << 20);
-    const int bandCount = large ? std::max(1, std::min(processors, m_unitsHigh / 16)) : 1;
+    const int bandCount = large && threads > 1 ? std::max(1, std::min(4 * threads, m_unitsHigh / 16)) : 1;
     std::vector<Band> bands(static_cast<size_t>(bandCount));
     for (int b = 0; b < bandCount; ++b) {
         Band& band = bands[size_t(b)];
@@ -321,13 +330,15 @@ std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan) const {
 // MCU row by MCU row: sample every component, transform and quantise its
 // blocks, and put their symbols in the scan's stream, counted, while the
 // blocks are still in the cache.
-bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read) const {
+bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read,
+                         RawBuffer<uint8_t>& memory) const {
     const Kernels& k = kernels();
     const int stripRows = 8 * m_vmax;
     const ptrdiff_t bytesPerLine = ptrdiff_t(m_width) * PixelView::bytesPerPixel(plan.format);
-    // The band's working memory in one piece, on this thread: the window of
-    // rows read, every component's strip and its row of blocks. Unless it is
-    // small, a huge page at least, so that it costs one page fault.
+    // The band's working memory in one piece, the thread's own for its bands
+    // in turn: the window of rows read, every component's strip and its row
+    // of blocks. Unless it is small, a huge page at least, so that it costs
+    // one page fault.
     const auto rounded = [](size_t bytes) { return (bytes + 63) / 64 * 64; };
     const size_t windowBytes = rounded(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
     std::vector<size_t> stripFloats(m_components.size());
@@ -340,8 +351,9 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
         total += rounded(stripFloats[ci] * sizeof(float)) + rounded(blocks * 64 * sizeof(int16_t)) +
                  rounded(blocks * sizeof(uint64_t));
     }
-    band.work = RawBuffer<uint8_t>(total >= kHugePage / 8 ? std::max(total, kHugePage) : total);
-    uint8_t* next = band.work.data();
+    if (memory.capacity() < total)
+        memory = RawBuffer<uint8_t>(total >= kHugePage / 8 ? std::max(total, kHugePage) : total);
+    uint8_t* next = memory.data();
     auto take = [&](size_t bytes) { return std::exchange(next, next + rounded(bytes)); };
     uint8_t* const window = take(windowBytes);
     band.strips.resize(m_components.size());
@@ -417,7 +429,6 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
     band.strips.clear();
     band.stripsOf.clear();
     band.rows.clear();
-    band.work = {};
     return true;
 }
 
@@ -494,8 +505,9 @@ uint64_t Encoder::codedBits(const Band& band, const Band* above, size_t group,
 }
 
 // The band's symbols of scan `group` coded with the tables, without byte
-// stuffing, most significant bit first, after startBits zero bits (where the
-// band above ends, in its last byte): into `buffer`, handed to
+// stuffing, most significant bit first, after the startBits bits of
+// startValue (the band above's last, partial byte, or zeros in its place):
+// into `buffer`, handed to
 // flush(bytes, count) whenever it is nearly full and at the end. The bits of
 // the last, partial byte are left in partialByte (from its top) and
 // partialBits. The first DC value of each component of a band below
@@ -503,8 +515,8 @@ uint64_t Encoder::codedBits(const Band& band, const Band* above, size_t group,
 template <class Flush>
 void Encoder::codeBand(const Band& band, const Band* above, size_t group,
                        const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac,
-                       int startBits, uint8_t* buffer, size_t capacity, const Flush& flush,
-                       uint32_t& partialByte, int& partialBits) const {
+                       uint32_t startValue, int startBits, uint8_t* buffer, size_t capacity,
+                       const Flush& flush, uint32_t& partialByte, int& partialBits) const {
     const auto& members = m_groups[group];
     std::vector<uint32_t> pattern; // the member of each block of an MCU
     if (members.size() == 1) {
@@ -540,7 +552,7 @@ void Encoder::codeBand(const Band& band, const Band* above, size_t group,
     state.symbol = stream.symbols.data();
     state.end = state.symbol + stream.symbolCount;
     state.out = bits::Writer(buffer);
-    state.out.put(0, startBits);
+    state.out.put(startValue, startBits);
     // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept
     state.limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;
     const Kernels& k = kernels();
@@ -766,58 +778,82 @@ void Encoder::encode(const ByteSink& sink) const {
     writeHeaders(headers, dc, ac);
     sink(headers.data(), headers.size());
 
-    // The first band's scans are coded on this thread straight into the
-    // file. The other bands' are coded at the same time on helpers, each
-    // into room for its worst case (16 bits of code and 11 extra bits per
-    // symbol), and joined on when their turn comes. Each starts at the bit
-    // place where the bands above it will end, known from the counts, so
-    // that it joins them byte by byte (a wrong place would only cost a
-    // shift of every byte).
-    const size_t scans = m_groups.size();
-    std::vector<int> startBits(m_bands.size() * scans, 0);
+    // The bands are coded in runs of neighbours, one run per thread, of
+    // about as many symbols each: the first run on this thread straight into
+    // the file, the others at the same time on helpers, each into room for
+    // its worst case (16 bits of code and 11 extra bits per symbol), and
+    // joined on when their turn comes. A run starts at the bit place where
+    // the runs above it will end, known from the counts, so that it joins
+    // them byte by byte (a wrong place would only cost a shift of every
+    // byte).
+    const size_t scans = m_groups.size(), bandCount = m_bands.size();
+    std::vector<size_t> symbolsBefore(bandCount + 1, 0);
+    for (size_t b = 0; b < bandCount; ++b) {
+        symbolsBefore[b + 1] = symbolsBefore[b];
+        for (const coding::SymbolStream& stream : m_bands[b].streams)
+            symbolsBefore[b + 1] += stream.symbolCount;
+    }
+    const size_t runCount = std::min(bandCount, size_t(threadCount()));
+    std::vector<size_t> runStart(runCount + 1, bandCount); // the first band of each run
+    runStart[0] = 0;
+    for (size_t r = 1; r < runCount; ++r) {
+        size_t b = runStart[r - 1] + 1;
+        while (b < bandCount - (runCount - r) && symbolsBefore[b] * runCount < symbolsBefore[bandCount] * r)
+            ++b;
+        runStart[r] = b;
+    }
+    std::vector<int> startBits(bandCount * scans, 0);
     for (size_t g = 0; g < scans; ++g) {
         uint64_t bits = 0;
-        for (size_t b = 0; b < m_bands.size(); ++b) {
+        for (size_t b = 0; b < bandCount; ++b) {
             startBits[b * scans + g] = int(bits % 8);
             bits += codedBits(m_bands[b], b > 0 ? &m_bands[b - 1] : nullptr, g, dc, ac);
         }
     }
     constexpr size_t kBuffer = 64 * 1024;
+    // a run's bands of scan g, one after another, from the bits given
+    const auto codeRun = [&](size_t run, size_t g, uint32_t startValue, int startBits, uint8_t* buffer,
+                             const auto& flush, uint32_t& partialByte, int& partialBits) {
+        for (size_t b = runStart[run]; b < runStart[run + 1]; ++b) {
+            codeBand(m_bands[b], b > 0 ? &m_bands[b - 1] : nullptr, g, dc, ac, startValue, startBits, buffer,
+                     kBuffer, flush, partialByte, partialBits);
+            startValue = partialByte >> (8 - partialBits);
+            startBits = partialBits;
+        }
+    };
     struct Coded {
         RawBuffer<uint8_t> bytes; // huge pages: a page fault costs more than clearing a huge page
         size_t count = 0;
         uint32_t partialByte = 0;
         int partialBits = 0;
     };
-    std::vector<Coded> coded((m_bands.size() - 1) * scans);
+    std::vector<Coded> coded((runCount - 1) * scans);
     Tasks tasks(coded.size(), [&](size_t i) {
-        const size_t b = 1 + i / scans, g = i % scans;
+        const size_t run = 1 + i / scans, g = i % scans;
         Coded& c = coded[i];
-        c.bytes = RawBuffer<uint8_t>(std::max(m_bands[b].streams[g].symbolCount * 27 / 8 + 16, kHugePage));
+        size_t symbols = 0;
+        for (size_t b = runStart[run]; b < runStart[run + 1]; ++b)
+            symbols += m_bands[b].streams[g].symbolCount;
+        c.bytes = RawBuffer<uint8_t>(std::max(symbols * 27 / 8 + 16, kHugePage));
         const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
-        codeBand(
-            m_bands[b], &m_bands[b - 1], g, dc, ac, startBits[b * scans + g], buffer.get(), kBuffer,
+        codeRun(
+            run, g, 0, startBits[runStart[run] * scans + g], buffer.get(),
             [&c](const uint8_t* bytes, size_t n) {
                 std::memcpy(c.bytes.data() + c.count, bytes, n);
                 c.count += n;
             },
             c.partialByte, c.partialBits);
     });
-    const int threads = m_threads > 0 ? m_threads : int(m_bands.size());
     struct Helpers : std::vector<std::thread> {
         ~Helpers() { // also when the sink throws: they finish their work first
             for (std::thread& t : *this)
                 t.join();
         }
     } helpers;
-    for (size_t h = 0; h + 1 < size_t(std::max(1, threads)) && h < coded.size(); ++h)
+    for (size_t h = 0; h + 1 < runCount && h < coded.size(); ++h)
         helpers.emplace_back([&tasks] { tasks.work(); });
 
-    size_t symbols = 0;
-    for (const Band& band : m_bands)
-        for (const coding::SymbolStream& stream : band.streams)
-            symbols += stream.symbolCount;
-    Assembler file(sink, symbols >= 3 * Assembler::kChunk); // about a byte a symbol
+    Assembler file(sink, symbolsBefore[bandCount] >= 3 * Assembler::kChunk); // about a byte a symbol
     const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
     for (size_t g = 0; g < scans; ++g) {
         Bytes sos;
@@ -825,15 +861,15 @@ void Encoder::encode(const ByteSink& sink) const {
         file.raw(sos.data(), sos.size());
         uint32_t partialByte = 0;
         int partialBits = 0;
-        codeBand(
-            m_bands[0], nullptr, g, dc, ac, 0, buffer.get(), kBuffer,
-            [&file](const uint8_t* bytes, size_t n) { file.append(bytes, n); }, partialByte, partialBits);
+        codeRun(
+            0, g, 0, 0, buffer.get(), [&file](const uint8_t* bytes, size_t n) { file.append(bytes, n); },
+            partialByte, partialBits);
         file.appendBits(partialByte >> (8 - partialBits), partialBits);
-        for (size_t b = 1; b < m_bands.size(); ++b) {
-            const size_t i = (b - 1) * scans + g;
+        for (size_t run = 1; run < runCount; ++run) {
+            const size_t i = (run - 1) * scans + g;
             tasks.await(i);
-            // the band's own bits, after the zero bits it started with
-            const int skip = startBits[b * scans + g];
+            // the run's own bits, after the zero bits it started with
+            const int skip = startBits[runStart[run] * scans + g];
             const Coded& c = coded[i];
             if (c.count > 0) {
                 file.appendBits(c.bytes.data()[0] & ((1u << (8 - skip)) - 1), 8 - skip);

@@ -82,14 +82,16 @@ private:
 
     void buildTables();
     SamplingPlan planSampling(const PixelView& picture);
-    std::vector<Band> planBands(const SamplingPlan& plan) const;
+    int threadCount() const;
+    std::vector<Band> planBands(const SamplingPlan& plan, int threads) const;
     int sampleFrom(const PixelView& picture, const RowReader* read);
-    bool sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read) const;
+    bool sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read,
+                    RawBuffer<uint8_t>& memory) const;
     void mergeCounts(std::vector<Band>& bands);
     template <class Flush>
     void codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,
-                  const std::array<HuffmanTable, 2>& ac, int startBits, uint8_t* buffer, size_t capacity,
-                  const Flush& flush, uint32_t& partialByte, int& partialBits) const;
+                  const std::array<HuffmanTable, 2>& ac, uint32_t startValue, int startBits, uint8_t* buffer,
+                  size_t capacity, const Flush& flush, uint32_t& partialByte, int& partialBits) const;
     uint64_t codedBits(const Band& band, const Band* above, size_t group,
                        const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac) const;
 

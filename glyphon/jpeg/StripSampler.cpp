@@ -12,17 +12,26 @@ StripSampler::StripSampler(const PixelView& picture, int h, int v, int hmax, int
       m_w(ceilDiv((long long)m_W * h, hmax)), m_h(ceilDiv((long long)m_H * v, vmax)),
       m_fx(hmax % h == 0 ? hmax / h : 0), m_vmax(vmax), m_direct(h == hmax && v == vmax),
       m_stripWidth(unitsWide * 8 * h), m_rows(8 * v), m_k(std::move(components)) {
-    // the rows hold the picture's row and, averaged across, every column the samples cover
-    const size_t row = size_t(std::max(m_W, m_fx * m_w));
-    for (auto* channel : {&m_red, &m_green, &m_blue})
-        channel->resize(row);
     if (m_direct)
         return;
     coverTaps(m_rows, double(vmax) / v, m_rowTaps, m_rowBegin);
     if (m_fx == 0)
         coverTaps(m_w, double(hmax) / h, m_colTaps, m_colBegin);
-    for (auto* channel : {&m_sampledRed, &m_sampledGreen, &m_sampledBlue})
-        channel->resize(size_t(m_w));
+}
+
+// The rows of red, green and blue, made when fill() first needs them: a
+// sampler is copied for every band, and one that fillTogether() fills needs
+// none.
+void StripSampler::makeRows() {
+    if (!m_red.empty())
+        return;
+    // the rows hold the picture's row and, averaged across, every column the samples cover
+    const size_t row = size_t(std::max(m_W, m_fx * m_w));
+    for (auto* channel : {&m_red, &m_green, &m_blue})
+        channel->resize(row);
+    if (!m_direct)
+        for (auto* channel : {&m_sampledRed, &m_sampledGreen, &m_sampledBlue})
+            channel->resize(size_t(m_w));
 }
 
 void StripSampler::coverTaps(int outputs, double ratio, std::vector<Tap>& taps, std::vector<int>& begin) {
@@ -39,6 +48,7 @@ void StripSampler::coverTaps(int outputs, double ratio, std::vector<Tap>& taps, 
 }
 
 void StripSampler::fill(int uy, float* const* strips) {
+    makeRows();
     const Kernels& k = kernels();
     const int y0 = uy * 8 * m_vmax; // the strip's first picture row
     const int r0 = uy * m_rows;     // and its first component row

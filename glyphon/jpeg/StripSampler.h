@@ -53,6 +53,7 @@ private:
     };
     // the source positions output i covers in [begin[i], begin[i + 1])
     static void coverTaps(int outputs, double ratio, std::vector<Tap>& taps, std::vector<int>& begin);
+    void makeRows();
     void averageRow(int y0, int row, float* const* strips);
     const uint8_t* line(int y) const { return m_window + ptrdiff_t(y - m_firstRow) * m_picture.bytesPerLine; }
 

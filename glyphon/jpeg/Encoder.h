@@ -24,9 +24,9 @@ struct SymbolStream;
 // Sampling does the work of a first pass, band by band on every thread: the
 // colour conversion and downsampling, the DCT and quantisation, and the
 // symbols of every block, counted and kept in a compact stream. encode()
-// makes the tables from the counts and codes the streams, again a band per
-// thread. The file is the same whatever the number of threads and whichever
-// instruction set the kernels use.
+// makes the tables from the counts and codes the streams, a run of
+// neighbouring bands per thread. The file is the same whatever the number of
+// threads and whichever instruction set the kernels use.
 class Encoder {
 public:
     Encoder();

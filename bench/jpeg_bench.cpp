@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -64,6 +65,10 @@ struct Command {
     QStringList args;
 };
 
+// The processor time (user and system) of the last run, in ms: on a shared
+// machine it moves less than the wall time.
+double g_lastProcessorTime = 0;
+
 // The wall time of one run, in ms; negative when it failed. Started with
 // posix_spawn, which costs the least, so that start-up times are the
 // programs' own.
@@ -81,8 +86,12 @@ double runOnce(const Command& c) {
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    g_lastProcessorTime = (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+                           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec)) /
+                          1e3;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed\n", qPrintable(c.program));
         return -1;
@@ -95,18 +104,25 @@ double median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-// Medians of each command's times, the commands taking turns round by round
-// so that a change in the machine's load falls on all of them alike.
-std::vector<double> medians(const std::vector<Command>& commands, int rounds) {
-    std::vector<std::vector<double>> times(commands.size());
+// Medians of each command's wall times, the commands taking turns round by
+// round so that a change in the machine's load falls on all of them alike;
+// the medians of their processor times into `processor` when asked.
+std::vector<double> medians(const std::vector<Command>& commands, int rounds,
+                            std::vector<double>* processor = nullptr) {
+    std::vector<std::vector<double>> times(commands.size()), cpu(commands.size());
     for (const Command& c : commands) // once each to warm the caches and the files
         runOnce(c);
     for (int r = 0; r < rounds; ++r)
-        for (size_t i = 0; i < commands.size(); ++i)
+        for (size_t i = 0; i < commands.size(); ++i) {
             times[i].push_back(runOnce(commands[i]));
+            cpu[i].push_back(g_lastProcessorTime);
+        }
     std::vector<double> out;
-    for (const auto& t : times)
-        out.push_back(median(t));
+    for (size_t i = 0; i < commands.size(); ++i) {
+        out.push_back(median(times[i]));
+        if (processor)
+            processor->push_back(median(cpu[i]));
+    }
     return out;
 }
 
@@ -198,7 +214,7 @@ int main(int argc, char** argv) {
     // 1 and 2: each photo, turned into a PPM once
     struct Result {
         const Photo* photo;
-        double oneThread, everyProcessor, size, psnr, psnrSameTables;
+        double oneThread, everyProcessor, size, psnr, psnrSameTables, oneThreadProcessor;
     };
     const QString ourTables = dir.filePath("tables.txt");
     writeOurTables(ourTables);
@@ -207,10 +223,12 @@ int main(int argc, char** argv) {
     std::vector<Result> results;
     QString smallSource; // the 720x540 picture is cut from the first photo
     std::printf("photos (quality 75, 2x2; medians of 7, milliseconds; ratios against cjpeg -dct float):\n");
-    std::printf("  %-9s %-11s %7s %7s %7s %7s  %-6s %-6s %-6s %-6s %-6s %s\n", "photo", "size", "symbols",
-                "ours-1", "ours-N", "cjpeg", "1-thr", "N-thr", "bytes", "PSNR", "tables", "what");
+    std::printf("  %-9s %-11s %7s %7s %7s %7s  %-6s %-6s %-6s %-6s %-6s %-6s %s\n", "photo", "size",
+                "symbols", "ours-1", "ours-N", "cjpeg", "1-thr", "N-thr", "1-cpu", "bytes", "PSNR", "tables",
+                "what");
     std::printf(
-        "  (symbols per pixel; PSNR: ours less cjpeg's, dB; tables: less cjpeg's given our tables)\n");
+        "  (symbols per pixel; 1-cpu: the processor times' ratio on one thread; PSNR: ours less cjpeg's, "
+        "dB; tables: less cjpeg's given our tables)\n");
     for (const Photo& photo : kPhotos) {
         if (!QFileInfo::exists(photo.file)) {
             std::printf("  %-9s not there: install %s\n", photo.name, photo.package);
@@ -225,11 +243,12 @@ int main(int argc, char** argv) {
             smallSource = ppm;
         const QString oursOne = dir.filePath("ours1.jpg"), oursAll = dir.filePath("oursN.jpg"),
                       theirs = dir.filePath("theirs.jpg");
+        std::vector<double> cpu;
         const std::vector<double> t =
             medians({{encoder, QStringList{"-t", "1"} + ours + QStringList{ppm, oursOne}},
                      {encoder, ours + QStringList{ppm, oursAll}},
                      {"cjpeg", fastest + QStringList{theirs, ppm}}},
-                    7);
+                    7, &cpu);
         const QImage source = QImage(ppm).convertToFormat(QImage::Format_RGB32);
         const double oursSize = double(QFileInfo(oursOne).size()),
                      theirsSize = double(QFileInfo(theirs).size());
@@ -241,11 +260,13 @@ int main(int argc, char** argv) {
                        t[1] / t[2],
                        oursSize / theirsSize,
                        oursPsnr - psnr(source, theirs, dir.filePath("d2.ppm")),
-                       oursPsnr - psnr(source, theirsWithOurs, dir.filePath("d3.ppm"))};
+                       oursPsnr - psnr(source, theirsWithOurs, dir.filePath("d3.ppm")),
+                       cpu[0] / cpu[2]};
         results.push_back(r);
-        std::printf("  %-9s %4dx%-6d %7.3f %7.1f %7.1f %7.1f  %-6.2f %-6.2f %-6.3f %+-6.2f %+-6.2f %s\n",
-                    photo.name, source.width(), source.height(), symbolsPerPixel(ppm), t[0], t[1], t[2],
-                    r.oneThread, r.everyProcessor, r.size, r.psnr, r.psnrSameTables, photo.what);
+        std::printf(
+            "  %-9s %4dx%-6d %7.3f %7.1f %7.1f %7.1f  %-6.2f %-6.2f %-6.2f %-6.3f %+-6.2f %+-6.2f %s\n",
+            photo.name, source.width(), source.height(), symbolsPerPixel(ppm), t[0], t[1], t[2], r.oneThread,
+            r.everyProcessor, r.oneThreadProcessor, r.size, r.psnr, r.psnrSameTables, photo.what);
         if (ppm != smallSource)
             QFile::remove(ppm);
     }
@@ -263,10 +284,11 @@ int main(int argc, char** argv) {
     };
     const Result w1 = worst(&Result::oneThread, true), w2 = worst(&Result::everyProcessor, true),
                  ws = worst(&Result::size, true), wp = worst(&Result::psnr, false),
-                 wt = worst(&Result::psnrSameTables, false);
+                 wt = worst(&Result::psnrSameTables, false), wc = worst(&Result::oneThreadProcessor, true);
     std::printf("worst photo of each (%d photos):\n", int(results.size()));
-    std::printf("  1. one thread: time ratio %.2f, %s (goal 1.00 or less: %s)\n", w1.oneThread,
-                w1.photo->name, verdict(w1.oneThread <= 1.0));
+    std::printf(
+        "  1. one thread: time ratio %.2f, %s (goal 1.00 or less: %s); processor time ratio %.2f, %s\n",
+        w1.oneThread, w1.photo->name, verdict(w1.oneThread <= 1.0), wc.oneThreadProcessor, wc.photo->name);
     std::printf("  2. every processor: time ratio %.2f, %s (goal 0.50 or less: %s)\n", w2.everyProcessor,
                 w2.photo->name, verdict(w2.everyProcessor <= 0.5));
     std::printf("  size ratio %.3f, %s (goal 0.980 or less: %s)\n", ws.size, ws.photo->name,

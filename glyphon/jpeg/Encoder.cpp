@@ -507,11 +507,11 @@ uint64_t Encoder::codedBits(const Band& band, const Band* above, size_t group,
 // The band's symbols of scan `group` coded with the tables, without byte
 // stuffing, most significant bit first, after the startBits bits of
 // startValue (the band above's last, partial byte, or zeros in its place):
-// into `buffer`, handed to
-// flush(bytes, count) whenever it is nearly full and at the end. The bits of
-// the last, partial byte are left in partialByte (from its top) and
-// partialBits. The first DC value of each component of a band below
-// another becomes a difference to the last value of the band above.
+// into `buffer`, handed to flush(bytes, count) whenever it is nearly full
+// and at the end. The bits of the last, partial byte are left in partialByte
+// (from its top) and partialBits. The first DC value of each component of a
+// band below another becomes a difference to the last value of the band
+// above.
 template <class Flush>
 void Encoder::codeBand(const Band& band, const Band* above, size_t group,
                        const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac,

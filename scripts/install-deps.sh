@@ -24,6 +24,8 @@ BENCH_PACKAGES=(
   rename
   # the upload races these over FTP and SFTP
   lftp rclone
+  # the photographs of bench/jpeg_bench
+  lomiri-wallpapers-16.04 lomiri-wallpapers-20.04
 )
 # the CI checks: scripts/check-format.sh (git, clang-format 14) and scripts/check-templates.sh
 CHECK_PACKAGES=(

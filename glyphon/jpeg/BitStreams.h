@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-// Bits most significant first, written and read without a branch per value:
-// the writer stores eight bytes at a time and moves on by the whole bytes it
-// has, the reader loads eight bytes at a time and moves on by the bits it
-// took. Both may touch up to 8 bytes past the end: buffers keep that room.
+// Bits most significant first, written without a branch per value: the
+// writer stores eight bytes at a time and moves on by the whole bytes it
+// has. It may touch up to 8 bytes past the end: buffers keep that room.
 namespace glyphon::bits {
 
 inline uint64_t loadBigEndian(const uint8_t* p) {
@@ -38,21 +37,6 @@ struct Writer {
     }
     // the last, partial byte's bits (count of them, from the top)
     uint32_t partial() const { return count ? uint32_t(bits << (8 - count)) & 255 : 0; }
-};
-
-struct Reader {
-    const uint8_t* at;
-    int offset = 0; // bits of *at already taken
-    explicit Reader(const uint8_t* p) : at(p) {}
-    // n <= 32
-    uint32_t get(int n) {
-        const uint64_t x = loadBigEndian(at) << offset;
-        const uint32_t value = uint32_t((x >> 1) >> (63 - n));
-        offset += n;
-        at += offset >> 3;
-        offset &= 7;
-        return value;
-    }
 };
 
 } // namespace glyphon::bits

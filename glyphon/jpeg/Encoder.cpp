@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace glyphon {
 namespace {
@@ -29,18 +30,20 @@ constexpr int kPrecision = 8;        // bits per sample: baseline
 constexpr char kCredit[] = "Written by Glyphon, the text-to-JPEG tool of the Quorrel suite.\r\n"
                            "Baseline JPEG with Huffman tables made for this picture.";
 
-// Runs task(0) ... task(count - 1) on up to `threads` threads, this one among them.
+// Runs task(0, worker) ... task(count - 1, worker) on up to `threads`
+// threads, this one (worker 0) among them, each thread taking the next task
+// when it is done with one.
 template <class Task> void runParallel(size_t count, int threads, const Task& task) {
     const size_t helpers = std::min(count, size_t(std::max(1, threads))) - (count > 0 ? 1 : 0);
     std::atomic<size_t> next{0};
-    auto work = [&] {
+    auto work = [&](size_t worker) {
         for (size_t i; (i = next.fetch_add(1)) < count;)
-            task(i);
+            task(i, worker);
     };
     std::vector<std::thread> pool;
     for (size_t h = 0; h < helpers; ++h)
-        pool.emplace_back(work);
-    work();
+        pool.emplace_back(work, h + 1);
+    work(0);
     for (std::thread& t : pool)
         t.join();
 }
@@ -68,14 +71,11 @@ void putText(Bytes& out, const char* text, size_t n) {
 // A component's blocks of the MCU row being worked: v rows of blocksWide
 // blocks, each 64 coefficients in zigzag order and a mask of those not zero.
 struct RowBlocks {
-    std::vector<int16_t> coefficients;
-    std::vector<uint64_t> masks;
+    int16_t* coefficients = nullptr;
+    uint64_t* masks = nullptr;
 };
 
-// The symbols of a scan's blocks in MCU row uy, in the order they are coded,
-// filler blocks included, into the scan's stream and counted for the
-// tables; previous holds the DC predictions.
-// The band's symbol counts, kCountCopies of each table (see SymbolState).
+// A band's symbol counts of one scan, kCountCopies of each table (see SymbolState).
 struct SpreadCounts {
     alignas(64) uint32_t dc[2][kCountCopies][256] = {};
     alignas(64) uint32_t ac[2][kCountCopies][256] = {};
@@ -95,10 +95,10 @@ struct SpreadCounts {
 void blocksOfRow(const std::vector<Encoder::Component>& comps, const std::vector<int>& group, int unitsWide,
                  int uy, const std::vector<RowBlocks>& rows, std::vector<BlockRef>& blocks) {
     blocks.clear();
-    auto block = [&](size_t ci, int localRow, int bx, uint32_t member) {
+    auto block = [&](size_t ci, int localRow, int bx, uint32_t member, uint32_t place) {
         const Encoder::Component& c = comps[ci];
         const size_t b = size_t(localRow) * size_t(c.blocksWide) + size_t(bx);
-        blocks.push_back({rows[ci].coefficients.data() + b * 64, rows[ci].masks[b], member});
+        blocks.push_back({rows[ci].coefficients + b * 64, rows[ci].masks[b], member, place});
     };
     if (group.size() == 1) { // non-interleaved: the component's own blocks in raster order
         const size_t ci = size_t(group[0]);
@@ -106,24 +106,26 @@ void blocksOfRow(const std::vector<Encoder::Component>& comps, const std::vector
         const int first = uy * c.v, last = std::min(first + c.v, c.blocksHigh);
         for (int by = first; by < last; ++by)
             for (int bx = 0; bx < c.blocksWide; ++bx)
-                block(ci, by - first, bx, 0);
+                block(ci, by - first, bx, 0, 0);
         return;
     }
-    for (int ux = 0; ux < unitsWide; ++ux)
+    for (int ux = 0; ux < unitsWide; ++ux) {
+        uint32_t place = 0;
         for (size_t g = 0; g < group.size(); ++g) {
             const size_t ci = size_t(group[g]);
             const Encoder::Component& c = comps[ci];
             for (int v = 0; v < c.v; ++v) {
                 const int by = uy * c.v + v;
-                for (int h = 0; h < c.h; ++h) {
+                for (int h = 0; h < c.h; ++h, ++place) {
                     const int bx = ux * c.h + h;
                     if (bx >= c.blocksWide || by >= c.blocksHigh)
-                        blocks.push_back({nullptr, 0, uint32_t(g)});
+                        blocks.push_back({nullptr, 0, uint32_t(g), place});
                     else
-                        block(ci, v, bx, uint32_t(g));
+                        block(ci, v, bx, uint32_t(g), place);
                 }
             }
         }
+    }
 }
 
 } // namespace
@@ -144,13 +146,13 @@ struct Encoder::SamplingPlan {
 struct Encoder::Band {
     int uy0 = 0, uy1 = 0;
     std::vector<StripSampler> samplers;
-    std::vector<std::vector<float>> strips;    // per component
-    std::vector<std::vector<float*>> stripsOf; // per sampler
-    std::vector<RowBlocks> rows;               // per component
-    std::array<coding::Frequencies, 2> dc{}, ac{};
-    std::vector<std::vector<int>> previous;    // per scan and member: the last DC value
-    std::vector<std::vector<int>> firstDc;     // per scan and member: the first
-    std::vector<coding::SymbolStream> streams; // per scan
+    std::vector<float*> strips;                             // per component, in the sampling thread's memory
+    std::vector<std::vector<float*>> stripsOf;              // per sampler
+    std::vector<RowBlocks> rows;                            // per component
+    std::vector<std::array<coding::Frequencies, 2>> dc, ac; // per scan and table: the symbols counted
+    std::vector<std::vector<int>> previous;                 // per scan and member: the last DC value
+    std::vector<std::vector<int>> firstDc;                  // per scan and member: the first
+    std::vector<coding::SymbolStream> streams;              // per scan
 };
 
 Encoder::Encoder() {
@@ -242,10 +244,13 @@ int Encoder::sampleFrom(const PixelView& picture, const RowReader* read) {
     m_unitsHigh = ceilDiv(m_height, 8LL * m_vmax);
     SamplingPlan plan = planSampling(picture);
     m_components = plan.components;
-    std::vector<Band> bands = planBands(plan);
+    const int threads = threadCount();
+    std::vector<Band> bands = planBands(plan, threads);
     std::atomic<bool> readAll{true};
-    runParallel(bands.size(), int(bands.size()), [&](size_t b) {
-        if (!sampleBand(plan, bands[b], read))
+    // each thread's working memory, for its bands in turn
+    std::vector<RawBuffer<uint8_t>> memory(static_cast<size_t>(threads));
+    runParallel(bands.size(), threads, [&](size_t b, size_t worker) {
+        if (!sampleBand(plan, bands[b], read, memory[worker]))
             readAll = false;
     });
     if (!readAll) {
@@ -288,34 +293,24 @@ Encoder::SamplingPlan Encoder::planSampling(const PixelView& picture) {
     return plan;
 }
 
-// A large picture is cut into bands of MCU rows, one per processor, each band
-// at least 16 MCU rows high; a small picture is one band on this thread.
-std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan) const {
-    const int processors =
-        m_threads > 0 ? m_threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+int Encoder::threadCount() const {
+    return m_threads > 0 ? m_threads : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+}
+
+// A large picture is cut into bands of MCU rows, four per thread, each band
+// at least 16 MCU rows high, which the threads take in turn as they finish
+// the one before: the parts of a photo differ in their work (a sky against
+// foliage), and equal parts per thread would leave one waiting. A small
+// picture, or one thread, is one band on this thread.
+std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan, int threads) const {
     const bool large = (long long)m_width * m_height >= (1LL << 20);
-    const int bandCount = large ? std::max(1, std::min(processors, m_unitsHigh / 16)) : 1;
+    const int bandCount = large && threads > 1 ? std::max(1, std::min(4 * threads, m_unitsHigh / 16)) : 1;
     std::vector<Band> bands(static_cast<size_t>(bandCount));
     for (int b = 0; b < bandCount; ++b) {
         Band& band = bands[size_t(b)];
         band.uy0 = int((long long)m_unitsHigh * b / bandCount);
         band.uy1 = int((long long)m_unitsHigh * (b + 1) / bandCount);
         band.samplers = plan.samplers;
-        band.strips.resize(m_components.size());
-        band.rows.resize(m_components.size());
-        for (size_t si = 0; si < plan.served.size(); ++si) {
-            band.stripsOf.emplace_back();
-            for (int ci : plan.served[si]) {
-                auto& strip = band.strips[size_t(ci)];
-                strip.resize(size_t(plan.samplers[si].width()) * size_t(plan.samplers[si].rows()));
-                band.stripsOf.back().push_back(strip.data());
-            }
-        }
-        for (size_t ci = 0; ci < m_components.size(); ++ci) {
-            const Component& c = plan.components[ci];
-            band.rows[ci].coefficients.resize(size_t(c.v) * size_t(c.blocksWide) * 64);
-            band.rows[ci].masks.resize(size_t(c.v) * size_t(c.blocksWide));
-        }
         const size_t unitRows = size_t(band.uy1 - band.uy0);
         for (const auto& group : m_groups) {
             size_t blocks = 0;
@@ -335,43 +330,80 @@ std::vector<Encoder::Band> Encoder::planBands(const SamplingPlan& plan) const {
 // MCU row by MCU row: sample every component, transform and quantise its
 // blocks, and put their symbols in the scan's stream, counted, while the
 // blocks are still in the cache.
-bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read) const {
+bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read,
+                         RawBuffer<uint8_t>& memory) const {
     const Kernels& k = kernels();
     const int stripRows = 8 * m_vmax;
     const ptrdiff_t bytesPerLine = ptrdiff_t(m_width) * PixelView::bytesPerPixel(plan.format);
-    std::vector<uint8_t> window(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
-    auto counts = std::make_unique<SpreadCounts>();
+    // The band's working memory in one piece, the thread's own for its bands
+    // in turn: the window of rows read, every component's strip and its row
+    // of blocks. Unless it is small, a huge page at least, so that it costs
+    // one page fault.
+    const auto rounded = [](size_t bytes) { return (bytes + 63) / 64 * 64; };
+    const size_t windowBytes = rounded(read ? size_t(stripRows) * size_t(bytesPerLine) : 0);
+    std::vector<size_t> stripFloats(m_components.size());
+    size_t total = windowBytes;
+    for (size_t si = 0; si < plan.served.size(); ++si)
+        for (int ci : plan.served[si])
+            stripFloats[size_t(ci)] = size_t(plan.samplers[si].width()) * size_t(plan.samplers[si].rows());
+    for (size_t ci = 0; ci < m_components.size(); ++ci) {
+        const size_t blocks = size_t(plan.components[ci].v) * size_t(plan.components[ci].blocksWide);
+        total += rounded(stripFloats[ci] * sizeof(float)) + rounded(blocks * 64 * sizeof(int16_t)) +
+                 rounded(blocks * sizeof(uint64_t));
+    }
+    if (memory.capacity() < total)
+        memory = RawBuffer<uint8_t>(total >= kHugePage / 8 ? std::max(total, kHugePage) : total);
+    uint8_t* next = memory.data();
+    auto take = [&](size_t bytes) { return std::exchange(next, next + rounded(bytes)); };
+    uint8_t* const window = take(windowBytes);
+    band.strips.resize(m_components.size());
+    band.rows.resize(m_components.size());
+    for (size_t ci = 0; ci < m_components.size(); ++ci) {
+        const size_t blocks = size_t(plan.components[ci].v) * size_t(plan.components[ci].blocksWide);
+        band.strips[ci] = reinterpret_cast<float*>(take(stripFloats[ci] * sizeof(float)));
+        band.rows[ci].coefficients = reinterpret_cast<int16_t*>(take(blocks * 64 * sizeof(int16_t)));
+        band.rows[ci].masks = reinterpret_cast<uint64_t*>(take(blocks * sizeof(uint64_t)));
+    }
+    for (size_t si = 0; si < plan.served.size(); ++si) {
+        band.stripsOf.emplace_back();
+        for (int ci : plan.served[si])
+            band.stripsOf.back().push_back(band.strips[size_t(ci)]);
+    }
+    const auto counts = std::make_unique<SpreadCounts[]>(m_groups.size());
     std::vector<SymbolState> states(m_groups.size());
     for (size_t g = 0; g < m_groups.size(); ++g) {
         states[g].symbol = band.streams[g].symbols.data();
-        states[g].extras = bits::Writer(band.streams[g].extras.data());
         for (size_t j = 0; j < m_groups[g].size(); ++j) {
             const int t = m_components[size_t(m_groups[g][j])].table;
-            states[g].dcCounts[j] = counts->dc[t];
-            states[g].acCounts[j] = counts->ac[t];
+            states[g].dcCounts[j] = counts[g].dc[t];
+            states[g].acCounts[j] = counts[g].ac[t];
         }
     }
     std::vector<BlockRef> blocks;
     for (int uy = band.uy0; uy < band.uy1; ++uy) {
         if (read) {
             const int y0 = uy * stripRows;
-            if (!(*read)(y0, std::min(stripRows, m_height - y0), window.data()))
+            if (!(*read)(y0, std::min(stripRows, m_height - y0), window))
                 return false;
             for (StripSampler& sampler : band.samplers)
-                sampler.setWindow(window.data(), y0);
+                sampler.setWindow(window, y0);
         }
+        const bool together = band.samplers.size() == 2 &&
+                              StripSampler::fillTogether(band.samplers[0], band.samplers[1], uy,
+                                                         band.stripsOf[0].data(), band.stripsOf[1].data());
         for (size_t si = 0; si < band.samplers.size(); ++si) {
             StripSampler& sampler = band.samplers[si];
-            sampler.fill(uy, band.stripsOf[si].data());
+            if (!together)
+                sampler.fill(uy, band.stripsOf[si].data());
             for (int ci : plan.served[si]) {
                 const Component& c = m_components[size_t(ci)];
-                const float* strip = band.strips[size_t(ci)].data();
+                const float* strip = band.strips[size_t(ci)];
                 RowBlocks& row = band.rows[size_t(ci)];
                 for (int r = 0; r < c.v && uy * c.v + r < c.blocksHigh; ++r)
                     k.transformRow(strip + size_t(r) * 8 * size_t(sampler.width()), sampler.width(),
                                    c.blocksWide, m_divisors[size_t(c.table)].data(),
-                                   row.coefficients.data() + size_t(r) * size_t(c.blocksWide) * 64,
-                                   row.masks.data() + size_t(r) * size_t(c.blocksWide));
+                                   row.coefficients + size_t(r) * size_t(c.blocksWide) * 64,
+                                   row.masks + size_t(r) * size_t(c.blocksWide));
             }
         }
         if (uy == band.uy0) // each component's first block: its first DC value in the band
@@ -383,7 +415,10 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
             k.symbolsOf(blocks.data(), blocks.size(), states[g]);
         }
     }
-    counts->addTo(band.dc, band.ac);
+    band.dc.assign(m_groups.size(), {});
+    band.ac.assign(m_groups.size(), {});
+    for (size_t g = 0; g < m_groups.size(); ++g)
+        counts[g].addTo(band.dc[g], band.ac[g]);
     for (size_t g = 0; g < m_groups.size(); ++g) {
         band.streams[g].symbolCount = size_t(states[g].symbol - band.streams[g].symbols.data());
         for (size_t j = 0; j < m_groups[g].size(); ++j)
@@ -401,14 +436,17 @@ bool Encoder::sampleBand(const SamplingPlan& plan, Band& band, const RowReader* 
 // value of every component as a difference to 0; the band above knows the
 // value it should have been a difference to.
 void Encoder::mergeCounts(std::vector<Band>& bands) {
-    m_dcFreq = bands[0].dc;
-    m_acFreq = bands[0].ac;
-    for (size_t b = 1; b < bands.size(); ++b) {
-        for (size_t t = 0; t < 2; ++t)
-            for (size_t s = 0; s < 257; ++s) {
-                m_dcFreq[t][s] += bands[b].dc[t][s];
-                m_acFreq[t][s] += bands[b].ac[t][s];
-            }
+    m_dcFreq = {};
+    m_acFreq = {};
+    for (size_t b = 0; b < bands.size(); ++b) {
+        for (size_t g = 0; g < m_groups.size(); ++g)
+            for (size_t t = 0; t < 2; ++t)
+                for (size_t s = 0; s < 257; ++s) {
+                    m_dcFreq[t][s] += bands[b].dc[g][t][s];
+                    m_acFreq[t][s] += bands[b].ac[g][t][s];
+                }
+        if (b == 0)
+            continue;
         for (size_t g = 0; g < m_groups.size(); ++g)
             for (size_t j = 0; j < m_groups[g].size(); ++j) {
                 const Component& c = m_components[size_t(m_groups[g][j])];
@@ -444,54 +482,79 @@ std::vector<std::vector<int>> Encoder::scanGroups() const {
     return groups;
 }
 
+// How many bits the band's symbols of scan `group` take coded with the
+// tables, from its counts: so that a band can be coded from the bit place
+// where the band above will end, before that band is coded.
+uint64_t Encoder::codedBits(const Band& band, const Band* above, size_t group,
+                            const std::array<HuffmanTable, 2>& dc,
+                            const std::array<HuffmanTable, 2>& ac) const {
+    uint64_t bits = 0;
+    for (size_t t = 0; t < 2; ++t)
+        for (size_t s = 0; s < 256; ++s)
+            bits += uint64_t(band.dc[group][t][s]) * (dc[t].length[s] + s) +
+                    uint64_t(band.ac[group][t][s]) * (ac[t].length[s] + (s & 15));
+    if (above) // the first DC values, as differences to the band above's last
+        for (size_t j = 0; j < m_groups[group].size(); ++j) {
+            const size_t t = size_t(m_components[size_t(m_groups[group][j])].table);
+            const int first = band.firstDc[group][j];
+            const auto counted = size_t(coding::category(first)),
+                       coded = size_t(coding::category(first - above->previous[group][j]));
+            bits = bits + (dc[t].length[coded] + coded) - (dc[t].length[counted] + counted);
+        }
+    return bits;
+}
+
 // The band's symbols of scan `group` coded with the tables, without byte
-// stuffing, most significant bit first: into `buffer`, handed to
-// flush(bytes, count) whenever it is nearly full and at the end. The bits of
-// the last, partial byte are left in partialByte (from its top) and
-// partialBits. The first DC value of each component of a band below
-// another becomes a difference to the last value of the band above.
+// stuffing, most significant bit first, after the startBits bits of
+// startValue (the band above's last, partial byte, or zeros in its place):
+// into `buffer`, handed to flush(bytes, count) whenever it is nearly full
+// and at the end. The bits of the last, partial byte are left in partialByte
+// (from its top) and partialBits. The first DC value of each component of a
+// band below another becomes a difference to the last value of the band
+// above.
 template <class Flush>
 void Encoder::codeBand(const Band& band, const Band* above, size_t group,
                        const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac,
-                       uint8_t* buffer, size_t capacity, const Flush& flush, uint32_t& partialByte,
-                       int& partialBits) const {
+                       uint32_t startValue, int startBits, uint8_t* buffer, size_t capacity,
+                       const Flush& flush, uint32_t& partialByte, int& partialBits) const {
     const auto& members = m_groups[group];
-    std::vector<uint8_t> pattern; // the member of each block of an MCU
+    std::vector<uint32_t> pattern; // the member of each block of an MCU
     if (members.size() == 1) {
         pattern.push_back(0);
     } else {
         for (size_t j = 0; j < members.size(); ++j)
             pattern.insert(pattern.end(),
                            size_t(m_components[size_t(members[j])].h * m_components[size_t(members[j])].v),
-                           uint8_t(j));
+                           uint32_t(j));
     }
-    std::vector<CodingTables> tables(members.size());
+    // per place of the MCU: its member's DC entries, then its AC entries (see CodingEntry)
+    std::vector<CodingEntry> entries(pattern.size() * 512);
     CodingState state;
-    for (size_t j = 0; j < members.size(); ++j) {
-        const int t = m_components[size_t(members[j])].table;
+    for (size_t p = 0; p < pattern.size(); ++p) {
+        const uint32_t j = pattern[p];
+        const size_t t = size_t(m_components[size_t(members[j])].table);
+        CodingEntry* dcEntries = &entries[p * 512];
+        CodingEntry* acEntries = dcEntries + 256;
         for (int s = 0; s < 256; ++s) {
             const int n = s & 15;
-            tables[j].dc[s] = {uint32_t(dc[size_t(t)].code[size_t(s)]) << n,
-                               uint8_t(dc[size_t(t)].length[size_t(s)] + n), uint8_t(n), 0};
-            tables[j].ac[s] = {uint32_t(ac[size_t(t)].code[size_t(s)]) << n,
-                               uint8_t(ac[size_t(t)].length[size_t(s)] + n), uint8_t(n),
-                               uint8_t(s == 0 ? 0 : (s >> 4) + 1)};
+            dcEntries[s] = {uint32_t(dc[t].code[size_t(s)]) << n, uint32_t(dc[t].length[size_t(s)] + n)};
+            acEntries[s] = {uint32_t(ac[t].code[size_t(s)]) << n, uint32_t(ac[t].length[size_t(s)] + n)};
         }
-        state.tables[j] = &tables[j];
-        if (above) {
-            state.pending |= 1u << j;
-            state.pendingPrevious[j] = above->previous[group][j];
+        acEntries[coding::kBlockEnd] = {0, 0}; // ends a block whose last coefficient is not zero
+        // a member's first block in the band's first MCU
+        if (above && std::find(pattern.begin(), pattern.end(), j) - pattern.begin() == ptrdiff_t(p)) {
+            state.pending |= 1u << p;
+            state.pendingPrevious[p] = above->previous[group][j];
         }
     }
+    state.entries = entries.data();
     const coding::SymbolStream& stream = band.streams[group];
     state.symbol = stream.symbols.data();
     state.end = state.symbol + stream.symbolCount;
-    state.extras = bits::Reader(stream.extras.data());
     state.out = bits::Writer(buffer);
+    state.out.put(startValue, startBits);
     // a block writes at most 65 symbols of 27 bits, and the writer 8 bytes beyond: room for it is kept
     state.limit = buffer + capacity - (coding::kMostSymbolsPerBlock * 27 + 7) / 8 - 8;
-    state.pattern = pattern.data();
-    state.patternSize = pattern.size();
     const Kernels& k = kernels();
     for (;;) {
         k.codeSymbols(state);
@@ -579,16 +642,18 @@ namespace {
 class Assembler {
 public:
     static constexpr size_t kChunk = 64 * 1024;
+    static_assert(kChunk + 64 + 3 * kChunk <= kHugePage);
 
-    // buffers never zeroed: a small picture touches a page or two of them
-    explicit Assembler(const Encoder::ByteSink& sink)
-        : m_sink(sink), m_plain(new uint8_t[kChunk + 64]), m_stuffed(new uint8_t[3 * kChunk]),
-          m_bits(m_plain.get()), m_at(m_stuffed.get()) {}
+    // Buffers never zeroed, in one huge page for a file that fills them: a
+    // small picture touches a page or two of them.
+    Assembler(const Encoder::ByteSink& sink, bool large)
+        : m_sink(sink), m_buffers(large ? kHugePage : kChunk + 64 + 3 * kChunk), m_plain(m_buffers.data()),
+          m_stuffed(m_buffers.data() + kChunk + 64), m_bits(m_plain), m_at(m_stuffed) {}
 
     // n bytes of coded bits, after the bits before them
     void append(const uint8_t* bytes, size_t n) {
         while (n > 0) {
-            const size_t take = std::min(n, kChunk - size_t(m_bits.out - m_plain.get()));
+            const size_t take = std::min(n, kChunk - size_t(m_bits.out - m_plain));
             if (m_bits.count == 0) { // on a byte boundary: the bytes as they are
                 std::memcpy(m_bits.out, bytes, take);
                 m_bits.out += take;
@@ -603,7 +668,7 @@ public:
             }
             bytes += take;
             n -= take;
-            if (size_t(m_bits.out - m_plain.get()) >= kChunk)
+            if (size_t(m_bits.out - m_plain) >= kChunk)
                 stuff();
         }
     }
@@ -625,14 +690,14 @@ public:
     }
     void finish() {
         stuff();
-        m_sink(m_stuffed.get(), size_t(m_at - m_stuffed.get()));
-        m_at = m_stuffed.get();
+        m_sink(m_stuffed, size_t(m_at - m_stuffed));
+        m_at = m_stuffed;
     }
 
 private:
     // the whole bytes so far into the stuffed buffer; a partial byte stays with the writer
     void stuff() {
-        const uint8_t* p = m_plain.get();
+        const uint8_t* p = m_plain;
         const uint8_t* const end = m_bits.out;
         while (p < end) {
             const auto* ff = static_cast<const uint8_t*>(std::memchr(p, 0xFF, size_t(end - p)));
@@ -643,15 +708,17 @@ private:
                 *m_at++ = 0;
             p = upTo;
         }
-        m_bits.out = m_plain.get();
-        if (size_t(m_at - m_stuffed.get()) >= kChunk) {
-            m_sink(m_stuffed.get(), size_t(m_at - m_stuffed.get()));
-            m_at = m_stuffed.get();
+        m_bits.out = m_plain;
+        if (size_t(m_at - m_stuffed) >= kChunk) {
+            m_sink(m_stuffed, size_t(m_at - m_stuffed));
+            m_at = m_stuffed;
         }
     }
 
     const Encoder::ByteSink& m_sink;
-    std::unique_ptr<uint8_t[]> m_plain, m_stuffed;
+    RawBuffer<uint8_t> m_buffers;
+    uint8_t* const m_plain;
+    uint8_t* const m_stuffed;
     bits::Writer m_bits;
     uint8_t* m_at;
 };
@@ -711,45 +778,82 @@ void Encoder::encode(const ByteSink& sink) const {
     writeHeaders(headers, dc, ac);
     sink(headers.data(), headers.size());
 
-    // The first band's scans are coded on this thread straight into the
-    // file. The other bands' are coded at the same time on helpers, each
-    // into room for its worst case (16 bits of code and 11 extra bits per
-    // symbol), and joined on when their turn comes.
-    const size_t scans = m_groups.size();
+    // The bands are coded in runs of neighbours, one run per thread, of
+    // about as many symbols each: the first run on this thread straight into
+    // the file, the others at the same time on helpers, each into room for
+    // its worst case (16 bits of code and 11 extra bits per symbol), and
+    // joined on when their turn comes. A run starts at the bit place where
+    // the runs above it will end, known from the counts, so that it joins
+    // them byte by byte (a wrong place would only cost a shift of every
+    // byte).
+    const size_t scans = m_groups.size(), bandCount = m_bands.size();
+    std::vector<size_t> symbolsBefore(bandCount + 1, 0);
+    for (size_t b = 0; b < bandCount; ++b) {
+        symbolsBefore[b + 1] = symbolsBefore[b];
+        for (const coding::SymbolStream& stream : m_bands[b].streams)
+            symbolsBefore[b + 1] += stream.symbolCount;
+    }
+    const size_t runCount = std::min(bandCount, size_t(threadCount()));
+    std::vector<size_t> runStart(runCount + 1, bandCount); // the first band of each run
+    runStart[0] = 0;
+    for (size_t r = 1; r < runCount; ++r) {
+        size_t b = runStart[r - 1] + 1;
+        while (b < bandCount - (runCount - r) && symbolsBefore[b] * runCount < symbolsBefore[bandCount] * r)
+            ++b;
+        runStart[r] = b;
+    }
+    std::vector<int> startBits(bandCount * scans, 0);
+    for (size_t g = 0; g < scans; ++g) {
+        uint64_t bits = 0;
+        for (size_t b = 0; b < bandCount; ++b) {
+            startBits[b * scans + g] = int(bits % 8);
+            bits += codedBits(m_bands[b], b > 0 ? &m_bands[b - 1] : nullptr, g, dc, ac);
+        }
+    }
     constexpr size_t kBuffer = 64 * 1024;
+    // a run's bands of scan g, one after another, from the bits given
+    const auto codeRun = [&](size_t run, size_t g, uint32_t startValue, int startBits, uint8_t* buffer,
+                             const auto& flush, uint32_t& partialByte, int& partialBits) {
+        for (size_t b = runStart[run]; b < runStart[run + 1]; ++b) {
+            codeBand(m_bands[b], b > 0 ? &m_bands[b - 1] : nullptr, g, dc, ac, startValue, startBits, buffer,
+                     kBuffer, flush, partialByte, partialBits);
+            startValue = partialByte >> (8 - partialBits);
+            startBits = partialBits;
+        }
+    };
     struct Coded {
-        // small pages: measured faster here than a fresh huge page, whose
-        // clearing (and finding) the helper would wait for
-        std::unique_ptr<uint8_t[]> bytes;
+        RawBuffer<uint8_t> bytes; // huge pages: a page fault costs more than clearing a huge page
         size_t count = 0;
         uint32_t partialByte = 0;
         int partialBits = 0;
     };
-    std::vector<Coded> coded((m_bands.size() - 1) * scans);
+    std::vector<Coded> coded((runCount - 1) * scans);
     Tasks tasks(coded.size(), [&](size_t i) {
-        const size_t b = 1 + i / scans, g = i % scans;
+        const size_t run = 1 + i / scans, g = i % scans;
         Coded& c = coded[i];
-        c.bytes.reset(new uint8_t[m_bands[b].streams[g].symbolCount * 27 / 8 + 16]);
+        size_t symbols = 0;
+        for (size_t b = runStart[run]; b < runStart[run + 1]; ++b)
+            symbols += m_bands[b].streams[g].symbolCount;
+        c.bytes = RawBuffer<uint8_t>(std::max(symbols * 27 / 8 + 16, kHugePage));
         const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
-        codeBand(
-            m_bands[b], &m_bands[b - 1], g, dc, ac, buffer.get(), kBuffer,
+        codeRun(
+            run, g, 0, startBits[runStart[run] * scans + g], buffer.get(),
             [&c](const uint8_t* bytes, size_t n) {
-                std::memcpy(c.bytes.get() + c.count, bytes, n);
+                std::memcpy(c.bytes.data() + c.count, bytes, n);
                 c.count += n;
             },
             c.partialByte, c.partialBits);
     });
-    const int threads = m_threads > 0 ? m_threads : int(m_bands.size());
     struct Helpers : std::vector<std::thread> {
         ~Helpers() { // also when the sink throws: they finish their work first
             for (std::thread& t : *this)
                 t.join();
         }
     } helpers;
-    for (size_t h = 0; h + 1 < size_t(std::max(1, threads)) && h < coded.size(); ++h)
+    for (size_t h = 0; h + 1 < runCount && h < coded.size(); ++h)
         helpers.emplace_back([&tasks] { tasks.work(); });
 
-    Assembler file(sink);
+    Assembler file(sink, symbolsBefore[bandCount] >= 3 * Assembler::kChunk); // about a byte a symbol
     const std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBuffer]);
     for (size_t g = 0; g < scans; ++g) {
         Bytes sos;
@@ -757,15 +861,24 @@ void Encoder::encode(const ByteSink& sink) const {
         file.raw(sos.data(), sos.size());
         uint32_t partialByte = 0;
         int partialBits = 0;
-        codeBand(
-            m_bands[0], nullptr, g, dc, ac, buffer.get(), kBuffer,
-            [&file](const uint8_t* bytes, size_t n) { file.append(bytes, n); }, partialByte, partialBits);
+        codeRun(
+            0, g, 0, 0, buffer.get(), [&file](const uint8_t* bytes, size_t n) { file.append(bytes, n); },
+            partialByte, partialBits);
         file.appendBits(partialByte >> (8 - partialBits), partialBits);
-        for (size_t b = 1; b < m_bands.size(); ++b) {
-            const size_t i = (b - 1) * scans + g;
+        for (size_t run = 1; run < runCount; ++run) {
+            const size_t i = (run - 1) * scans + g;
             tasks.await(i);
-            file.append(coded[i].bytes.get(), coded[i].count);
-            file.appendBits(coded[i].partialByte >> (8 - coded[i].partialBits), coded[i].partialBits);
+            // the run's own bits, after the zero bits it started with
+            const int skip = startBits[runStart[run] * scans + g];
+            const Coded& c = coded[i];
+            if (c.count > 0) {
+                file.appendBits(c.bytes.data()[0] & ((1u << (8 - skip)) - 1), 8 - skip);
+                file.append(c.bytes.data() + 1, c.count - 1);
+                file.appendBits(c.partialByte >> (8 - c.partialBits), c.partialBits);
+            } else {
+                file.appendBits((c.partialByte >> (8 - c.partialBits)) & ((1u << (c.partialBits - skip)) - 1),
+                                c.partialBits - skip);
+            }
         }
         file.endScan();
     }

@@ -24,9 +24,9 @@ struct SymbolStream;
 // Sampling does the work of a first pass, band by band on every thread: the
 // colour conversion and downsampling, the DCT and quantisation, and the
 // symbols of every block, counted and kept in a compact stream. encode()
-// makes the tables from the counts and codes the streams, again a band per
-// thread. The file is the same whatever the number of threads and whichever
-// instruction set the kernels use.
+// makes the tables from the counts and codes the streams, a run of
+// neighbouring bands per thread. The file is the same whatever the number of
+// threads and whichever instruction set the kernels use.
 class Encoder {
 public:
     Encoder();
@@ -82,14 +82,18 @@ private:
 
     void buildTables();
     SamplingPlan planSampling(const PixelView& picture);
-    std::vector<Band> planBands(const SamplingPlan& plan) const;
+    int threadCount() const;
+    std::vector<Band> planBands(const SamplingPlan& plan, int threads) const;
     int sampleFrom(const PixelView& picture, const RowReader* read);
-    bool sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read) const;
+    bool sampleBand(const SamplingPlan& plan, Band& band, const RowReader* read,
+                    RawBuffer<uint8_t>& memory) const;
     void mergeCounts(std::vector<Band>& bands);
     template <class Flush>
     void codeBand(const Band& band, const Band* above, size_t group, const std::array<HuffmanTable, 2>& dc,
-                  const std::array<HuffmanTable, 2>& ac, uint8_t* buffer, size_t capacity, const Flush& flush,
-                  uint32_t& partialByte, int& partialBits) const;
+                  const std::array<HuffmanTable, 2>& ac, uint32_t startValue, int startBits, uint8_t* buffer,
+                  size_t capacity, const Flush& flush, uint32_t& partialByte, int& partialBits) const;
+    uint64_t codedBits(const Band& band, const Band* above, size_t group,
+                       const std::array<HuffmanTable, 2>& dc, const std::array<HuffmanTable, 2>& ac) const;
 
     void writeHeaders(Bytes& out, const std::array<HuffmanTable, 2>& dc,
                       const std::array<HuffmanTable, 2>& ac) const;

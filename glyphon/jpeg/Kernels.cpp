@@ -11,10 +11,17 @@ namespace {
 bool hasAvx2() {
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }
+bool hasAvx512() {
+    return hasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512cd") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+}
 #endif
 
 const Kernels* best() {
 #if defined(__x86_64__)
+    if (hasAvx512())
+        return &kernel_builds::kAvx512;
     if (hasAvx2())
         return &kernel_builds::kAvx2;
 #endif
@@ -36,6 +43,12 @@ bool hasInstructionSet(InstructionSet set) {
 #else
         return false;
 #endif
+    case InstructionSet::Avx512:
+#if defined(__x86_64__)
+        return hasAvx512();
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -53,6 +66,11 @@ bool useInstructionSet(InstructionSet set) {
     case InstructionSet::Avx2:
 #if defined(__x86_64__)
         g_kernels = &kernel_builds::kAvx2;
+#endif
+        break;
+    case InstructionSet::Avx512:
+#if defined(__x86_64__)
+        g_kernels = &kernel_builds::kAvx512;
 #endif
         break;
     }

@@ -19,57 +19,63 @@ struct Weights {
 
 // The most components a scan holds (3), and room to spare.
 inline constexpr int kMostMembers = 4;
+// The most blocks of an interleaved scan's MCU.
+inline constexpr int kMostBlocksPerMcu = 10;
 
 // Copies of each table's symbol counts (see SymbolState).
 inline constexpr int kCountCopies = 4;
 
 // A block of a scan, in the order the scan codes it: its entries as the
 // transform leaves them (null for a filler block beyond the component's
-// grid), its mask, and which member of the scan it belongs to.
+// grid), its mask, which member of the scan it belongs to and its place in
+// the scan's MCU (0 in a scan of one component).
 struct BlockRef {
     const int16_t* entries;
     uint64_t mask;
-    uint32_t member;
+    uint32_t member, place;
 };
+
+// A symbol in the stream between the passes: where its coding entry is (see
+// CodingEntry) in the high 16 bits, its extra bits in the low 16.
+inline constexpr uint32_t streamSymbol(uint32_t place, bool ac, uint32_t symbol, uint32_t extraBits) {
+    return (place * 512 + (ac ? 256 : 0) + symbol) << 16 | extraBits;
+}
 
 // Where a scan's symbol stream stands, and what its members need: the DC
 // predictions and each member's symbol counts (four copies of each table,
 // the copy picked by the symbol's place in the stream, so that a run of one
 // symbol adds to four counters in turn).
 struct SymbolState {
-    uint8_t* symbol = nullptr;
-    bits::Writer extras{nullptr};
+    uint32_t* symbol = nullptr; // see streamSymbol
     int previous[kMostMembers] = {};
     uint32_t (*dcCounts[kMostMembers])[256] = {}; // kCountCopies rows each
     uint32_t (*acCounts[kMostMembers])[256] = {};
 };
 
 // What coding a symbol takes: its code already shifted left by its extra
-// bits, the length of both, the extra bits' count, and how many coefficients
-// an AC symbol covers (0: the end of the block).
+// bits, and the length of both. Each place of the scan's MCU has 256
+// entries for its DC symbols, then 256 for its AC symbols (kBlockEnd's
+// codes nothing), each for its member's tables: the stream names a symbol's
+// entry, so that the coder needs neither a branch nor a chain of loads to
+// know which table a symbol takes.
 struct CodingEntry {
     uint32_t code;
-    uint8_t length, extra, advance;
-};
-struct CodingTables {
-    CodingEntry dc[256], ac[256];
+    uint32_t length;
 };
 
 // The second pass over a band's symbols of a scan: the stream, the writer,
-// the member of each block of an MCU, each member's tables, and the first
-// DC values still to be made differences to the last value of the band
-// above (bit j of `pending` for member j, from pendingPrevious[j]).
+// the entries, and each place's DC value still to be made a difference to
+// the last value of the band above (place p pending when bit p of `pending`
+// is set, the value from pendingPrevious[p]); those are all in the band's
+// first MCU.
 struct CodingState {
-    const uint8_t* symbol;
-    const uint8_t* end;
-    bits::Reader extras{nullptr};
+    const uint32_t* symbol;
+    const uint32_t* end;
     bits::Writer out{nullptr};
     const uint8_t* limit;
-    const uint8_t* pattern;
-    size_t patternSize = 1, at = 0;
-    const CodingTables* tables[kMostMembers] = {};
-    int pendingPrevious[kMostMembers] = {};
+    const CodingEntry* entries = nullptr;
     uint32_t pending = 0;
+    int pendingPrevious[kMostBlocksPerMcu] = {};
 };
 
 struct Kernels {
@@ -84,27 +90,38 @@ struct Kernels {
     void (*weightedSum)(const float* r, const float* g, const float* b, int n, Weights k, float* out);
     // out[i] = (in[i f] + ... + in[i f + f - 1]) * (1 / f)
     void (*groupAverage)(const float* in, int outputs, int f, float* out);
+    // Two rows of n pixels of the usual sampling, luminance 2 x 2 and colour
+    // 1 x 1, in one pass: each row's luminance (k[0]) into yTop and yBottom,
+    // and the colour of each 2 x 2 pixels (the last column repeated when n is
+    // odd) into cb (k[1]) and cr (k[2]), (n + 1) / 2 samples each. The same
+    // floats as planarRow and weightedSum for each row, and accumulateRow
+    // (weightTop, then weightBottom), groupAverage by 2 and weightedSum for
+    // the colour. Null in the builds without vectors for it.
+    void (*rowPair)(const uint8_t* top, const uint8_t* bottom, int n, PixelFormat format, const Weights* k,
+                    float weightTop, float weightBottom, float* yTop, float* yBottom, float* cb, float* cr);
     // The blocks of one row of blocks: the 8 rows from `rows` (a row is
     // `stride` floats, the block n is at column 8 n), through the float AAN
     // DCT, multiplied by `divisors` (natural order, transposed: the entry for
     // row u and column v at v * 8 + u), rounded to the nearest whole number
-    // (halves to even). Per block, 64 entries in the same transposed order:
-    // the DC value first, then for each AC value its extra bits above its
-    // category in the low four bits (0 for 0), ready for the symbols; and a
-    // mask with bit k set when the coefficient of zigzag index k is not zero.
+    // (halves to even). Per block, 64 entries in the build's own order (see
+    // kZigzagEntries): the DC value first, then for each AC value its extra
+    // bits above its category in the low four bits (0 for 0), ready for the
+    // symbols; and a mask with bit k set when the coefficient of zigzag index
+    // k is not zero. Only this build's symbolsOf reads the entries.
     void (*transformRow)(const float* rows, ptrdiff_t stride, int blocks, const float* divisors,
                          int16_t* coefficients, uint64_t* masks);
     // The symbols of `count` blocks into the stream, counted. (Integer work,
     // the same in every build, but quicker with the newer shift instructions.)
     void (*symbolsOf)(const BlockRef* blocks, size_t count, SymbolState& state);
-    // Codes whole blocks until the symbols end or the writer passes the limit.
+    // Codes symbols until they end or the writer passes the limit.
     void (*codeSymbols)(CodingState& state);
 };
 
 enum class InstructionSet {
     Generic,  // plain C++, not vectorised: any machine
     Baseline, // vectorised for the architecture's baseline (SSE2 on x86-64)
-    Avx2      // with BMI1 and BMI2
+    Avx2,     // with BMI1 and BMI2
+    Avx512    // AVX-512 F, CD, BW, DQ, VL and VBMI, with the above
 };
 
 // The kernels in use: the best the processor has, unless a test chose others.
@@ -118,7 +135,7 @@ bool hasInstructionSet(InstructionSet set);
 namespace kernel_builds {
 extern const Kernels kGeneric, kBaseline;
 #if defined(__x86_64__)
-extern const Kernels kAvx2;
+extern const Kernels kAvx2, kAvx512;
 #endif
 } // namespace kernel_builds
 

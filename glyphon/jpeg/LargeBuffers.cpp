@@ -8,10 +8,6 @@
 
 namespace glyphon {
 
-namespace {
-constexpr size_t kHugePage = size_t(2) << 20;
-}
-
 void* allocateLarge(size_t bytes) {
 #if defined(__linux__)
     if (bytes >= kHugePage) {

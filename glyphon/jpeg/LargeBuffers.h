@@ -7,9 +7,13 @@
 
 namespace glyphon {
 
-// Arrays of megabytes ask for huge pages, which saves the kernel a fault per
-// 4 KB page. The memory is not touched here: pages the caller never writes
-// cost nothing, so a buffer can be sized for the worst case.
+// Arrays of megabytes (kHugePage and more) ask for huge pages, which saves
+// the kernel a fault per 4 KB page: a fault costs about as much as clearing
+// a huge page on the virtual machines we measured. The memory is not touched
+// here: pages the caller never writes cost nothing, so a buffer can be sized
+// for the worst case, and a smaller one rounded up to kHugePage to be one
+// fault.
+inline constexpr size_t kHugePage = size_t(2) << 20;
 void* allocateLarge(size_t bytes);
 void freeLarge(void* p, size_t bytes) noexcept;
 

@@ -32,6 +32,13 @@ public:
 
     // fills rows() x width() samples of MCU row uy into one strip per component
     void fill(int uy, float* const* strips);
+    // The usual sampling, luminance 2 x 2 (luma, of Y) and colour 1 x 1
+    // (colour, of Cb and Cr), filled together from each pixel row read once;
+    // the same samples as fill() on each. False, having filled nothing, for
+    // other samplings, for the strip at the picture's bottom edge, and with
+    // kernels that have no rowPair.
+    static bool fillTogether(StripSampler& luma, StripSampler& colour, int uy, float* const* lumaStrips,
+                             float* const* colourStrips);
     // For a picture read a strip at a time: its rows from firstRow on are at
     // `pixels` (bytesPerLine apart) until the next call.
     void setWindow(const uint8_t* pixels, int firstRow) {
@@ -46,6 +53,7 @@ private:
     };
     // the source positions output i covers in [begin[i], begin[i + 1])
     static void coverTaps(int outputs, double ratio, std::vector<Tap>& taps, std::vector<int>& begin);
+    void makeRows();
     void averageRow(int y0, int row, float* const* strips);
     const uint8_t* line(int y) const { return m_window + ptrdiff_t(y - m_firstRow) * m_picture.bytesPerLine; }
 

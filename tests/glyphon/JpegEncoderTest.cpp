@@ -414,6 +414,71 @@ TEST(JpegEncoder, StripSamplerAveragesByArea) {
     }
 }
 
+// The usual sampling (2x2, 1x1, 1x1) reads each pair of pixel rows once for
+// luminance and colour together: the same floats as each sampler alone, in
+// every build that has the kernel, for both pixel layouts and odd widths
+// (the last column repeating into the colour); the strip at the bottom edge,
+// and any other sampling, are left to the samplers alone.
+TEST(JpegEncoder, LuminanceAndColourTogetherAsEachAlone) {
+    using glyphon::StripSampler;
+    using glyphon::Weights;
+    const Weights y{0.299f, 0.587f, 0.114f, -128.0f}, cb{-0.16874f, -0.33126f, 0.5f, 0.0f},
+        cr{0.5f, -0.41869f, -0.08131f, 0.0f};
+    struct Restore {
+        ~Restore() { glyphon::useBestInstructionSet(); }
+    } restore;
+    for (const QSize size : {QSize(77, 40), QSize(64, 32), QSize(33, 17)}) {
+        for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32}) {
+            QImage img(size, format);
+            for (int yy = 0; yy < img.height(); ++yy)
+                for (int x = 0; x < img.width(); ++x)
+                    img.setPixel(x, yy,
+                                 qRgb((x * 37 + yy * 11) % 256, (x * 5 + yy * 53) % 256, (x * yy * 7) % 256));
+            const glyphon::PixelView view = glyphon::pixelView(img);
+            const int unitsWide = (img.width() + 15) / 16, unitsHigh = (img.height() + 15) / 16;
+            for (auto set : {glyphon::InstructionSet::Generic, glyphon::InstructionSet::Baseline,
+                             glyphon::InstructionSet::Avx2, glyphon::InstructionSet::Avx512}) {
+                if (!glyphon::useInstructionSet(set))
+                    continue;
+                StripSampler luma(view, 2, 2, 2, 2, unitsWide, {y}),
+                    colour(view, 1, 1, 2, 2, unitsWide, {cb, cr});
+                std::vector<float> alone[3], together[3];
+                for (int c = 0; c < 3; ++c) {
+                    const StripSampler& s = c == 0 ? luma : colour;
+                    alone[c].assign(size_t(s.width()) * size_t(s.rows()), 0.0f);
+                    together[c].assign(alone[c].size(), -1.0f);
+                }
+                float* aloneLuma[] = {alone[0].data()};
+                float* aloneColour[] = {alone[1].data(), alone[2].data()};
+                float* togetherLuma[] = {together[0].data()};
+                float* togetherColour[] = {together[1].data(), together[2].data()};
+                const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                         " format " + std::to_string(int(format)) + " " +
+                                         glyphon::kernels().name;
+                for (int uy = 0; uy < unitsHigh; ++uy) {
+                    const bool inside = (uy + 1) * 16 <= img.height() && glyphon::kernels().rowPair;
+                    ASSERT_EQ(StripSampler::fillTogether(luma, colour, uy, togetherLuma, togetherColour),
+                              inside)
+                        << what << " strip " << uy;
+                    if (!inside)
+                        continue;
+                    luma.fill(uy, aloneLuma);
+                    colour.fill(uy, aloneColour);
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(0, std::memcmp(alone[c].data(), together[c].data(),
+                                                 alone[c].size() * sizeof(float)))
+                            << what << " strip " << uy << " component " << c;
+                }
+                // another sampling: luminance 2 x 1
+                StripSampler wide(view, 2, 1, 2, 1, unitsWide, {y}),
+                    halfWide(view, 1, 1, 2, 1, unitsWide, {cb, cr});
+                EXPECT_FALSE(StripSampler::fillTogether(wide, halfWide, 0, togetherLuma, togetherColour))
+                    << what;
+            }
+        }
+    }
+}
+
 // A large picture is sampled and coded in bands, one per thread, and the
 // inner loops come in a build per instruction set; the counts at the bands'
 // edges are put right and every build does the same float operations, so the
@@ -448,7 +513,8 @@ TEST(JpegEncoder, SameFileWithAnyThreadsInstructionSetAndReading) {
         one.SetSamplingFrequencies(f[0], f[1], f[2], f[3], f[4], f[5]);
         ASSERT_EQ(one.SampleImage(big, big.width(), big.height()), 0);
         const QByteArray expected = one.encode();
-        for (InstructionSet set : {InstructionSet::Generic, InstructionSet::Baseline, InstructionSet::Avx2}) {
+        for (InstructionSet set : {InstructionSet::Generic, InstructionSet::Baseline, InstructionSet::Avx2,
+                                   InstructionSet::Avx512}) {
             if (!glyphon::useInstructionSet(set))
                 continue; // not on this processor
             for (int threads : {1, 2, 5}) {

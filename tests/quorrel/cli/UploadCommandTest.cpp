@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testing_support::FtpTestServer;
@@ -46,11 +48,14 @@ protected:
             img.fill(name == "a.jpg" ? Qt::red : Qt::blue);
             ASSERT_TRUE(img.save(folder + name, "JPEG"));
         }
+        writeSettings(server->host());
+    }
+    void writeSettings(const QString& host) {
         const QString data = folders.root() + "/data/quorrel-suite";
         QDir().mkpath(data);
         testing_support::writeFile(data + "/ftp_data.txt",
-                                   ("My sites\r\n\\\\\r\nsite\r\nhttps://www.example.org/\r\n" +
-                                    server->host() + "\r\n" + FtpTestServer::user + "\r\n\u00A7\u00A7\r\n")
+                                   ("My sites\r\n\\\\\r\nsite\r\nhttps://www.example.org/\r\n" + host +
+                                    "\r\n" + FtpTestServer::user + "\r\n\u00A7\u00A7\r\n")
                                        .toLatin1());
     }
     QString served() const { return folders.root() + "/served"; }
@@ -140,6 +145,55 @@ TEST_F(UploadCommandTest, UploadSendsTheSlideshowAndDeletesOnlyWhenAsked) {
     EXPECT_FALSE(QFileInfo::exists(served() + "/show/old.jpg"));
     EXPECT_TRUE(r.out.contains("DELETED IMAGE FILES: \n\n\told.jpg\n")) << r.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(served() + "/show/a.jpg"));
+}
+
+// The command killed half way (the computer switched off, the terminal
+// closed): the next run sends only what had not arrived whole, and the server
+// ends holding the slideshow byte for byte.
+TEST_F(UploadCommandTest, AKilledUploadIsResumedWithoutSendingAnythingTwice) {
+    // a slow line: the kill comes while pictures are still on their way
+    server->kill();
+    server = std::make_unique<FtpTestServer>(served(), FtpTestServer::Options{.readLimit = 32 * 1024});
+    QString why;
+    ASSERT_TRUE(server->start(&why)) << why.toStdString();
+    writeSettings(server->host());
+    QRandomGenerator noise(5);
+    const QStringList pictures = {"a.jpg", "b.jpg"};
+    for (const QString& name : pictures) {
+        QImage img(320, 240, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            noise.fillRange(reinterpret_cast<quint32*>(img.scanLine(y)), img.width());
+        ASSERT_TRUE(img.save(folder + name, "JPEG", 95)); // about 100 KB of noise: seconds on this line
+    }
+    choosePassword();
+
+    QProcess first;
+    first.start(testing_support::binFolder() + "/quorrel-slideshow",
+                {"upload", folder, "--connections", "1"});
+    first.write(passwords().toUtf8());
+    first.closeWriteChannel();
+    // the larger picture goes first; once it is in place the other is on its way
+    const auto whole = [&](const QString& name) {
+        return UserFolders::readAll(served() + "/show/" + name) == UserFolders::readAll(folder + name);
+    };
+    const QString firstSent =
+        QFileInfo(folder + "a.jpg").size() >= QFileInfo(folder + "b.jpg").size() ? "a.jpg" : "b.jpg";
+    const QString secondSent = firstSent == "a.jpg" ? "b.jpg" : "a.jpg";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return whole(firstSent); }, 60000));
+    first.kill();
+    first.waitForFinished();
+    ASSERT_FALSE(QFileInfo::exists(served() + "/show/" + secondSent)) << "killed too late to tell";
+    EXPECT_FALSE(QFileInfo::exists(served() + "/show/_jas.js")) << "the page never goes before its pictures";
+
+    const Result again = run({"upload", folder}, passwords());
+    ASSERT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("UPLOADED IMAGE FILES: \n\n\t" + secondSent + "\n"))
+        << again.out.toStdString();
+    EXPECT_FALSE(again.out.contains("\t" + firstSent + "\n")) << "sent whole before the kill";
+    for (const QString& name : pictures + QStringList{"_jas.js", "_jas.php", "_layout/jas_3-col.css"})
+        EXPECT_TRUE(whole(name)) << name.toStdString();
+    for (const QString& name : QDir(served() + "/show").entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.startsWith(".quorrel-upload-")) << "a leftover: " << name.toStdString();
 }
 
 // A wrong upload password sends nothing; a wrong FTP password sends nothing

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,7 +44,14 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
     left->addWidget(driveBox);
     left->addWidget(folderList, 1);
     left->addWidget(modeButton);
+    progressBar = new QProgressBar;
+    progressBar->setObjectName(QStringLiteral("Progress"));
+    progressBar->setAccessibleName(QStringLiteral("Progress"));
+    progressBar->setTextVisible(false);
+    progressBar->setMaximumHeight(8);
+    progressBar->hide();
     left->addWidget(statusLabel);
+    left->addWidget(progressBar);
 
     m_fileColumn = new QWidget;
     auto* fileColumn = new QVBoxLayout(m_fileColumn);
@@ -69,6 +77,14 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
     iconRow->addWidget(faviconNote);
 
     connect(&m_state.InfoLine, &common::StatusLine::textChanged, statusLabel, &QLabel::setText);
+    connect(&m_state.InfoLine, &common::StatusLine::progressChanged, progressBar,
+            [this](int done, int total) {
+                progressBar->setVisible(total > 0);
+                if (total > 0) {
+                    progressBar->setRange(0, total);
+                    progressBar->setValue(done);
+                }
+            });
     connect(modeButton, &QPushButton::clicked, this, &NavigationController::toggleMode);
     connect(driveBox, &QComboBox::currentIndexChanged, this, &NavigationController::onDriveIndexChanged);
     connect(folderList, &FolderListWidget::pathChanged, this, &NavigationController::onFolderChanged);

@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 
@@ -73,6 +74,7 @@ private:
     FolderListWidget* folderList = nullptr;
     QPushButton* modeButton = nullptr;
     QLabel* statusLabel = nullptr;
+    QProgressBar* progressBar = nullptr; // shown only during long work
     QLabel* fileListLabel = nullptr;
     common::SelectableListView* m_imageFileView = nullptr;
     QLabel* favicon = nullptr;

@@ -17,6 +17,7 @@
 #include "quorrel/project/Templates.h"
 #include "quorrel/settings/QuorrelSettings.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -240,6 +241,7 @@ void LayoutEditorWindow::build() {
         auto* c = new QComboBox;
         c->setObjectName(QString::fromLatin1(kListNames[i]));
         c->installEventFilter(this);
+        c->view()->installEventFilter(this); // the open list takes typed keys as well
         m_lists[size_t(i)] = c;
         QLabel* label = new QLabel(QString::fromLatin1(kListLabels[i]));
         if (i == LegendSize)
@@ -617,6 +619,25 @@ void LayoutEditorWindow::focusList(List which) {
 }
 
 bool LayoutEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // The lists are chosen from, never typed into: a typed character would jump to
+        // the entry it begins, and every entry begins with its number. The arrow keys,
+        // Space, Enter, Tab and Esc still work.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        const bool character =
+            !typed.isEmpty() && typed.at(0).isPrint() && key->key() != Qt::Key_Space &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        for (int i = 0; character && i < 10; ++i) {
+            QComboBox* list = m_lists[size_t(i)];
+            if (watched != list && watched != list->view())
+                continue;
+            if (i == Time)
+                m_status->setText(
+                    QStringLiteral(" Sets the number of seconds each image is shown in Auto mode."));
+            return true;
+        }
+    }
     if (event->type() == QEvent::Resize && watched == m_boxes[2])
         placeCopyrightSign();
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -166,8 +166,6 @@ void BatchPanelsController::buildTitlesPanel() {
             m_state.imageFiles.setSelected(at, false);
     });
     connect(m_audio, &AudioSequence::sequenceEnded, this, &BatchPanelsController::onAudioEnded);
-    connect(&m_state.imageFiles, &common::SelectableList::currentIndexChanged, this,
-            &BatchPanelsController::onFileClicked);
 
     connect(dateTimePanelButton, &QPushButton::clicked, this, [this] {
         m_state.imageFiles.setAllSelected(false);

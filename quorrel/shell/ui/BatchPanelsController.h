@@ -34,6 +34,10 @@ public:
     // a record applies only to the folder it was taken in
     void clearUndo();
     const TitleUndoStack& undoStack() const { return m_undo; }
+    // The user clicked this entry of the file list: the audio controls show for an
+    // audio file and hide for any other. Only a click counts: the list's current
+    // entry also moves when logic changes the list.
+    void onFileClicked(int index);
 
 private:
     enum class TitleAction { Add = 0, Remove = 1, Undo = 2, Format = 3 };
@@ -50,7 +54,6 @@ private:
     QString folderCountText() const;
     void selectAllFiles(bool selected);
     void stampSelectedFiles();
-    void onFileClicked(int index); // the audio controls show for audio files
     void playOrStopAudio();
     void onAudioEnded();
 

@@ -1,5 +1,6 @@
 #include "quorrel/shell/ui/MainWindow.h"
 
+#include "common/ui/SelectableListView.h"
 #include "common/ui/Twips.h"
 #include "common/ui/WindowPlacement.h"
 #include "quorrel/project/DebugViewer.h"
@@ -17,6 +18,7 @@
 #include "quorrel/shell/ui/SlideshowEditingController.h"
 #include "quorrel/shell/ui/UploadController.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -111,6 +113,10 @@ void MainWindow::wire() {
             &MenuController::SetMenusAndControlsOnMainForm);
     connect(nav, &NavigationController::importPossible, menus, &MenuController::setImportEnabled);
     connect(nav, &NavigationController::importPossible, edit, &SlideshowEditingController::setImportEnabled);
+    // the audio controls follow the entry the user clicks (or chooses with Enter)
+    for (auto signal : {&QAbstractItemView::clicked, &QAbstractItemView::activated})
+        connect(nav->imageFileView(), signal, m_batch,
+                [batch = m_batch](const QModelIndex& index) { batch->onFileClicked(index.row()); });
 
     // the menus steer the controls of the other areas
     connect(menus, &MenuController::slideshowControlsEnabled, edit,

@@ -73,6 +73,10 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
     favicon->setScaledContents(true);
     favicon->hide();
     faviconNote = kit::label(QString(), QStringLiteral("lblIcon"));
+    // the picture's own words; its label beside it shows them too
+    const QString faviconTip = QStringLiteral(" Use Shift-Click to toggle between Favicon On/Off ");
+    favicon->setToolTip(faviconTip);
+    m_faviconBox->setToolTip(faviconTip);
     iconRow->addWidget(favicon);
     iconRow->addWidget(faviconNote);
 

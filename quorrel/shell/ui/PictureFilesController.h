@@ -28,7 +28,7 @@ public:
     void newSlideshow();
     // "Add New Files" and its pop-up entry (the button needs a loaded slideshow)
     void importNewFiles(bool needsSlideshow);
-    // "Detete Files" and its pop-up entry
+    // "Delete Files" and its pop-up entry
     void deleteFiles(bool needsSlideshow);
     // "Create Slideshow Separator": starts Glyphon and takes in what it exports
     void makeSeparator();

@@ -158,9 +158,23 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
 
-    grid->addWidget(kit::label(QStringLiteral("Functions :")), 0, 0, 1, 3);
+    // Each "Show Thumbnails" sits under the list it shows; "Close Thumbnails" closes
+    // either grid, so it stands with the functions.
+    const char* thumbCaptions[3] = {"Close Thumbnails", "Show Thumbnails", "Show Thumbnails"};
+    const char* thumbTips[3] = {" Unload all thumbnail images ",
+                                " Display selected image file(s) as thumbnails ",
+                                " Display selected image(s) in JavaScript as thumbnails "};
+    for (int i = 0; i < 3; ++i) {
+        thumbnailButtons[i] =
+            kit::button(QStringLiteral("cmdImgThumbnails_%1").arg(i), QString::fromLatin1(thumbCaptions[i]),
+                        QString::fromLatin1(thumbTips[i]));
+        connect(thumbnailButtons[i], &QPushButton::clicked, this, [this, i] { thumbnailButton(i); });
+    }
+
+    grid->addWidget(kit::label(QStringLiteral("Functions :")), 0, 0, 1, 2);
+    grid->addWidget(thumbnailButtons[0], 0, 2);
     grid->addWidget(kit::label(QStringLiteral("Image List :")), 1, 0, 1, 3);
-    const char* fileCaptions[3] = {"Add New Files", "Detete Files", "Not Used Files"};
+    const char* fileCaptions[3] = {"Add New Files", "Delete Files", "Not Used Files"};
     const char* fileTips[3] = {" Import new image file(s) to project ",
                                " Delete highlighted image file(s) from project ",
                                " Highlight image file(s) not included in JavaScript "};
@@ -171,6 +185,7 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
         kit::paintButton(imageFileButtons[i], colors::YellowLightG);
         grid->addWidget(imageFileButtons[i], 2, i);
     }
+    grid->addWidget(thumbnailButtons[1], 3, 0);
     connect(imageFileButtons[0], &QPushButton::clicked, this,
             [this] { Q_EMIT picturesImportRequested(true); });
     connect(imageFileButtons[1], &QPushButton::clicked, this,
@@ -182,27 +197,20 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
         m_state.services().letEventsRun();
         JavaScript_CompareLists(m_state);
     });
-    grid->addWidget(kit::label(QStringLiteral("Java List :")), 3, 0, 1, 3);
+    grid->addWidget(kit::label(QStringLiteral("Java List :")), 4, 0, 1, 3);
     const char* javaCaptions[6] = {"Add Images",       "Remove Images",     "Show Legends",
                                    "Upload Slideshow", "Preview Slideshow", "Save Project Path"};
     for (int i = 0; i < 6; ++i) {
         javaActionButtons[i] =
             kit::button(QStringLiteral("cmdList1Actions_%1").arg(i), QString::fromLatin1(javaCaptions[i]));
         kit::paintButton(javaActionButtons[i], colors::BlueLightG);
-        grid->addWidget(javaActionButtons[i], 4 + i / 3, i % 3);
+        grid->addWidget(javaActionButtons[i], 5 + i / 3, i % 3);
         connect(javaActionButtons[i], &QPushButton::clicked, this, [this, i] { javaListAction(i); });
     }
     javaActionButtons[3]->setToolTip(QStringLiteral(" Upload slideshow to web server "));
     javaActionButtons[0]->setToolTip(QStringLiteral(" Add selected image(s)  to JavaScript "));
     javaActionButtons[1]->setToolTip(QStringLiteral(" Remove selected image(s)  from JavaScript "));
-
-    const char* thumbCaptions[3] = {"Close Thumbnails", "Show Thumbnails", "Show Thumbnails"};
-    for (int i = 0; i < 3; ++i) {
-        thumbnailButtons[i] =
-            kit::button(QStringLiteral("cmdImgThumbnails_%1").arg(i), QString::fromLatin1(thumbCaptions[i]));
-        grid->addWidget(thumbnailButtons[i], 6, i);
-        connect(thumbnailButtons[i], &QPushButton::clicked, this, [this, i] { thumbnailButton(i); });
-    }
+    grid->addWidget(thumbnailButtons[2], 7, 0);
 
     // the favicon, the picture's date and Label2 beside the copy of the layout preview
     auto* iconRow = new QHBoxLayout;
@@ -210,12 +218,12 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
     iconRow->addWidget(faviconBox);
     iconRow->addStretch(1);
     iconRow->addWidget(pictureDateLabel);
-    grid->addLayout(iconRow, 7, 0, 1, 2);
-    grid->addWidget(kit::label(QString(), QStringLiteral("Label2")), 8, 0, 1, 2);
+    grid->addLayout(iconRow, 8, 0, 1, 2);
+    grid->addWidget(kit::label(QString(), QStringLiteral("Label2")), 9, 0, 1, 2);
     layoutPreview = new LayoutPreviewTwin;
     connect(layoutPreview, &LayoutPreviewTwin::partClicked, this,
             [this](LayoutEditorWindow::List list) { layoutPreviewClicked(list); });
-    grid->addWidget(layoutPreview, 7, 2, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+    grid->addWidget(layoutPreview, 8, 2, 2, 1, Qt::AlignRight | Qt::AlignBottom);
 }
 
 void SlideshowEditingController::buildBottomRow() {

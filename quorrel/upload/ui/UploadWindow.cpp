@@ -275,13 +275,17 @@ FtpEndpoint UploadWindow::endpoint() {
 
 bool UploadWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == box(Password) && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !box(Password)->isReadOnly())
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         takePastedPassword();
     return QDialog::eventFilter(watched, event);
 }
 
 void UploadWindow::takePastedPassword() {
-    // a click in the box takes the password copied from the host's mail, blanks left out
+    // Every click starts the password afresh; it then takes the password copied from
+    // the host's mail (or the one taken earlier in this run), blanks left out.
+    QLineEdit* passwordBox = box(Password);
+    passwordBox->clear();
+    passwordBox->setReadOnly(false); // an emptied box takes typing again
     const QString candidate = m_session.passwordAccepted && !m_session.rememberedFtpPassword.isEmpty()
                                   ? m_session.rememberedFtpPassword
                                   : QApplication::clipboard()->text();
@@ -289,8 +293,8 @@ void UploadWindow::takePastedPassword() {
         return;
     QString password = candidate;
     password.remove(u' ');
-    box(Password)->setText(password);
-    box(Password)->setReadOnly(true);
+    passwordBox->setText(password);
+    passwordBox->setReadOnly(true);
     if (m_session.passwordAccepted)
         m_session.rememberedFtpPassword = password;
     QApplication::clipboard()->clear();
@@ -404,7 +408,8 @@ void UploadWindow::checkConnection() {
                 setStartEnabled(true);
                 return;
             }
-            setStatus(QStringLiteral(" No internet connection... ") + c.error);
+            setStatus(QStringLiteral(" ERROR when testing internet connection...") +
+                      (c.error.isEmpty() ? QString() : u' ' + c.error));
             m_state.services().dialogs().inform(MsgIcon::Error, QStringLiteral(" NO SERVER CONNECTION!"),
                                                 QStringLiteral("Server connection failed...!     \n\n") +
                                                     c.error);

@@ -5,6 +5,7 @@
 // audio preview playing real files.
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
+#include "common/ui/SelectableListView.h"
 #include "quorrel/batchtools/DateStamp.h"
 #include "quorrel/shell/ui/BatchPanelsController.h"
 #include "tests/support/SlideshowMaker.h"
@@ -45,6 +46,15 @@ protected:
         const int i = int(state->imageFiles.texts().indexOf(name));
         ASSERT_GE(i, 0) << name.toStdString();
         state->imageFiles.setSelected(i, true);
+    }
+    // a real click on the entry in the file list, as the user's mouse does it
+    void clickEntry(const QString& name) {
+        auto* view = child<common::SelectableListView>("File1");
+        const int row = int(state->imageFiles.texts().indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     }
     QPushButton* action(int i) const { return child<QPushButton>(QString("cmdAction_%1").arg(i)); }
     QString script(const QString& folder) const {
@@ -261,15 +271,15 @@ TEST_F(BatchPanelsTest, AudioPreviewPlaysTheSelectedFiles) {
     enterTitlesPanel(batch);
     auto* play = child<QPushButton>("cmdPlaySelected");
     auto* volume = child<QSlider>("Slider1");
-    const auto click = [&](const QString& name) {
-        state->imageFiles.setCurrentIndex(int(state->imageFiles.texts().indexOf(name)));
-    };
-    click("a.wav");
+    clickEntry("a.wav");
     EXPECT_TRUE(play->isVisible());
     EXPECT_TRUE(volume->isVisible());
-    click("b.txt");
+    clickEntry("b.txt");
     EXPECT_FALSE(play->isVisible());
-    click("d.wav");
+    EXPECT_FALSE(volume->isVisible());
+    clickEntry("c.WAV"); // only the lower-case endings show the controls
+    EXPECT_FALSE(play->isVisible());
+    clickEntry("d.wav");
     ASSERT_TRUE(play->isVisible());
 
     for (const QString n : {"a.wav", "b.txt", "c.WAV", "d.wav"})
@@ -286,6 +296,60 @@ TEST_F(BatchPanelsTest, AudioPreviewPlaysTheSelectedFiles) {
     // the played ones are no longer selected; the text file was never handed over
     EXPECT_EQ(state->imageFiles.selectedIndexes(),
               QList<int>({int(state->imageFiles.texts().indexOf("b.txt"))}));
+}
+
+// The controls follow the user's click, not the list's current entry: a click on
+// the entry that is already current shows them again (after a sequence ended,
+// after a visit to the date-and-time panel), and a renaming step, which makes
+// the first entry current, neither shows nor hides them.
+TEST_F(BatchPanelsTest, AudioControlsFollowTheClickedEntry) {
+    const QString batch = folders.root() + "/batch/";
+    testing_support::writeFile(batch + "0.txt", "text");
+    testing_support::writeFile(batch + "a.wav", testing_support::waveBytes(200));
+    testing_support::writeFile(batch + "b.txt", "text");
+    start();
+    enterTitlesPanel(batch);
+    ASSERT_EQ(state->imageFiles.at(0), "0.txt");
+    auto* play = child<QPushButton>("cmdPlaySelected");
+    auto* volume = child<QSlider>("Slider1");
+    const auto shown = [&] { return play->isVisible() && volume->isVisible(); };
+
+    clickEntry("a.wav");
+    EXPECT_TRUE(shown());
+    clickEntry("a.wav"); // the second click on the same entry keeps them
+    EXPECT_TRUE(shown());
+
+    // the sequence ends and hides them; a.wav stays the current entry
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !play->isVisible(); }, 60000));
+    EXPECT_EQ(state->imageFiles.currentIndex(), int(state->imageFiles.texts().indexOf("a.wav")));
+    clickEntry("a.wav");
+    EXPECT_TRUE(shown());
+
+    // to the date-and-time panel and back: the current entry clicked again
+    clickEntry("b.txt");
+    EXPECT_FALSE(play->isVisible());
+    clickEntry("a.wav");
+    QTest::mouseClick(child<QPushButton>("cmdDateTime_DT"), Qt::LeftButton);
+    ASSERT_TRUE(child<QWidget>("panelDateTime")->isVisible());
+    QTest::mouseClick(child<QPushButton>("cmdModeBatch_DT"), Qt::LeftButton);
+    ASSERT_TRUE(child<QWidget>("panelBatch")->isVisible());
+    clickEntry("a.wav");
+    EXPECT_TRUE(shown());
+
+    // a renaming step makes "0.txt" current: the controls stay as the click left them
+    QTest::keyClicks(child<QLineEdit>("txtEditFileTitle"), "z");
+    dialogs->expect(" WARNING !", MsgAnswer::Ok);
+    QTest::mouseClick(action(0), Qt::LeftButton);
+    dialogs.verify();
+    ASSERT_EQ(state->imageFiles.currentIndex(), 0);
+    ASSERT_EQ(state->imageFiles.at(0), "0.txt");
+    EXPECT_TRUE(shown());
+    clickEntry("b.txt");
+    EXPECT_FALSE(play->isVisible());
+    QTest::mouseClick(action(2), Qt::LeftButton); // Undo, which asks nothing, makes entry 0 current too
+    dialogs.verify();
+    EXPECT_FALSE(play->isVisible());
 }
 
 // Stop during the first of two long files ends the whole sequence at once.

@@ -297,3 +297,29 @@ TEST_F(LayoutEditorTest, AClickOnAPartOfTheMainPreviewOpensTheEditorAtItsList) {
         e->exitWithoutSaving();
     }
 }
+
+// The lists are chosen from, never typed into: a typed character leaves every
+// list where it was (the entries all begin with their numbers, so it would
+// jump), and in the display-time list it shows what the list is for. The arrow
+// keys still choose.
+TEST_F(LayoutEditorTest, TypedKeysInTheListsAreDropped) {
+    openSlideshow();
+    LayoutEditorWindow* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    const QString hint = " Sets the number of seconds each image is shown in Auto mode.";
+    for (int which = LayoutEditorWindow::Columns; which <= LayoutEditorWindow::Time; ++which) {
+        SCOPED_TRACE(which);
+        QComboBox* c = e->list(LayoutEditorWindow::List(which));
+        c->setFocus();
+        e->statusLine()->setText("before");
+        const int before = c->currentIndex();
+        QTest::keyClicks(c, "135a");
+        EXPECT_EQ(c->currentIndex(), before);
+        EXPECT_EQ(e->statusLine()->text(), which == LayoutEditorWindow::Time ? hint : QString("before"));
+    }
+    QComboBox* time = e->list(LayoutEditorWindow::Time);
+    time->setCurrentIndex(2);
+    QTest::keyClick(time, Qt::Key_Down);
+    EXPECT_EQ(time->currentIndex(), 3);
+    e->exitWithoutSaving();
+}

@@ -82,3 +82,39 @@ TEST_F(MainWindowTest, ASecondStartBringsTheWindowBackFromTheTaskbar) {
     EXPECT_FALSE(win->isMinimized());
     EXPECT_TRUE(win->isVisible());
 }
+
+// Each "Show Thumbnails" stands under the heading of the list it shows, and the
+// three thumbnail buttons and the favicon say what they do.
+TEST_F(MainWindowTest, ThumbnailButtonsSitUnderTheirListsAndSayWhatTheyDo) {
+    start();
+    auto* panel = child<QWidget>("panelImg");
+    const auto top = [panel](const QWidget* w) { return w->mapTo(panel, QPoint(0, 0)).y(); };
+    const auto heading = [panel](const QString& text) -> QLabel* {
+        for (QLabel* l : panel->findChildren<QLabel*>())
+            if (l->text() == text)
+                return l;
+        return nullptr;
+    };
+    QLabel* imageList = heading("Image List :");
+    QLabel* javaList = heading("Java List :");
+    ASSERT_NE(imageList, nullptr);
+    ASSERT_NE(javaList, nullptr);
+    auto* showFiles = child<QPushButton>("cmdImgThumbnails_1");
+    auto* showJava = child<QPushButton>("cmdImgThumbnails_2");
+    // under its heading, below that list's other buttons and above the next heading
+    EXPECT_GT(top(showFiles), top(child<QPushButton>("cmdFile1Actions_0")));
+    EXPECT_LT(top(showFiles), top(javaList));
+    EXPECT_GT(top(showJava), top(child<QPushButton>("cmdList1Actions_5")));
+    EXPECT_GT(top(child<QLabel>("Label2")), top(showJava));
+
+    const struct {
+        const char* name;
+        const char* tip;
+    } tips[] = {{"cmdImgThumbnails_0", " Unload all thumbnail images "},
+                {"cmdImgThumbnails_1", " Display selected image file(s) as thumbnails "},
+                {"cmdImgThumbnails_2", " Display selected image(s) in JavaScript as thumbnails "}};
+    for (const auto& t : tips)
+        EXPECT_EQ(child<QPushButton>(t.name)->toolTip(), t.tip) << t.name;
+    EXPECT_EQ(child<QLabel>("Favicon")->toolTip(), " Use Shift-Click to toggle between Favicon On/Off ");
+    EXPECT_EQ(shownCaption(child<QPushButton>("cmdFile1Actions_1")->text()), "Delete Files");
+}

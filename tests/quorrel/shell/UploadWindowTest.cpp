@@ -10,6 +10,8 @@
 #include "tests/support/SlideshowMaker.h"
 #include "tests/support/SshTestServer.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +127,42 @@ TEST_F(UploadWindowTest, PasswordGateFirstChoiceThenThreeWrongEntries) {
     dialogs->expect(" TOO MANY INCORRECT PASSWORDS !", MsgAnswer::Ok);
     clickUpload(); // no password window this time
     dialogs.verify();
+}
+
+// Every click in the password box empties it first. It then takes the text on
+// the clipboard when that has 13 characters or more (without its blanks), locks
+// the box and empties the clipboard; later clicks take that password again.
+TEST_F(UploadWindowTest, EveryClickInThePasswordBoxStartsItAfresh) {
+    startWithSlideshow();
+    ASSERT_TRUE(setUploadPassword("open-sesame"));
+    answerPasswordWindows({"open-sesame"});
+    clickUpload();
+    UploadWindow* w = uploadWindow();
+    ASSERT_NE(w, nullptr);
+    QLineEdit* box = w->box(UploadWindow::Password);
+    QClipboard* clipboard = QApplication::clipboard();
+
+    QTest::keyClicks(box, "typed");
+    clipboard->setText("twelve chars"); // one short of a pasted password
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(box->text(), "");
+    EXPECT_FALSE(box->isReadOnly());
+    EXPECT_EQ(clipboard->text(), "twelve chars");
+    QTest::keyClicks(box, "again");
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(box->text(), "") << "typed text goes as well";
+
+    clipboard->setText("pass word 1234");
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(box->text(), "password1234");
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(clipboard->text(), "");
+    EXPECT_EQ(w->settingsFromBoxes().password, "password1234");
+
+    clipboard->setText("another long clipboard text");
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(box->text(), "password1234") << "the password taken in this run comes back";
+    w->close();
 }
 
 // The window against a real server: the settings of the site, the FTP password

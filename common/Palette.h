@@ -1,4 +1,6 @@
 #pragma once
+#include "common/ColourForms.h"
+
 #include <QRgb>
 #include <QString>
 
@@ -37,7 +39,7 @@ constexpr QRgb SignalRed = 0xC00000;   // Glyphon: working alone
 
 // "#RRGGBB" with upper-case digits, for style sheets and web files.
 inline QString css(QRgb colour) {
-    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    return colourforms::webValue(colour);
 }
 
 } // namespace common::palette

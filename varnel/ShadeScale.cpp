@@ -1,5 +1,6 @@
 #include "varnel/ShadeScale.h"
 
+#include "common/ColourForms.h"
 #include "common/Rounding.h"
 
 #include <algorithm>
@@ -25,6 +26,10 @@ std::optional<int> hexPiece(const QString& piece) {
     return piece.toInt(nullptr, 16);
 }
 
+common::colourforms::Rgb rgbOf(int red, int green, int blue) {
+    return common::colourforms::Rgb((red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF));
+}
+
 } // namespace
 
 QString componentLabel(int value) {
@@ -32,11 +37,11 @@ QString componentLabel(int value) {
 }
 
 QString webCode(int red, int green, int blue) {
-    return u'#' + hexPair(red) + hexPair(green) + hexPair(blue);
+    return common::colourforms::webValue(rgbOf(red, green, blue));
 }
 
 QString programLiteral(int red, int green, int blue) {
-    return QStringLiteral("&H00") + hexPair(blue) + hexPair(green) + hexPair(red) + u'&';
+    return common::colourforms::programValue(rgbOf(red, green, blue));
 }
 
 QString spacedHex(int red, int green, int blue) {

@@ -1,5 +1,6 @@
 #include "quorrel/colours/ColourCodes.h"
 
+#include "common/ColourForms.h"
 #include "common/Palette.h"
 
 namespace quorrel::colours {
@@ -24,10 +25,6 @@ NamedColour build(const Row& r) {
     const QString name = QString::fromLatin1(r.name);
     return {name, *programValue(digitsOf(r.programColour)), *webValue(digitsOf(r.webColour)),
             r.swatch & 0xFFFFFF};
-}
-
-bool isHexDigit(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
 } // namespace
@@ -60,27 +57,21 @@ const std::array<NamedColour, 14>& namedColours() {
 }
 
 std::optional<QString> sixHexDigits(const QString& text) {
-    if (text.size() != 6)
-        return std::nullopt;
-    for (QChar c : text)
-        if (!isHexDigit(c))
-            return std::nullopt;
-    return text.toUpper();
+    return common::colourforms::sixHexDigits(text);
 }
 
 std::optional<QString> webValue(const QString& rrggbb) {
-    const auto digits = sixHexDigits(rrggbb);
-    if (!digits)
+    const auto colour = colourOf(rrggbb);
+    if (!colour)
         return std::nullopt;
-    return QLatin1Char('#') + *digits;
+    return common::colourforms::webValue(*colour);
 }
 
 std::optional<QString> programValue(const QString& rrggbb) {
-    const auto d = sixHexDigits(rrggbb);
-    if (!d)
+    const auto colour = colourOf(rrggbb);
+    if (!colour)
         return std::nullopt;
-    // the digit pairs in reverse order: blue, green, red
-    return QStringLiteral("&H00") + d->mid(4, 2) + d->mid(2, 2) + d->mid(0, 2) + QLatin1Char('&');
+    return common::colourforms::programValue(*colour);
 }
 
 std::optional<QRgb> colourOf(const QString& rrggbb) {
@@ -91,23 +82,21 @@ std::optional<QRgb> colourOf(const QString& rrggbb) {
 }
 
 QString digitsOf(QRgb colour) {
-    return QStringLiteral("%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    return common::colourforms::webValue(colour).mid(1);
 }
 
 std::optional<QString> digitsOfWebValue(const QString& web) {
-    if (web.size() != 7 || !web.startsWith(QLatin1Char('#')))
+    const auto colour = common::colourforms::readWebValue(web);
+    if (!colour)
         return std::nullopt;
-    return sixHexDigits(web.mid(1));
+    return digitsOf(*colour);
 }
 
 std::optional<QString> digitsOfProgramValue(const QString& program) {
-    if (program.size() != 11 || !program.startsWith(QLatin1String("&H00"), Qt::CaseInsensitive) ||
-        !program.endsWith(QLatin1Char('&')))
+    const auto colour = common::colourforms::readProgramValue(program);
+    if (!colour)
         return std::nullopt;
-    const auto bbggrr = sixHexDigits(program.mid(4, 6));
-    if (!bbggrr)
-        return std::nullopt;
-    return bbggrr->mid(4, 2) + bbggrr->mid(2, 2) + bbggrr->mid(0, 2);
+    return digitsOf(*colour);
 }
 
 } // namespace quorrel::colours

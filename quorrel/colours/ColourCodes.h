@@ -5,9 +5,8 @@
 #include <optional>
 
 // The colours the program paints its windows with, as the colour reference
-// lists them, and the two ways of writing a colour: the web value "#RRGGBB"
-// and the program value "&H00BBGGRR&" (the colour integer red + 256 * green
-// + 65536 * blue in hexadecimal). Digits are always upper case.
+// lists them, and the two ways of writing a colour (common/ColourForms.h)
+// taken from and to the six digits in web order the reference's box reads.
 namespace quorrel::colours {
 
 struct NamedColour {

@@ -45,9 +45,16 @@ bool SettingsStore::contains(const QString& application, const QString& section,
 
 void SettingsStore::save(const QString& application, const QString& section, const QString& key,
                          const QString& value) {
+    saveAll(application, section, {{key, value}});
+}
+
+void SettingsStore::saveAll(const QString& application, const QString& section,
+                            const QList<QPair<QString, QString>>& keysAndValues) {
     QDir().mkpath(QFileInfo(filePath(application)).absolutePath());
     QSettings s(filePath(application), QSettings::IniFormat);
-    s.setValue(entryName(section, key), value);
+    s.setAtomicSyncRequired(true); // the default, and what every file here relies on
+    for (const auto& [key, value] : keysAndValues)
+        s.setValue(entryName(section, key), value);
     s.sync();
 }
 

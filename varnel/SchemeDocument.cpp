@@ -5,7 +5,8 @@
 
 namespace varnel {
 
-SchemeDocument::SchemeDocument(VarnelSettings remembered) : m_remembered(std::move(remembered)) {}
+SchemeDocument::SchemeDocument(VarnelSettings remembered)
+    : m_remembered(std::move(remembered)), m_written(m_remembered) {}
 
 VarnelSettings SchemeDocument::storedSettings() {
     VarnelSettings settings;
@@ -29,6 +30,7 @@ SchemeDocument::Outcome SchemeDocument::open(const QString& path) {
     }
     m_scheme = std::move(*read.scheme);
     m_remembered.fileOpened(path);
+    keepRemembered();
     m_titleShown = fileTitle(path);
     m_unsaved = false;
     return {true, {}};
@@ -42,6 +44,7 @@ SchemeDocument::Outcome SchemeDocument::save(const QString& path) {
         return {false, saved.message};
     m_unsaved = false;
     m_remembered.fileSaved(path);
+    keepRemembered();
     m_titleShown = fileTitle(path);
     return {true, {}};
 }
@@ -56,6 +59,14 @@ QString SchemeDocument::lastOpenPath() const {
 
 void SchemeDocument::cleanRecentFiles() {
     m_remembered.RecentFiles = addToLastOpened(m_remembered.RecentFiles, QString());
+    keepRemembered();
+}
+
+void SchemeDocument::keepRemembered() {
+    if (m_remembered == m_written)
+        return;
+    m_remembered.save();
+    m_written = m_remembered;
 }
 
 } // namespace varnel

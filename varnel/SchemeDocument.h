@@ -9,7 +9,9 @@ namespace varnel {
 
 // The open scheme with what belongs to it: the unsaved-changes flag, the
 // folders and titles of the last open and save, the recent files and the
-// caption they give the main window.
+// caption they give the main window. The remembered values go to the settings
+// store as soon as an open, a save or a cleaning of the list changes them, so
+// a run that ends without a clean exit keeps them too.
 class SchemeDocument {
 public:
     explicit SchemeDocument(VarnelSettings remembered = storedSettings());
@@ -47,10 +49,14 @@ public:
     // Cleans the recent list (files that are gone drop out).
     void cleanRecentFiles();
 
+    // Writes the remembered values when they differ from what was written last.
+    void keepRemembered();
+
 private:
     ColorScheme m_scheme;
     bool m_unsaved = false;
     VarnelSettings m_remembered;
+    VarnelSettings m_written; // as the settings store has them
     QString m_titleShown;
 };
 

@@ -17,10 +17,6 @@ QString stored(const QString& key, const QString& defaultValue) {
     return common::SettingsStore::get(SettingsApplication, SettingsSection, key, defaultValue);
 }
 
-void store(const QString& key, const QString& value) {
-    common::SettingsStore::save(SettingsApplication, SettingsSection, key, value);
-}
-
 // A stored folder is used with a file title behind it: it must end in "/".
 QString storedFolder(const QString& key) {
     const QString folder = stored(key, QString());
@@ -68,12 +64,14 @@ void VarnelSettings::load() {
 }
 
 void VarnelSettings::save() const {
-    store(QStringLiteral("LastOpenFileTitle"), LastOpenFileTitle);
-    store(QStringLiteral("LastSaveFileTitle"), LastSaveFileTitle);
-    store(QStringLiteral("OpenFolder"), OpenFolder);
-    store(QStringLiteral("SaveFolder"), SaveFolder);
+    // one write: the recent list and the folders never disagree after a kill
+    QList<QPair<QString, QString>> values = {{QStringLiteral("LastOpenFileTitle"), LastOpenFileTitle},
+                                             {QStringLiteral("LastSaveFileTitle"), LastSaveFileTitle},
+                                             {QStringLiteral("OpenFolder"), OpenFolder},
+                                             {QStringLiteral("SaveFolder"), SaveFolder}};
     for (int i = 0; i < RecentFilesMax; ++i)
-        store(recentFileKey(i), RecentFiles.value(i));
+        values.append({recentFileKey(i), RecentFiles.value(i)});
+    common::SettingsStore::saveAll(SettingsApplication, SettingsSection, values);
 }
 
 void VarnelSettings::fileOpened(const QString& path) {

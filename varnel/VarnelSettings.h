@@ -28,7 +28,8 @@ struct VarnelSettings {
 
     // Reads the values from the settings store; a value never stored takes its default.
     void load();
-    // Writes every value back, the recent files as LastOpen02 to LastOpen10.
+    // Writes every value back in one write of the settings file, the recent
+    // files as LastOpen02 to LastOpen10.
     void save() const;
 
     // After a scheme file was opened: the open folder and title follow the

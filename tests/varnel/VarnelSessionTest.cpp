@@ -1,5 +1,6 @@
 #include "varnel/ui/VarnelSession.h"
 #include "varnel/SchemeFile.h"
+#include "varnel/VarnelSettings.h"
 #include "varnel/ui/EditorPanel.h"
 #include "varnel/ui/MainWindow.h"
 #include "varnel/ui/PickerWindow.h"
@@ -7,6 +8,8 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -126,4 +129,38 @@ TEST(VarnelProgram, StartsOnItsOwnAndSaysItsVersion) {
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.readAllStandardOutput().trimmed(), "Varnel ver." QUORREL_VERSION);
+}
+
+// A session killed after it opened one scheme and saved it as another keeps
+// both in its recent files, and the folders and titles of the open and the
+// save: they were written when they changed, not at an exit that never came.
+TEST(VarnelKilled, KeepsWhatItsSessionChanged) {
+    testing_support::UserFolders folders;
+    const QString opened = folders.home() + QStringLiteral("/Brand/Autumn.csc");
+    const QString saved = folders.home() + QStringLiteral("/Other/Winter.csc");
+    testing_support::writeFile(opened);
+    testing_support::writeFile(saved);
+    ASSERT_TRUE(FileSave(opened, ColorScheme()).ok);
+    ASSERT_TRUE(QFile::remove(saved)); // its folder stays
+
+    QProcess session;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    session.setProcessEnvironment(env);
+    session.start(testing_support::binFolder() + QStringLiteral("/varnel_changed_then_killed"),
+                  {opened, saved});
+    ASSERT_TRUE(session.waitForReadyRead(60000)) << session.readAllStandardError().toStdString();
+    ASSERT_EQ(session.readAllStandardOutput().trimmed(), "changed");
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    session.kill(); // SIGKILL: nothing runs after it
+    ASSERT_TRUE(session.waitForFinished(10000));
+    EXPECT_EQ(session.exitStatus(), QProcess::CrashExit);
+
+    VarnelSettings kept;
+    kept.load();
+    EXPECT_EQ(kept.RecentFiles, (QStringList{saved, opened}));
+    EXPECT_EQ(kept.OpenFolder, folders.home() + QStringLiteral("/Brand/"));
+    EXPECT_EQ(kept.LastOpenFileTitle, QStringLiteral("Autumn.csc"));
+    EXPECT_EQ(kept.SaveFolder, folders.home() + QStringLiteral("/Other/"));
+    EXPECT_EQ(kept.LastSaveFileTitle, QStringLiteral("Winter.csc"));
 }

@@ -83,7 +83,7 @@ void VarnelSession::end() {
     if (m_ending)
         return;
     m_ending = true;
-    m_document.remembered().save();
+    m_document.keepRemembered(); // written as they changed; anything left now
     if (m_splash)
         m_splash->close();
     if (m_picker)

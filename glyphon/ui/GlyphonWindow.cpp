@@ -1,6 +1,7 @@
 #include "glyphon/ui/GlyphonWindow.h"
 
 #include "common/Palette.h"
+#include "common/ui/SymbolNames.h"
 
 #include "common/Dialogs.h"
 #include "common/ui/WindowPlacement.h"
@@ -161,6 +162,7 @@ GlyphonWindow::GlyphonWindow(common::Services& services, bool slideshowMode, con
         layoutLines();
     });
     m_loading = false;
+    common::nameSymbolControls(this); // the move arrows say their tooltips
 }
 
 void GlyphonWindow::fitInstructions() {

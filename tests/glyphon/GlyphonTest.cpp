@@ -5,6 +5,7 @@
 #include "glyphon/ui/GlyphonWindow.h"
 #include "glyphon/ui/SaveJpegDialog.h"
 #include "quorrel/settings/QuorrelSettings.h"
+#include "tests/support/SpokenNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowFit.h"
 
@@ -227,6 +228,8 @@ TEST(GlyphonWindow, ShowsItsTextsWhole) {
         QApplication::sendPostedEvents();
         testing_support::saveWindowShot(&w, QStringLiteral("glyphon-%1").arg(percent));
         EXPECT_EQ(testing_support::windowMisfits(&w), QStringList());
+        EXPECT_EQ(testing_support::unnamedSymbolControls(&w), QStringList());
+        EXPECT_EQ(testing_support::mnemonicClashes(&w), QStringList());
         EXPECT_EQ(w.currentDirLabel()->text(), deep);
         EXPECT_EQ(w.width(), near.width());
 
@@ -246,6 +249,8 @@ TEST(GlyphonWindow, ShowsItsTextsWhole) {
         QApplication::sendPostedEvents();
         testing_support::saveWindowShot(&settings, QStringLiteral("jpeg-settings-%1").arg(percent));
         EXPECT_EQ(testing_support::windowMisfits(&settings), QStringList());
+        EXPECT_EQ(testing_support::unnamedSymbolControls(&settings), QStringList());
+        EXPECT_EQ(testing_support::mnemonicClashes(&settings), QStringList());
         EXPECT_LE((settings.frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2);
     }
 }

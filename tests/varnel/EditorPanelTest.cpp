@@ -1,5 +1,6 @@
 #include "varnel/ui/EditorPanel.h"
 
+#include "tests/support/SpokenNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowFit.h"
 
@@ -110,6 +111,7 @@ TEST_F(EditorPanelTest, StartsLightGreyWithInterval15AndFactor1) {
 
 TEST_F(EditorPanelTest, FitsItsDefaultSize) {
     EXPECT_EQ(testing_support::windowMisfits(panel.get()), QStringList());
+    EXPECT_EQ(testing_support::unnamedSymbolControls(panel.get()), QStringList());
     testing_support::saveWindowShot(panel.get(), QStringLiteral("varnel-editor-panel"));
 }
 

@@ -3,6 +3,7 @@
 #include "varnel/ui/PreferencesDialog.h"
 #include "varnel/ui/SplashWindow.h"
 
+#include "tests/support/SpokenNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WindowFit.h"
 
@@ -261,6 +262,8 @@ TEST(VarnelFrameWindows, FitTheirTextsAtLargerFonts) {
             w->show();
             const QStringList misfits = testing_support::windowMisfits(w);
             EXPECT_TRUE(misfits.isEmpty()) << factor << " " << misfits.join('\n').toStdString();
+            EXPECT_EQ(testing_support::unnamedSymbolControls(w), QStringList());
+            EXPECT_EQ(testing_support::mnemonicClashes(w), QStringList());
             w->hide();
         }
     }

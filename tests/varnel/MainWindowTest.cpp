@@ -7,6 +7,7 @@
 #include "varnel/ui/HelpWindow.h"
 #include "varnel/ui/PreferencesDialog.h"
 
+#include "tests/support/SpokenNames.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -329,6 +330,9 @@ TEST_F(VarnelMainWindowTest, MenusAndTabsHaveTheirTexts) {
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblLinkColor_1"))->text(), " Normal ab");
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblLinkColor_2"))->text(), " Hover abc");
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtLinkBackColorHex_2"))->toolTip(), " Hover Backcolor ");
+    // the editor's "!" buttons say their tooltips; no two controls share a mnemonic
+    EXPECT_EQ(testing_support::unnamedSymbolControls(win.get()), QStringList());
+    EXPECT_EQ(testing_support::mnemonicClashes(win.get()), QStringList());
 }
 
 TEST_F(VarnelMainWindowTest, PreferencesAboutAndHelpOpenFromTheMenusAndGoWithTheWindow) {

@@ -1,4 +1,5 @@
 #include "varnel/ui/PickerWindow.h"
+#include "tests/support/SpokenNames.h"
 #include "tests/support/TestEnvironment.h"
 #include "varnel/ui/ScreenColour.h"
 
@@ -74,6 +75,8 @@ TEST_F(PickerWindowTest, OpensOnTopWithoutCloseButtonAtTheTopRight) {
     EXPECT_EQ(win->frameGeometry().right(), area.right());
     EXPECT_EQ(win->frameGeometry().top(), area.top());
 
+    EXPECT_EQ(testing_support::unnamedSymbolControls(win.get()), QStringList());
+    EXPECT_EQ(testing_support::mnemonicClashes(win.get()), QStringList());
     EXPECT_EQ(find(QStringLiteral("Picture1"))->toolTip(), QStringLiteral(" Selected "));
     EXPECT_EQ(find(QStringLiteral("Picture3"))->toolTip(), QStringLiteral(" Previous color"));
     EXPECT_EQ(find(QStringLiteral("Picture4"))->toolTip(), QStringLiteral(" Complementary "));

@@ -1,6 +1,7 @@
 #include "varnel/ui/EditorPanel.h"
 
 #include "common/Palette.h"
+#include "common/ui/SymbolNames.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -170,6 +171,7 @@ EditorPanel::EditorPanel(QWidget* parent) : QWidget(parent) {
         presetClicked(n);
     setCurrentColor(228, 228, 228);
     shadeScaleUpdate();
+    common::nameSymbolControls(this); // the "!" buttons say their tooltips
 }
 
 void EditorPanel::buildBars(QWidget* area) {

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Services.h"
+#include "common/ui/SymbolNames.h"
 #include "common/ui/Twips.h"
 #include "varnel/Contrast.h"
 #include "varnel/PaletteExchange.h"
@@ -122,6 +123,7 @@ MainWindow::MainWindow(common::Services& services, SchemeDocument& document, QWi
     resize(common::tw(kWideTwips), common::tw(kHeightTwips));
     tabShown(m_tabs->currentIndex());
     refresh();
+    common::nameSymbolControls(this);
 }
 
 MainWindow::~MainWindow() = default;

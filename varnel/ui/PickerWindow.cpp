@@ -1,6 +1,7 @@
 #include "varnel/ui/PickerWindow.h"
 
 #include "common/Services.h"
+#include "common/ui/SymbolNames.h"
 #include "varnel/ColorScheme.h"
 #include "varnel/ui/ScreenColour.h"
 
@@ -206,6 +207,7 @@ PickerWindow::PickerWindow(common::Services& services, QWidget* parent)
     resetPrevious();
     tintBoxes(nullptr, SelectedRow);
     setEditorShown(false);
+    common::nameSymbolControls(this);
 }
 
 PickerWindow::~PickerWindow() {

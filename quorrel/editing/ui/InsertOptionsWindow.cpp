@@ -1,6 +1,7 @@
 #include "quorrel/editing/ui/InsertOptionsWindow.h"
 
 #include "common/Palette.h"
+#include "common/ui/SymbolNames.h"
 #include "common/ui/Twips.h"
 #include "quorrel/editing/ThumbnailGrid.h"
 #include "quorrel/project/QuorrelState.h"
@@ -137,6 +138,7 @@ InsertOptionsWindow::InsertOptionsWindow(QuorrelState& state, QWidget* parent)
     if (blocks > 1)
         m_countCaptions[0]->setStyleSheet(colour);
     showPlace();
+    common::nameSymbolControls(this); // the move arrows say their tooltips
 }
 
 InsertOptions InsertOptionsWindow::checkedOptions() const {

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Palette.h"
+#include "common/ui/SymbolNames.h"
 #include "common/ui/Twips.h"
 #include "common/ui/WindowPlacement.h"
 #include "quorrel/editing/ui/ImagePropertiesWindow.h"
@@ -131,6 +132,7 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     const int high = std::max({common::tw(9255), sizeHint().height(),
                                layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wide) : 0});
     setFixedSize(wide, high);
+    common::nameSymbolControls(this); // the copyright sign and the direction arrows
 }
 
 void LayoutEditorWindow::keyPressEvent(QKeyEvent* event) {

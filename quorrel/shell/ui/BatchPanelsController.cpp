@@ -89,9 +89,9 @@ void BatchPanelsController::buildTitlesPanel() {
     const struct {
         const char* caption;
         const char* tip;
-    } opts[3] = {{"Modify from LEFT", " Change characters at start of name or extension "},
-                 {"Modify from RIGHT", " Change characters at end of name or extension "},
-                 {"Remove WORD", " Remove single word in file title "}};
+    } opts[3] = {{"Modify from &LEFT", " Change characters at start of name or extension "},
+                 {"Modify from RI&GHT", " Change characters at end of name or extension "},
+                 {"Remove &WORD", " Remove single word in file title "}};
     for (int i = 0; i < 3; ++i) {
         trimSideOptions[i] = new QRadioButton(QString::fromUtf8(opts[i].caption));
         trimSideOptions[i]->setObjectName(QStringLiteral("optFront_%1").arg(i));
@@ -99,7 +99,7 @@ void BatchPanelsController::buildTitlesPanel() {
         frameLayout->addWidget(trimSideOptions[i]);
         connect(trimSideOptions[i], &QRadioButton::clicked, this, [this, i] { onSideChosen(i); });
     }
-    auto* inputLabel = kit::label(QStringLiteral("Characters to Add / Remove"), QStringLiteral("Label1"));
+    auto* inputLabel = kit::label(QStringLiteral("&Characters to Add / Remove"), QStringLiteral("Label1"));
     frameLayout->addWidget(inputLabel);
     titleEdit = new QLineEdit;
     titleEdit->setObjectName(QStringLiteral("txtEditFileTitle"));
@@ -112,10 +112,10 @@ void BatchPanelsController::buildTitlesPanel() {
     const struct {
         const char* caption;
         const char* tip;
-    } actions[4] = {{"Add", " Append selected characters to file titles "},
-                    {"Remove", " Remove selected characters from file titles "},
-                    {"Undo", " Undo batch changes (max 10 operations) "},
-                    {"Format", " First character upper case, rest lower case "}};
+    } actions[4] = {{"&Add", " Append selected characters to file titles "},
+                    {"&Remove", " Remove selected characters from file titles "},
+                    {"&Undo", " Undo batch changes (max 10 operations) "},
+                    {"F&ormat", " First character upper case, rest lower case "}};
     for (int i = 0; i < 4; ++i) {
         titleActionButtons[i] =
             kit::button(QStringLiteral("cmdAction_%1").arg(i), QString::fromUtf8(actions[i].caption),
@@ -124,7 +124,7 @@ void BatchPanelsController::buildTitlesPanel() {
         connect(titleActionButtons[i], &QPushButton::clicked, this,
                 [this, i] { runTitleAction(TitleAction(i)); });
     }
-    dateTimePanelButton = kit::button(QStringLiteral("cmdDateTime_DT"), QStringLiteral("Date && Time"),
+    dateTimePanelButton = kit::button(QStringLiteral("cmdDateTime_DT"), QStringLiteral("Da&te && Time"),
                                       QStringLiteral(" Switch to Date Time mode "));
     grid->addWidget(dateTimePanelButton, 4, 1);
     progress = new QProgressBar;
@@ -138,7 +138,7 @@ void BatchPanelsController::buildTitlesPanel() {
     helpLabel = kit::label(QString(), QStringLiteral("lblHelp"));
     grid->addWidget(helpLabel, 5, 0, 1, 2);
     playAudioButton =
-        kit::button(QStringLiteral("cmdPlaySelected"), QStringLiteral("Play Selected Audio Files"));
+        kit::button(QStringLiteral("cmdPlaySelected"), QStringLiteral("&Play Selected Audio Files"));
     audioSlider = new QSlider(Qt::Horizontal);
     audioSlider->setObjectName(QStringLiteral("Slider1"));
     audioSlider->setRange(0, 100);
@@ -154,7 +154,7 @@ void BatchPanelsController::buildTitlesPanel() {
     connect(audioSlider, &QSlider::valueChanged, m_audio, &AudioSequence::setVolume);
     connect(playAudioButton, &QPushButton::clicked, this, &BatchPanelsController::playOrStopAudio);
     connect(m_audio, &AudioSequence::entryStarted, this, [this](int i, const QString&) {
-        playAudioButton->setText(QStringLiteral("Stop Playing Audio Files"));
+        playAudioButton->setText(QStringLiteral("&Stop Playing Audio Files"));
         m_state.InfoLine.setText(QStringLiteral(" Playing: ") + audioTitle(m_playing.value(i)));
     });
     connect(m_audio, &AudioSequence::entryFailed, this, [this](int i, const QString&, const QString& reason) {
@@ -196,21 +196,21 @@ void BatchPanelsController::buildDateTimePanel() {
     newTimeEdit = new QLineEdit;
     newTimeEdit->setObjectName(QStringLiteral("txtNewTime"));
     newTimeEdit->setAlignment(Qt::AlignCenter);
-    auto* dateLabel = kit::label(QStringLiteral("New date:"), QStringLiteral("Label4"));
-    auto* timeLabel = kit::label(QStringLiteral("New time:"), QStringLiteral("Label5"));
+    auto* dateLabel = kit::label(QStringLiteral("&New date:"), QStringLiteral("Label4"));
+    auto* timeLabel = kit::label(QStringLiteral("New ti&me:"), QStringLiteral("Label5"));
     dateLabel->setBuddy(newDateEdit);
     timeLabel->setBuddy(newTimeEdit);
     grid->addWidget(dateLabel, 3, 0);
     grid->addWidget(newDateEdit, 3, 1);
     grid->addWidget(timeLabel, 4, 0);
     grid->addWidget(newTimeEdit, 4, 1);
-    dateTimeActionButton = kit::button(QStringLiteral("cmdDateTimeAction"), QStringLiteral("Action"),
+    dateTimeActionButton = kit::button(QStringLiteral("cmdDateTimeAction"), QStringLiteral("&Action"),
                                        QStringLiteral(" Change Date and Time stamp for all files "));
-    selectAllButton = kit::button(QStringLiteral("cmdDateTimeSelAll"), QStringLiteral("Select All"),
+    selectAllButton = kit::button(QStringLiteral("cmdDateTimeSelAll"), QStringLiteral("&Select All"),
                                   QStringLiteral(" Select all files "));
-    clearButton = kit::button(QStringLiteral("cmdDateTimeClear"), QStringLiteral("Clear"),
+    clearButton = kit::button(QStringLiteral("cmdDateTimeClear"), QStringLiteral("C&lear"),
                               QStringLiteral(" Clear selection "));
-    titlesPanelButton = kit::button(QStringLiteral("cmdModeBatch_DT"), QStringLiteral("File Titles"),
+    titlesPanelButton = kit::button(QStringLiteral("cmdModeBatch_DT"), QStringLiteral("File &Titles"),
                                     QStringLiteral(" Switch to Batch mode "));
     grid->addWidget(dateTimeActionButton, 5, 0);
     grid->addWidget(selectAllButton, 5, 1);
@@ -299,7 +299,7 @@ void BatchPanelsController::playOrStopAudio() {
 }
 
 void BatchPanelsController::onAudioEnded() {
-    playAudioButton->setText(QStringLiteral("Play Selected Audio Files"));
+    playAudioButton->setText(QStringLiteral("&Play Selected Audio Files"));
     playAudioButton->hide();
     audioSlider->hide();
     m_state.InfoLine.setText(QString());

@@ -1,6 +1,7 @@
 #include "quorrel/shell/ui/MainWindow.h"
 
 #include "common/ui/SelectableListView.h"
+#include "common/ui/SymbolNames.h"
 #include "common/ui/Twips.h"
 #include "common/ui/WindowPlacement.h"
 #include "quorrel/project/DebugViewer.h"
@@ -51,6 +52,7 @@ MainWindow::MainWindow(QuorrelState& state, QWidget* parent) : QMainWindow(paren
     buildFrame();
     wire();
     loadWindow();
+    common::nameSymbolControls(this); // the Java list's arrows, the break button
 }
 
 MainWindow::~MainWindow() = default;

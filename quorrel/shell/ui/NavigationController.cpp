@@ -33,7 +33,7 @@ NavigationController::NavigationController(QuorrelState& state, QObject* parent)
     folderList = new FolderListWidget(m_state.services());
     folderList->setObjectName(QStringLiteral("Dir1"));
     folderList->setMinimumHeight(common::tw(1200));
-    modeButton = kit::button(QStringLiteral("cmdImageMode"), QStringLiteral("Image Mode On"),
+    modeButton = kit::button(QStringLiteral("cmdImageMode"), QStringLiteral("&Image Mode On"),
                              QStringLiteral(" Toggel between image and batch mode "));
     statusLabel = kit::label(QString(), QStringLiteral("InfoLine"));
     statusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -114,7 +114,7 @@ void NavigationController::toggleMode() {
 void NavigationController::applyMode(Mode mode) {
     const bool image = mode == Mode::Image;
     fileListLabel->setText(image ? QStringLiteral("Image Source File List :") : QStringLiteral("File List"));
-    modeButton->setText(image ? QStringLiteral("Batch Mode On") : QStringLiteral("Image Mode On"));
+    modeButton->setText(image ? QStringLiteral("&Batch Mode On") : QStringLiteral("&Image Mode On"));
     Q_EMIT picturesCloseRequested();
     if (!image)
         TmpFolder_Create();

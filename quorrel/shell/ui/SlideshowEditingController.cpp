@@ -160,7 +160,7 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
 
     // Each "Show Thumbnails" sits under the list it shows; "Close Thumbnails" closes
     // either grid, so it stands with the functions.
-    const char* thumbCaptions[3] = {"Close Thumbnails", "Show Thumbnails", "Show Thumbnails"};
+    const char* thumbCaptions[3] = {"&Close Thumbnails", "Show &Thumbnails", "Show Thumb&nails"};
     const char* thumbTips[3] = {" Unload all thumbnail images ",
                                 " Display selected image file(s) as thumbnails ",
                                 " Display selected image(s) in JavaScript as thumbnails "};
@@ -174,7 +174,7 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
     grid->addWidget(kit::label(QStringLiteral("Functions :")), 0, 0, 1, 2);
     grid->addWidget(thumbnailButtons[0], 0, 2);
     grid->addWidget(kit::label(QStringLiteral("Image List :")), 1, 0, 1, 3);
-    const char* fileCaptions[3] = {"Add New Files", "Delete Files", "Not Used Files"};
+    const char* fileCaptions[3] = {"&Add New Files", "D&elete Files", "N&ot Used Files"};
     const char* fileTips[3] = {" Import new image file(s) to project ",
                                " Delete highlighted image file(s) from project ",
                                " Highlight image file(s) not included in JavaScript "};
@@ -198,8 +198,8 @@ void SlideshowEditingController::buildImagePanel(QWidget* faviconBox) {
         JavaScript_CompareLists(m_state);
     });
     grid->addWidget(kit::label(QStringLiteral("Java List :")), 4, 0, 1, 3);
-    const char* javaCaptions[6] = {"Add Images",       "Remove Images",     "Show Legends",
-                                   "Upload Slideshow", "Preview Slideshow", "Save Project Path"};
+    const char* javaCaptions[6] = {"Add I&mages",       "&Remove Images",     "Show Le&gends",
+                                   "&Upload Slideshow", "Pre&view Slideshow", "Save Pro&ject Path"};
     for (int i = 0; i < 6; ++i) {
         javaActionButtons[i] =
             kit::button(QStringLiteral("cmdList1Actions_%1").arg(i), QString::fromLatin1(javaCaptions[i]));
@@ -273,7 +273,7 @@ void SlideshowEditingController::buildPopups() {
     javaPopupTitle =
         javaPopup->addAction(QStringLiteral("-----------   Java File List Functions   -----------"));
     javaPopup->addSeparator();
-    javaPopupImport = javaPopup->addAction(QStringLiteral("Import Data From Javascript..."));
+    javaPopupImport = javaPopup->addAction(QStringLiteral("&Import Data From Javascript..."));
     connect(javaPopupImport, &QAction::triggered, this, &SlideshowEditingController::importRequested);
     javaPopup->addSeparator();
     auto javaItem = [this](const char* caption, auto handler) {
@@ -281,22 +281,22 @@ void SlideshowEditingController::buildPopups() {
         connect(a, &QAction::triggered, this, handler);
         javaPopupNeedingSlideshow << a;
     };
-    javaItem("Show ThumbNails of All Files in JavaScript...", [this] {
+    javaItem("Show &ThumbNails of All Files in JavaScript...", [this] {
         m_pictures->closeAll();
         m_state.javaFiles.setAllSelected(true);
         showThumbnailsOf(true, m_state.ThumbnailOrientation == 1, false);
     });
-    javaItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
+    javaItem("&Hide ThumbNails...", [this] { m_pictures->closeAll(); });
     javaPopup->addSeparator();
-    javaItem("Show All Legends...", [this] { showLegendEditor(); });
+    javaItem("Show &All Legends...", [this] { showLegendEditor(); });
     javaPopup->addSeparator();
-    javaItem("Remove Selected File(s) From JavaScript...",
+    javaItem("&Remove Selected File(s) From JavaScript...",
              [this] { JavaScript_RemoveFile(m_state, QString()); });
     javaPopup->addSeparator();
     javaPopup->addSeparator();
-    javaItem("Save Legend Block:  utf-8...", [this] { Q_EMIT legendBlockExportRequested(0); });
+    javaItem("&Save Legend Block:  utf-8...", [this] { Q_EMIT legendBlockExportRequested(0); });
     javaPopup->addSeparator();
-    javaItem("Compare File List and Java File List...", [this] { JavaScript_CompareLists(m_state); });
+    javaItem("&Compare File List and Java File List...", [this] { JavaScript_CompareLists(m_state); });
 
     filePopup = new QMenu(QStringLiteral("File List Functions"), m_window);
     filePopup->setObjectName(QStringLiteral("m_popupfile1"));
@@ -308,7 +308,7 @@ void SlideshowEditingController::buildPopups() {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    filePopupNeedingSlideshow << fileItem("Add Selected Files(s) To JavaScript...", [this] {
+    filePopupNeedingSlideshow << fileItem("&Add Selected Files(s) To JavaScript...", [this] {
         if (!m_state.JavaScriptResetMode) {
             addImagesToSlideshow();
             return;
@@ -318,19 +318,19 @@ void SlideshowEditingController::buildPopups() {
         Q_EMIT slideshowControlsWanted(true);
     });
     filePopup->addSeparator();
-    filePopupAlwaysOn << fileItem("Show ThumbNails of All Files in File List...", [this] {
+    filePopupAlwaysOn << fileItem("Show &ThumbNails of All Files in File List...", [this] {
         m_pictures->closeAll();
         m_state.imageFiles.setAllSelected(true);
         showThumbnailsOf(false, m_state.ThumbnailOrientation == 1, false);
-    }) << fileItem("Hide ThumbNails...", [this] { m_pictures->closeAll(); });
+    }) << fileItem("&Hide ThumbNails...", [this] { m_pictures->closeAll(); });
     filePopup->addSeparator();
-    filePopupAlwaysOn << fileItem("Add New Image File(s) To Project...",
+    filePopupAlwaysOn << fileItem("Add &New Image File(s) To Project...",
                                   [this] { Q_EMIT picturesImportRequested(false); });
     filePopup->addSeparator();
-    filePopupNeedingSlideshow << fileItem("Delete Selected File(s) From Project...",
+    filePopupNeedingSlideshow << fileItem("&Delete Selected File(s) From Project...",
                                           [this] { Q_EMIT picturesDeleteRequested(false); });
     filePopup->addSeparator();
-    filePopupNeedingSlideshow << fileItem("Compare File List and Java File List...",
+    filePopupNeedingSlideshow << fileItem("&Compare File List and Java File List...",
                                           [this] { JavaScript_CompareLists(m_state); });
 }
 

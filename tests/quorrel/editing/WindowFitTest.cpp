@@ -10,6 +10,7 @@
 #include "quorrel/editing/ui/PictureWindows.h"
 #include "quorrel/project/LocalServer.h"
 #include "quorrel/project/NameLookup.h"
+#include "tests/support/SpokenNames.h"
 #include "tests/support/WindowFit.h"
 
 #include <QApplication>
@@ -48,6 +49,9 @@ void expectFits(QWidget* w, const QString& shot) {
     QApplication::sendPostedEvents(); // pending layout requests
     testing_support::saveWindowShot(w, shot);
     EXPECT_EQ(windowMisfits(w), QStringList()) << shot.toStdString();
+    // what a screen reader says, and the keys a keyboard user reaches the controls with
+    EXPECT_EQ(testing_support::unnamedSymbolControls(w), QStringList()) << shot.toStdString();
+    EXPECT_EQ(testing_support::mnemonicClashes(w), QStringList()) << shot.toStdString();
 }
 
 // The columns of a list show their texts whole.

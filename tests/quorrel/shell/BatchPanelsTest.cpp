@@ -286,12 +286,12 @@ TEST_F(BatchPanelsTest, AudioPreviewPlaysTheSelectedFiles) {
         select(n);
     dialogs->expect(" AUDIO NOT PLAYED !", MsgAnswer::Ok);
     QTest::mouseClick(play, Qt::LeftButton);
-    EXPECT_EQ(play->text(), "Stop Playing Audio Files");
+    EXPECT_EQ(shownCaption(play->text()), "Stop Playing Audio Files");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isVisible(); }, 60000));
     ASSERT_EQ(dialogs->shown().size(), 1);
     EXPECT_TRUE(dialogs->shown().at(0).text.contains("c.WAV: ")) << dialogs->shown().at(0).text.toStdString();
     dialogs.verify();
-    EXPECT_EQ(play->text(), "Play Selected Audio Files");
+    EXPECT_EQ(shownCaption(play->text()), "Play Selected Audio Files");
     EXPECT_EQ(state->InfoLine.text(), "");
     // the played ones are no longer selected; the text file was never handed over
     EXPECT_EQ(state->imageFiles.selectedIndexes(),

@@ -40,7 +40,7 @@ TEST_F(MainWindowTest, ModeSwitchToBatchAndBackKeepsALoadedSlideshow) {
     QTest::mouseClick(mode, Qt::LeftButton);
     EXPECT_FALSE(state->ImageModeOn);
     EXPECT_FALSE(state->ModeSwitching);
-    EXPECT_EQ(mode->text(), QStringLiteral("Image Mode On"));
+    EXPECT_EQ(shownCaption(mode->text()), QStringLiteral("Image Mode On"));
     EXPECT_EQ(child<FolderListWidget>("Dir1")->path(), batch);
     EXPECT_EQ(state->imageFiles.texts(), QStringList{"x.doc"}); // every file in batch mode
     EXPECT_EQ(child<QLabel>("lblFileList")->text(), QStringLiteral("File List"));

@@ -1,11 +1,16 @@
 #include "tests/quorrel/shell/MainWindowFixture.h"
 
 #include "common/ui/SelectableListView.h"
+#include "common/ui/SymbolNames.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/FolderListWidget.h"
+#include "tests/support/SpokenNames.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,7 +34,7 @@ TEST_F(MainWindowTest, FirstRunOpensTheHomeFolderInImageMode) {
     EXPECT_EQ(state->ApacheLocalServer, QStringLiteral("localhost:8080"));
     EXPECT_EQ(state->ApacheDocumentRoot, docRoot());
     EXPECT_EQ(state->imageFiles.texts(), QStringList{"holiday.jpg"});
-    EXPECT_EQ(child<QPushButton>("cmdImageMode")->text(), QStringLiteral("Batch Mode On"));
+    EXPECT_EQ(shownCaption(child<QPushButton>("cmdImageMode")->text()), QStringLiteral("Batch Mode On"));
     EXPECT_EQ(child<QLabel>("lblFileList")->text(), QStringLiteral("Image Source File List :"));
     EXPECT_EQ(child<QLabel>("InfoLine")->text(), QStringLiteral(" Folder contains 1 Files"));
     EXPECT_EQ(state->projectState(), ProjectState::None);
@@ -117,4 +122,39 @@ TEST_F(MainWindowTest, ThumbnailButtonsSitUnderTheirListsAndSayWhatTheyDo) {
         EXPECT_EQ(child<QPushButton>(t.name)->toolTip(), t.tip) << t.name;
     EXPECT_EQ(child<QLabel>("Favicon")->toolTip(), " Use Shift-Click to toggle between Favicon On/Off ");
     EXPECT_EQ(shownCaption(child<QPushButton>("cmdFile1Actions_1")->text()), "Delete Files");
+}
+
+// In every mode, each word-captioned button of the mode's panel has a mnemonic
+// and no two controls shown at once share one (the menu bar's included); so
+// has each entry of the two lists' pop-up menus, unique within its menu. The
+// symbol buttons under the Java list are named by their tooltips.
+TEST_F(MainWindowTest, PanelButtonsAndPopupEntriesHaveMnemonicsThatDoNotClash) {
+    start();
+    const struct {
+        Mode mode;
+        const char* panel;
+    } modes[] = {
+        {Mode::Image, "panelImg"}, {Mode::BatchTitles, "panelBatch"}, {Mode::BatchDateTime, "panelDateTime"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.panel);
+        state->setMode(m.mode);
+        auto* panel = child<QWidget>(m.panel);
+        ASSERT_TRUE(panel->isVisibleTo(win.get()));
+        for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(win.get()) && !common::isSymbolCaption(b->text()))
+                EXPECT_FALSE(QKeySequence::mnemonic(b->text()).isEmpty()) << b->objectName().toStdString();
+        EXPECT_EQ(testing_support::mnemonicClashes(win.get()), QStringList());
+    }
+    state->setMode(Mode::Image);
+    for (const char* popup : {"m_popupjava", "m_popupfile1"})
+        for (QAction* a : child<QMenu>(popup)->actions())
+            if (!a->isSeparator() && !a->text().startsWith("-"))
+                EXPECT_FALSE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
+
+    auto* up = child<QPushButton>("cmdList1Function_0");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(up);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Move the selected file-block UP");
+    EXPECT_EQ(up->toolTip(), " Move the selected file-block UP ");
+    EXPECT_EQ(testing_support::unnamedSymbolControls(win.get()), QStringList());
 }

@@ -11,6 +11,7 @@
 #include "quorrel/shell/ui/SplashWindow.h"
 #include "quorrel/upload/ui/UploadPasswordWindow.h"
 #include "quorrel/upload/ui/UploadWindow.h"
+#include "tests/support/SpokenNames.h"
 #include "tests/support/WindowFit.h"
 
 #include <QAbstractItemView>
@@ -55,6 +56,9 @@ protected:
         const QStringList faults = windowMisfits(window);
         EXPECT_TRUE(faults.isEmpty())
             << name.toStdString() << " at " << GetParam() << " %:\n  " << faults.join("\n  ").toStdString();
+        // what a screen reader says, and the keys a keyboard user reaches the controls with
+        EXPECT_EQ(testing_support::unnamedSymbolControls(window), QStringList()) << name.toStdString();
+        EXPECT_EQ(testing_support::mnemonicClashes(window), QStringList()) << name.toStdString();
     }
 
     std::unique_ptr<ScaledFont> font;

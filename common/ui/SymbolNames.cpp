@@ -1,0 +1,76 @@
+#include "common/ui/SymbolNames.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+#include <algorithm>
+
+namespace common {
+namespace {
+
+bool namedByToolTip(const QWidget* w) {
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return isSymbolCaption(b->text());
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return !l->text().isEmpty() && isSymbolCaption(l->text());
+    return false;
+}
+
+void nameFromToolTip(QWidget* w) {
+    const QString words = w->toolTip().trimmed();
+    if (!words.isEmpty())
+        w->setAccessibleName(words);
+}
+
+// Keeps the names of one window's symbol controls in step with their tooltips.
+class ToolTipFollower : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTipChange && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (namedByToolTip(w))
+                nameFromToolTip(w);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QString shownCaption(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != u'&') {
+            shown += caption.at(i);
+        } else if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
+            shown += u'&';
+            ++i;
+        }
+    }
+    return shown;
+}
+
+bool isSymbolCaption(const QString& caption) {
+    const QString shown = shownCaption(caption);
+    return std::none_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+void nameSymbolControls(QWidget* window) {
+    if (!window)
+        return;
+    auto* follower = window->findChild<ToolTipFollower*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!follower)
+        follower = new ToolTipFollower(window);
+    QList<QWidget*> controls = window->findChildren<QWidget*>();
+    controls.prepend(window);
+    for (QWidget* w : controls) {
+        if (!namedByToolTip(w))
+            continue;
+        nameFromToolTip(w);
+        w->installEventFilter(follower);
+    }
+}
+
+} // namespace common

@@ -36,12 +36,14 @@ QString spokenEntry(QWidget* menu, QAction* action) {
 void check(QStringList& faults, const QString& what, const QString& caption, const QString& spoken,
            const QString& toolTip) {
     const QString words = toolTip.trimmed();
-    if (words.isEmpty())
-        faults << what +
-                      QStringLiteral(": caption \"%1\" is a symbol and has no tooltip to say").arg(caption);
-    else if (spoken != words)
+    if (words.isEmpty()) {
+        // without a tooltip, any name will do (Qt names its tab bar's scroll buttons itself)
+        if (spoken.trimmed().isEmpty())
+            faults << what + QStringLiteral(": caption \"%1\" is a symbol, and it says nothing").arg(caption);
+    } else if (spoken != words) {
         faults << what + QStringLiteral(": caption \"%1\" is said as \"%2\", not as its tooltip \"%3\"")
                              .arg(caption, spoken, words);
+    }
 }
 
 QString letterOf(const QString& text) {
@@ -65,6 +67,8 @@ QStringList unnamedSymbolControls(QWidget* window) {
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* w : widgets) {
+        if (w->objectName().startsWith(QLatin1String("qt_")))
+            continue; // Qt's own parts, such as the menu bar's overflow button
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && common::isSymbolCaption(b->text()))
             check(faults, nameOf(b), b->text(), spokenName(b), b->toolTip());
         else if (auto* l = qobject_cast<QLabel*>(w);

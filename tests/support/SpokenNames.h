@@ -7,8 +7,8 @@ namespace testing_support {
 
 // What a screen reader would say wrong about a window: every button, menu
 // entry and clicked label whose caption is a symbol must be named by its
-// tooltip's words, trimmed, through the accessibility interface. One line
-// per fault, naming the control.
+// tooltip's words, trimmed, through the accessibility interface (one without a
+// tooltip must say something). One line per fault, naming the control.
 QStringList unnamedSymbolControls(QWidget* window);
 
 // Mnemonics that clash: two controls shown at once in the window (buttons,

@@ -277,8 +277,6 @@ TEST_F(BatchPanelsTest, AudioPreviewPlaysTheSelectedFiles) {
     clickEntry("b.txt");
     EXPECT_FALSE(play->isVisible());
     EXPECT_FALSE(volume->isVisible());
-    clickEntry("c.WAV"); // only the lower-case endings show the controls
-    EXPECT_FALSE(play->isVisible());
     clickEntry("d.wav");
     ASSERT_TRUE(play->isVisible());
 

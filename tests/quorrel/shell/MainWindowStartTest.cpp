@@ -140,16 +140,21 @@ TEST_F(MainWindowTest, PanelButtonsAndPopupEntriesHaveMnemonicsThatDoNotClash) {
         state->setMode(m.mode);
         auto* panel = child<QWidget>(m.panel);
         ASSERT_TRUE(panel->isVisibleTo(win.get()));
-        for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(win.get()) && !common::isSymbolCaption(b->text()))
+        for (QAbstractButton* b : panel->findChildren<QAbstractButton*>()) {
+            if (b->isVisibleTo(win.get()) && !common::isSymbolCaption(b->text())) {
                 EXPECT_FALSE(QKeySequence::mnemonic(b->text()).isEmpty()) << b->objectName().toStdString();
+            }
+        }
         EXPECT_EQ(testing_support::mnemonicClashes(win.get()), QStringList());
     }
     state->setMode(Mode::Image);
-    for (const char* popup : {"m_popupjava", "m_popupfile1"})
-        for (QAction* a : child<QMenu>(popup)->actions())
-            if (!a->isSeparator() && !a->text().startsWith("-"))
+    for (const char* popup : {"m_popupjava", "m_popupfile1"}) {
+        for (QAction* a : child<QMenu>(popup)->actions()) {
+            if (!a->isSeparator() && !a->text().startsWith("-")) {
                 EXPECT_FALSE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
+            }
+        }
+    }
 
     auto* up = child<QPushButton>("cmdList1Function_0");
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(up);

@@ -152,16 +152,16 @@ TEST_F(UploadWindowTest, EveryClickInThePasswordBoxStartsItAfresh) {
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_EQ(box->text(), "") << "typed text goes as well";
 
-    clipboard->setText("pass word 1234");
+    clipboard->setText("pass word 12345");
     QTest::mouseClick(box, Qt::LeftButton);
-    EXPECT_EQ(box->text(), "password1234");
+    EXPECT_EQ(box->text(), "password12345");
     EXPECT_TRUE(box->isReadOnly());
     EXPECT_EQ(clipboard->text(), "");
-    EXPECT_EQ(w->settingsFromBoxes().password, "password1234");
+    EXPECT_EQ(w->settingsFromBoxes().password, "password12345");
 
     clipboard->setText("another long clipboard text");
     QTest::mouseClick(box, Qt::LeftButton);
-    EXPECT_EQ(box->text(), "password1234") << "the password taken in this run comes back";
+    EXPECT_EQ(box->text(), "password12345") << "the password taken in this run comes back";
     w->close();
 }
 

@@ -115,7 +115,7 @@ UploadWindow::UploadWindow(QuorrelState& state, UploadSession& session, QWidget*
         const char* labelName;
         const char* boxName;
     } rows[6] = {{FolderId, "&Folder ID :", "Label1_3", "txtUpload_5"},
-                 {WebSiteUrl, "Web &Site URL :", "Label1_6", "txtUpload_0"},
+                 {WebSiteUrl, "&Web Site URL :", "Label1_6", "txtUpload_0"},
                  {WebServerIp, "Web Server &IP :", "Label1_0", "txtUpload_1"},
                  {UserName, "&User Name :", "Label1_1", "txtUpload_2"},
                  {Password, "&Password :", "Label1_2", "txtUpload_3"},

@@ -2,18 +2,14 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QLabel>
 #include <algorithm>
 
 namespace common {
 namespace {
 
 bool namedByToolTip(const QWidget* w) {
-    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
-        return isSymbolCaption(b->text());
-    if (const auto* l = qobject_cast<const QLabel*>(w))
-        return !l->text().isEmpty() && isSymbolCaption(l->text());
-    return false;
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && isSymbolCaption(b->text());
 }
 
 void nameFromToolTip(QWidget* w) {

@@ -14,14 +14,13 @@ bool isSymbolCaption(const QString& caption);
 // mnemonic and is not shown.
 QString shownCaption(const QString& caption);
 
-// Gives the controls under `window` (the window included) whose caption is a
+// Gives the buttons under `window` (the window included) whose caption is a
 // symbol the words of their tooltip, trimmed, as their accessible name, so a
 // screen reader says "Move the selected file-block UP" and not "black
-// up-pointing triangle"; the tooltip stays. Buttons count with an empty
-// caption too (a picture or a colour says nothing); labels count when their
-// text is a symbol and they have a tooltip (a label that is clicked). A later
-// change of such a tooltip renames the control. Call it once a window's
-// controls are made; calling it again names controls added since.
+// up-pointing triangle"; the tooltip stays. A button with no caption counts
+// too (a picture or a colour says nothing). A later change of such a tooltip
+// renames the button. Call it once a window's controls are made; calling it
+// again names buttons added since.
 void nameSymbolControls(QWidget* window);
 
 } // namespace common

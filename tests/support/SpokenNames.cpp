@@ -71,9 +71,6 @@ QStringList unnamedSymbolControls(QWidget* window) {
             continue; // Qt's own parts, such as the menu bar's overflow button
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && common::isSymbolCaption(b->text()))
             check(faults, nameOf(b), b->text(), spokenName(b), b->toolTip());
-        else if (auto* l = qobject_cast<QLabel*>(w);
-                 l && !l->text().isEmpty() && common::isSymbolCaption(l->text()) && !l->toolTip().isEmpty())
-            check(faults, nameOf(l), l->text(), spokenName(l), l->toolTip());
     }
     for (QAction* a : window->findChildren<QAction*>()) {
         if (a->isSeparator() || a->text().isEmpty() || !common::isSymbolCaption(a->text()))

@@ -5,8 +5,8 @@ class QWidget;
 
 namespace testing_support {
 
-// What a screen reader would say wrong about a window: every button, menu
-// entry and clicked label whose caption is a symbol must be named by its
+// What a screen reader would say wrong about a window: every button and menu
+// entry whose caption is a symbol must be named by its
 // tooltip's words, trimmed, through the accessibility interface (one without a
 // tooltip must say something). One line per fault, naming the control.
 QStringList unnamedSymbolControls(QWidget* window);

@@ -132,7 +132,7 @@ LayoutEditorWindow::LayoutEditorWindow(QuorrelState& state, LocalServer& server,
     const int high = std::max({common::tw(9255), sizeHint().height(),
                                layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wide) : 0});
     setFixedSize(wide, high);
-    common::nameSymbolControls(this); // the copyright sign and the direction arrows
+    common::nameSymbolControls(this);
 }
 
 void LayoutEditorWindow::keyPressEvent(QKeyEvent* event) {
@@ -232,6 +232,7 @@ void LayoutEditorWindow::build() {
     m_copyright->setToolTip(QStringLiteral(" Add or Remove \u00A9  in front "));
     m_copyright->setAlignment(Qt::AlignCenter);
     m_copyright->setCursor(Qt::PointingHandCursor);
+    m_copyright->setAccessibleName(m_copyright->toolTip().trimmed()); // clicked like a button
     m_copyright->installEventFilter(this);
     m_boxes[2]->setTextMargins(0, 0, fm.horizontalAdvance(QStringLiteral("\u00A9")) + 8, 0);
     outer->addLayout(top);
@@ -273,6 +274,8 @@ void LayoutEditorWindow::build() {
     m_arrows->setObjectName(QStringLiteral("lblRightArrows"));
     for (QLabel* l : {m_direction, m_arrows}) {
         l->setToolTip(QStringLiteral(" Toggles between Normal and Reverse gradient "));
+        if (l == m_arrows) // two triangles: say what a click on them does
+            l->setAccessibleName(l->toolTip().trimmed());
         l->installEventFilter(this);
         direction->addWidget(l);
     }

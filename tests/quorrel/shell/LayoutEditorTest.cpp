@@ -9,6 +9,7 @@
 #include "quorrel/shell/ui/PreferencesWindow.h"
 #include "tests/support/SlideshowMaker.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -321,5 +322,26 @@ TEST_F(LayoutEditorTest, TypedKeysInTheListsAreDropped) {
     time->setCurrentIndex(2);
     QTest::keyClick(time, Qt::Key_Down);
     EXPECT_EQ(time->currentIndex(), 3);
+    e->exitWithoutSaving();
+}
+
+// The copyright sign and the direction's two triangles are clicked like
+// buttons: a screen reader says what a click does, not the symbols.
+TEST_F(LayoutEditorTest, ClickedSymbolsSayWhatTheyDo) {
+    openSlideshow();
+    LayoutEditorWindow* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    const struct {
+        QLabel* label;
+        const char* spoken;
+    } rows[] = {{e->copyrightLabel(), "Add or Remove \u00A9  in front"},
+                {e->findChild<QLabel*>("lblRightArrows"), "Toggles between Normal and Reverse gradient"}};
+    for (const auto& r : rows) {
+        ASSERT_NE(r.label, nullptr);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(r.label);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QString::fromUtf8(r.spoken));
+        EXPECT_EQ(r.label->toolTip().trimmed(), QString::fromUtf8(r.spoken)); // the tooltip stays
+    }
     e->exitWithoutSaving();
 }

@@ -38,6 +38,13 @@ bool writeTextFile(const QString& path, const QString& text, QString* error = nu
 // Writes raw bytes atomically.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Writes raw bytes whole under a temporary name beside `path` and renames it
+// over `path`, without waiting for the disk: for files made from others
+// (page thumbnails, display copies) that are checked when read and made
+// again when missing or damaged. A reader never sees half a file; after a
+// crash the file may be missing or empty. Safe on several threads at once.
+bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // The bytes writeTextFile puts on disk for the text.
 QByteArray textFileBytes(const QString& text);
 

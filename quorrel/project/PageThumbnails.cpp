@@ -15,7 +15,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -81,8 +84,14 @@ bool encodeTo(const QImage& image, const QString& path, int quality, const Thumb
             m.unreadable = QStringLiteral("the picture cannot be made smaller");
             return false;
         }
+        // Written whole under a temporary name and renamed, but not synced: a
+        // sync per file cost a millisecond each, most of a save of small
+        // pictures, and bought nothing. These files are made from the
+        // pictures; one that a crash leaves missing, empty or cut short has
+        // no stamp or no end (see readThumbnailStamp) and the next save makes
+        // it again. The page, script and style file are synced as before.
         QString error;
-        if (!common::writeFileAtomically(path, jpeg.encode(), &error)) {
+        if (!common::writeDerivedFile(path, jpeg.encode(), &error)) {
             m.failed.add(WriteResult::failed(path, error));
             return false;
         }
@@ -256,8 +265,18 @@ QString readThumbnailStamp(const QString& path) {
     do
         got = ::read(fd, buffer, sizeof buffer);
     while (got < 0 && errno == EINTR);
+    // and its end: a file cut short (as a crash may leave one, since these
+    // are written without a sync) does not end with the end-of-image marker
+    char end[2] = {};
+    struct stat info {};
+    ssize_t gotEnd = 0;
+    if (got >= 4 && ::fstat(fd, &info) == 0 && info.st_size >= 4) {
+        do
+            gotEnd = ::pread(fd, end, 2, info.st_size - 2);
+        while (gotEnd < 0 && errno == EINTR);
+    }
     ::close(fd);
-    if (got < 4)
+    if (got < 4 || gotEnd != 2 || uchar(end[0]) != 0xFF || uchar(end[1]) != 0xD9)
         return {};
     const QByteArray head = QByteArray::fromRawData(buffer, qsizetype(got));
     if (!head.startsWith("\xFF\xD8"))
@@ -359,7 +378,7 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     return plan;
 }
 
-ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<void()>& between) {
+ThumbnailReport makePagePictures(const PagePictures& plan, const PictureProgress& progress) {
     ThumbnailReport report;
     const QDir dir(plan.folder);
     // each kind of page file: its folder, its box, and whether a picture has it
@@ -415,10 +434,13 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
         else if (some)
             jobs.push_back(job);
     }
-    // made on every processor, each picture by one of them; the calling
-    // thread runs `between` after each of its own
+    // made on every processor, each picture by one of them, while the
+    // calling thread tells how far they are
     std::atomic<size_t> next{0};
-    auto work = [&](bool calling) {
+    std::atomic<int> done{0};
+    std::mutex m;
+    std::condition_variable finished;
+    auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             Job& j = jobs[i];
             const QString& name = j.item->name;
@@ -429,15 +451,34 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
             };
             j.made = makePageFiles(dir.filePath(name), {target(Thumbs), target(Displays), target(Displays2x)},
                                    j.item->stamp);
-            if (calling && between)
-                between();
+            if (done.fetch_add(1) + 1 == int(jobs.size())) {
+                const std::lock_guard lock(m);
+                finished.notify_one();
+            }
         }
     };
+    const int total = int(jobs.size());
+    if (progress && total > 0)
+        progress(0, total);
     std::vector<std::thread> helpers;
     const size_t threads = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, false);
-    work(true);
+    if (!progress) {
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    } else {
+        // the calling thread only reports, a few times a second and at the end,
+        // so that a window can repaint between the reports however long a picture takes
+        for (size_t t = 0; t < threads; ++t)
+            helpers.emplace_back(work);
+        std::unique_lock lock(m);
+        while (done.load() < total) {
+            finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done.load() >= total; });
+            lock.unlock();
+            progress(done.load(), total);
+            lock.lock();
+        }
+    }
     for (std::thread& t : helpers)
         t.join();
     for (const Job& j : jobs) {

@@ -24,6 +24,7 @@ namespace quorrel {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kSaved = QStringLiteral(" The slideshow project was successfully saved...");
 
 // A template read line by line, each line followed by CR LF, cleaned as a block.
 bool readTemplateLines(const common::Services& services, const QString& name, QString* out, QString* error) {
@@ -371,7 +372,8 @@ bool JavaScript_Write(QuorrelState& s) {
     return w.ok();
 }
 
-SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given) {
+SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
+                       const PictureProgress& progress) {
     SaveReport r;
     SlideShowProject& ss = s.ss;
     const int n = s.values.NumberOfColumns;
@@ -486,13 +488,13 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
         return r;
     }
     s.SlideshowModified = false;
-    s.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
+    s.InfoLine.setText(kSaved);
 
     // The page's thumbnails and display copies follow the saved list. A
     // picture that cannot be read gets none (the page then shows it whole)
     // and is named; the save stands.
     s.services().letEventsRun();
-    r.thumbnails = makePagePictures(page, [&s] { s.services().letEventsRun(); });
+    r.thumbnails = makePagePictures(page, progress);
     if (!r.thumbnails.unreadable.isEmpty())
         r.report.messages.append(
             {common::MsgIcon::Warning, QStringLiteral(" NO PAGE THUMBNAIL !"),
@@ -505,7 +507,17 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
 }
 
 bool SlideShowProject_Save(QuorrelState& s) {
-    const SaveReport r = saveProject(s);
+    bool counted = false;
+    const SaveReport r = saveProject(s, {}, [&s, &counted](int done, int total) {
+        s.InfoLine.setText(QStringLiteral(" Making page pictures: %1 of %2").arg(done).arg(total));
+        s.InfoLine.setProgress(done, total);
+        counted = true;
+        s.services().letEventsRun();
+    });
+    if (counted) {
+        s.InfoLine.setProgress(0, 0);
+        s.InfoLine.setText(kSaved);
+    }
     common::showReport(s.services().dialogs(), r.report);
     return r.saved();
 }

@@ -1,5 +1,8 @@
 // quorrel-slideshow run as a process: its exit statuses, its JSON, and the
 // files of the slideshow before and after.
+#include "common/Services.h"
+#include "quorrel/cli/HeadlessDialogs.h"
+#include "quorrel/cli/SlideshowCommands.h"
 #include "tests/support/SlideshowMaker.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -215,6 +218,54 @@ TEST_F(SlideshowCommandTest, SaveMakesThePageThumbnails) {
     r = run({"save", folder});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("page thumbnails: 0 made, 2 kept, 0 removed")) << r.out.toStdString();
+}
+
+// The count of the page's pictures for standard error: nothing while the
+// work is short; then lines, each second and the last, or on a terminal a
+// bar kept on one line.
+TEST_F(SlideshowCommandTest, SaveProgressLinesForStandardError) {
+    using namespace std::chrono_literals;
+    using quorrel::cli::pictureProgressLines;
+    const struct {
+        bool terminal;
+        std::chrono::milliseconds quiet;
+        QStringList lines;
+    } cases[] = {
+        {false, 1h, {}},
+        {false, 0ms, {"Making page pictures: 0 of 4", "Making page pictures: 4 of 4"}},
+        {true, 0ms,
+         {"\rMaking page pictures: [                              ] 0 of 4",
+          "\rMaking page pictures: [##############################] 4 of 4"}},
+    };
+    for (const auto& c : cases) {
+        QStringList lines;
+        const auto count = pictureProgressLines([&lines](const QString& line) { lines << line; }, c.terminal,
+                                                c.quiet);
+        // in quick succession: the counts between the first and the last wait for their turn
+        for (int done = 0; done <= 4; ++done)
+            count(done, 4);
+        EXPECT_EQ(lines, c.lines) << c.terminal;
+    }
+
+    // through a save run in this process (standard error is not a terminal here)
+    const QString folder = make("Progress", {"a.jpg", "b.jpg"},
+                                {entryLine("a.jpg", "A", false), entryLine("b.jpg", "B", true)});
+    quorrel::cli::HeadlessDialogs dialogs;
+    common::Services services(&dialogs);
+    QStringList lines;
+    const auto collect = [&lines](const QString& line) { lines << line; };
+    auto o = quorrel::cli::saveSlideshow(services, folder, false, collect, 0ms);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), "Making page pictures: 2 of 2");
+    // nothing to make, nothing said; and a short save says nothing either
+    lines.clear();
+    o = quorrel::cli::saveSlideshow(services, folder, false, collect, 0ms);
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(u'|').toStdString();
+    ASSERT_TRUE(QFile::remove(folder + "_thumbs/a.jpg"));
+    o = quorrel::cli::saveSlideshow(services, folder, false, collect);
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "_thumbs/a.jpg"));
 }
 
 TEST_F(SlideshowCommandTest, ASaveThatCannotWriteChangesNoFile) {

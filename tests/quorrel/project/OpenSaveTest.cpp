@@ -102,6 +102,35 @@ TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
               (QStringList{"B.Jpg=in:Mixed case name.", "c.jpg=in:\u00A9 Ann, at the \u00E6 lake."}));
 }
 
+// While a save makes the page's pictures the status line counts them, from
+// none to all, and the bar ends with the save; a save with nothing to make
+// counts nothing.
+TEST_F(ProjectTest, SaveCountsThePagePicturesOnTheStatusLine) {
+    const QString folder = makeSlideshow("Count", {"a.jpg", "b.jpg", "c.jpg"},
+                                         {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two"),
+                                          entryLine("c.jpg", "Three", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    QSignalSpy progress(&state.InfoLine, &common::StatusLine::progressChanged);
+    QStringList texts;
+    QObject::connect(&state.InfoLine, &common::StatusLine::textChanged,
+                     [&texts](const QString& text) { texts << text; });
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    ASSERT_GE(progress.size(), 3);
+    EXPECT_EQ(progress.first(), (QList<QVariant>{0, 3}));
+    EXPECT_EQ(progress.at(progress.size() - 2), (QList<QVariant>{3, 3}));
+    EXPECT_EQ(progress.last(), (QList<QVariant>{0, 0}));
+    EXPECT_TRUE(texts.contains(" Making page pictures: 0 of 3"));
+    EXPECT_TRUE(texts.contains(" Making page pictures: 3 of 3"));
+    EXPECT_EQ(state.InfoLine.text(), " The slideshow project was successfully saved...");
+    EXPECT_EQ(state.InfoLine.progressTotal(), 0);
+
+    progress.clear();
+    texts.clear();
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_FALSE(texts.join(u'|').contains("Making page pictures"));
+}
+
 TEST_F(ProjectTest, EmptyImagesArrayGivesEveryFileADummyLegend) {
     const QString folder = makeSlideshow("Empty", {"x.jpg", "y.gif"}, {});
     showFolder(folder);

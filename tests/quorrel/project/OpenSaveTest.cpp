@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <functional>
 
 using namespace quorrel;
 using common::MsgAnswer;
@@ -277,6 +279,53 @@ TEST_F(ProjectTest, AnOpenReadsTheProtectionAndNeverWritesThePage) {
         EXPECT_EQ(saved.count("login.txt"), isProtected ? 1 : 0);
         EXPECT_EQ(saved.startsWith(kProtectionMarker + "<!DOCTYPE html>"), isProtected);
         state.clearJavaData();
+    }
+}
+
+// The legend block is made again only when something it holds changed:
+// after each change it is what a first build gives, and it shows the change.
+TEST_F(ProjectTest, TheLegendBlockFollowsEveryChangeItHolds) {
+    const QString folder = makeSlideshow("Memo", {"a.jpg", "b.jpg"},
+                                         {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    const auto fresh = [this] {
+        const auto kept = state.legendBlockMemo;
+        state.legendBlockMemo.reset();
+        const QString block = JavaScript_BuildLegendBlock(state);
+        state.legendBlockMemo = kept;
+        return block;
+    };
+    QString block = JavaScript_BuildLegendBlock(state);
+    EXPECT_EQ(JavaScript_BuildLegendBlock(state), block);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* shown; // in the block afterwards
+    } cases[] = {
+        {"a legend edited", [this] { state.javaRecords[0].Legend = "Changed"; }, "Changed"},
+        {"the list turned round", [this] { state.javaFiles.setTexts({"b.jpg", "a.jpg"}); }, "[\"b.jpg\""},
+        {"a picture replaced by a larger one",
+         [&] {
+             QImage larger(40, 30, QImage::Format_RGB32);
+             larger.fill(Qt::red);
+             ASSERT_TRUE(larger.save(folder + "b.jpg", "JPEG"));
+         },
+         ", 40, 30]"},
+        {"a picture's time changed",
+         [&] {
+             QFile f(folder + "a.jpg");
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)),
+                                       QFileDevice::FileModificationTime));
+         },
+         "04/03/2021 05:06:07"},
+        {"the font size", [this] { state.FileInfoFontSize = 13; }, "font-size:13px"},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        block = JavaScript_BuildLegendBlock(state);
+        EXPECT_EQ(block, fresh()) << c.change;
+        EXPECT_TRUE(block.contains(c.shown)) << c.change << ": " << block.toStdString();
     }
 }
 

@@ -50,7 +50,7 @@ TEST(TextFile, FailedWriteLeavesTheOldFileWhole) {
 TEST(TextFile, DerivedFileReplacesTheOldOneWhole) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.jpg"));
-    for (const QByteArray bytes : {QByteArray("first, and longer"), QByteArray("second"), QByteArray()}) {
+    for (const QByteArray& bytes : {QByteArray("first, and longer"), QByteArray("second"), QByteArray()}) {
         ASSERT_TRUE(writeDerivedFile(path, bytes));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -5,9 +5,9 @@
 // Goal: the 5,000 small pictures made in 1.5 s or less.
 #include "quorrel/project/PageThumbnails.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -23,8 +23,8 @@ std::vector<quorrel::PictureFile> makePictures(const QString& folder, int count,
         img.fill(QColor::fromHsv((i * 37) % 360, 160, 200));
         QPainter p(&img);
         p.setBrush(QColor::fromHsv((i * 53) % 360, 120, 120));
-        p.drawEllipse(img.rect().adjusted(size.width() / 5, size.height() / 5, -size.width() / 5,
-                                          -size.height() / 5));
+        p.drawEllipse(
+            img.rect().adjusted(size.width() / 5, size.height() / 5, -size.width() / 5, -size.height() / 5));
         p.end();
         const QString name = QStringLiteral("picture_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
         img.save(folder + u'/' + name, "JPEG", 90);
@@ -37,7 +37,8 @@ double timed(const QString& folder, const std::vector<quorrel::PictureFile>& fil
     // the boxes of the one-column layout: thumbnails of 140 x 95 at twice the pixels, an area of 710 x 530
     QElapsedTimer t;
     t.start();
-    const quorrel::PagePictures plan = quorrel::planPagePictures(folder, files, QSize(280, 190), QSize(710, 530));
+    const quorrel::PagePictures plan =
+        quorrel::planPagePictures(folder, files, QSize(280, 190), QSize(710, 530));
     const quorrel::ThumbnailReport r = quorrel::makePagePictures(plan, [](int, int) {});
     *made = r.made + r.copies.made + r.copies2x.made;
     return double(t.nsecsElapsed()) / 1e6;

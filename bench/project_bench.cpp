@@ -95,6 +95,17 @@ void verdict(const char* what, double ms, double goal) {
     std::fflush(stdout);
 }
 
+// A JPEG of 16 x 12 pixels: every picture of the slideshows of real pictures.
+QByteArray tinyJpeg() {
+    QByteArray jpeg;
+    QImage tiny(16, 12, QImage::Format_RGB32);
+    tiny.fill(Qt::darkCyan);
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    tiny.save(&buffer, "JPEG", 90);
+    return jpeg;
+}
+
 // Each step alone on a slideshow of real (small) pictures.
 void steps(const QString& root, int pictures, const QByteArray& jpeg) {
     std::printf("%d pictures:\n", pictures);
@@ -149,6 +160,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/cache"));
     QCoreApplication app(argc, argv);
+    // project_bench N: only the steps at N pictures
+    if (argc > 1) {
+        steps(home.path(), QByteArray(argv[1]).toInt(), tinyJpeg());
+        return 0;
+    }
     const double small = msPer1000(makeSlideshow(home.path(), 500), 500, 5);
     const double large = msPer1000(makeSlideshow(home.path(), 5000), 5000, 3);
     std::printf("open + legend block + save, per 1,000 pictures:\n");
@@ -156,15 +172,7 @@ int main(int argc, char** argv) {
     std::printf("  5,000 pictures: %8.1f ms\n", large);
     std::printf("  ratio 5,000 / 500: %.2f (1.00 = linear)\n", large / small);
 
-    QByteArray jpeg;
-    {
-        QImage tiny(16, 12, QImage::Format_RGB32);
-        tiny.fill(Qt::darkCyan);
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        tiny.save(&buffer, "JPEG", 90);
-    }
     for (const int pictures : {5000, 50000})
-        steps(home.path(), pictures, jpeg);
+        steps(home.path(), pictures, tinyJpeg());
     return small > 0 && large > 0 ? 0 : 1;
 }

@@ -100,8 +100,10 @@ QString toCrLf(const QString& text) {
 QString crLfLines(const QString& text) {
     QString out;
     out.reserve(text.size() + 64);
-    for (const QString& line : splitLines(text))
-        out += line + QLatin1String("\r\n");
+    forEachLine(text, [&out](QStringView line) {
+        out += line;
+        out += QLatin1String("\r\n");
+    });
     return out;
 }
 

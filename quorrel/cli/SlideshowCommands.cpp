@@ -186,13 +186,16 @@ Outcome checkSlideshow(common::Services& services, const QString& folder) {
     return o;
 }
 
-std::function<void(int, int)> pictureProgressLines(const std::function<void(QString)>& out, bool terminal,
-                                                   std::chrono::milliseconds quiet) {
+std::function<void(int, int)>
+pictureProgressLines(const std::function<void(QString)>& out, bool terminal, std::chrono::milliseconds quiet,
+                     std::function<std::chrono::steady_clock::time_point()> clock) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    if (!clock)
+        clock = [] { return Clock::now(); };
+    const Clock::time_point start = clock();
     auto shown = std::make_shared<std::optional<Clock::time_point>>();
-    return [out, terminal, quiet, start, shown](int done, int total) {
-        const Clock::time_point now = Clock::now();
+    return [out, terminal, quiet, clock, start, shown](int done, int total) {
+        const Clock::time_point now = clock();
         const bool last = done >= total;
         if (!out || total <= 0 || now - start < quiet)
             return;

@@ -41,9 +41,10 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
 // 120 of 500"): nothing in the first `quiet` after it is made, so that short
 // work says nothing; then a line a second and the last count, or, on a
 // terminal, a bar on one line kept up to date (each such line begins with a
-// carriage return).
-std::function<void(int done, int total)> pictureProgressLines(const std::function<void(QString)>& out,
-                                                               bool terminal, std::chrono::milliseconds quiet);
+// carriage return). `clock` tells the time (the steady clock when empty).
+std::function<void(int done, int total)>
+pictureProgressLines(const std::function<void(QString)>& out, bool terminal, std::chrono::milliseconds quiet,
+                     std::function<std::chrono::steady_clock::time_point()> clock = {});
 
 // The command line without the program's name; `readLine` gives the lines of
 // standard input (the passwords), `progress` tells what an upload does.

@@ -6,6 +6,7 @@
 #include "glyphon/jpeg/cJpeg.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -336,9 +337,16 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     const QDir dir(folder), thumbs(dir.filePath(QString::fromLatin1(kThumbsFolder))),
         displays(dir.filePath(QString::fromLatin1(kDisplayFolder))),
         displays2x(dir.filePath(QString::fromLatin1(kDisplay2xFolder)));
-    // a folder that is not there holds no stamps: its files are not looked for one by one
-    const bool haveThumbs = thumbs.exists(), haveDisplays = displays.exists(),
-               haveDisplays2x = displays2x.exists();
+    // each folder listed once: a file that is not there is not looked for one by one (most
+    // pictures of a large slideshow of small pictures have no display copies)
+    const auto namesIn = [](const QDir& folder) {
+        QSet<QString> names;
+        for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden); it.hasNext();)
+            names.insert(it.nextFileInfo().fileName());
+        return names;
+    };
+    const QSet<QString> inThumbs = namesIn(thumbs), inDisplays = namesIn(displays),
+                        inDisplays2x = namesIn(displays2x);
     plan.items.reserve(pictures.size());
     for (const PictureFile& file : pictures) {
         if (plan.m_index.contains(file.name))
@@ -346,8 +354,8 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
         PagePictures::Item item;
         item.name = file.name;
         item.stamp = ThumbnailStamp{file.bytes, file.modified, {}, {}};
-        const auto current = [&](bool there, const QDir& in, QSize box) {
-            if (!there)
+        const auto current = [&](const QSet<QString>& there, const QDir& in, QSize box) {
+            if (!there.contains(file.name))
                 return false;
             const std::optional<ThumbnailStamp> stamp =
                 ThumbnailStamp::parse(readThumbnailStamp(in.filePath(file.name)));
@@ -356,12 +364,12 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
             item.shown = stamp->picture;
             return stamp->box == box;
         };
-        item.thumbCurrent = current(haveThumbs, thumbs, thumbBox);
+        item.thumbCurrent = current(inThumbs, thumbs, thumbBox);
         // the display copies are looked at only where they are wanted, or for the size
         if (!displayBox.isEmpty() || item.shown.isEmpty())
-            item.displayCurrent = current(haveDisplays, displays, displayBox);
+            item.displayCurrent = current(inDisplays, displays, displayBox);
         if (!displayBox.isEmpty() || item.shown.isEmpty())
-            item.display2xCurrent = current(haveDisplays2x, displays2x, display2xBox);
+            item.display2xCurrent = current(inDisplays2x, displays2x, display2xBox);
         if (item.shown.isEmpty()) {
             QImageReader reader(dir.filePath(file.name));
             reader.setAutoTransform(true);
@@ -495,7 +503,8 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const PictureProgress
         if (!k.there)
             continue;
         const QDir folder(k.folder);
-        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        for (QDirIterator it(k.folder, QDir::Files | QDir::Hidden); it.hasNext();) {
+            const QString name = it.nextFileInfo().fileName();
             if (k.keep.contains(name) || readThumbnailStamp(folder.filePath(name)).isEmpty())
                 continue;
             if (QFile::remove(folder.filePath(name)))

@@ -179,8 +179,8 @@ QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const Shown
 }
 
 QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page) {
-    return legendBlock(s, pictures, [&page](const QString& name) { return page.shown(name); },
-                       page.displayBox);
+    return legendBlock(
+        s, pictures, [&page](const QString& name) { return page.shown(name); }, page.displayBox);
 }
 
 } // namespace

@@ -35,8 +35,9 @@ TEST(TextFile, FailedWriteLeavesTheOldFileWhole) {
     }();
     ASSERT_FALSE(before.isEmpty());
     // the synced write and the one for derived files alike
-    for (const auto write : {+[](const QString& p, QString* e) { return writeTextFile(p, QStringLiteral("new"), e); },
-                             +[](const QString& p, QString* e) { return writeDerivedFile(p, "new", e); }}) {
+    for (const auto write :
+         {+[](const QString&p, QString*e) { return writeTextFile(p, QStringLiteral("new"), e); },
+          +[](const QString&p, QString*e) { return writeDerivedFile(p, "new", e); }}) {
         QString error;
         EXPECT_FALSE(write(path, &error));
         EXPECT_FALSE(error.isEmpty());

@@ -221,8 +221,8 @@ TEST_F(SlideshowCommandTest, SaveMakesThePageThumbnails) {
 }
 
 // The count of the page's pictures for standard error: nothing while the
-// work is short; then lines, each second and the last, or on a terminal a
-// bar kept on one line.
+// work is short; then a line a second and the last, or on a terminal a bar
+// kept on one line, ten times a second at most.
 TEST_F(SlideshowCommandTest, SaveProgressLinesForStandardError) {
     using namespace std::chrono_literals;
     using quorrel::cli::pictureProgressLines;
@@ -232,24 +232,35 @@ TEST_F(SlideshowCommandTest, SaveProgressLinesForStandardError) {
         QStringList lines;
     } cases[] = {
         {false, 1h, {}},
-        {false, 0ms, {"Making page pictures: 0 of 4", "Making page pictures: 4 of 4"}},
-        {true, 0ms,
-         {"\rMaking page pictures: [                              ] 0 of 4",
-          "\rMaking page pictures: [##############################] 4 of 4"}},
+        {false,
+         1s,
+         {"Making page pictures: 3 of 10", "Making page pictures: 6 of 10",
+          "Making page pictures: 10 of 10"}},
+        {true,
+         1s,
+         {"\rMaking page pictures: [#########                     ] 3 of 10",
+          "\rMaking page pictures: [###############               ] 5 of 10",
+          "\rMaking page pictures: [##################            ] 6 of 10",
+          "\rMaking page pictures: [##############################] 10 of 10"}},
     };
+    // the counts as they come, at these times after the start
+    const std::pair<std::chrono::milliseconds, int> counts[] = {
+        {0ms, 0}, {500ms, 2}, {1000ms, 3}, {1050ms, 4}, {1500ms, 5}, {2000ms, 6}, {2050ms, 10}};
     for (const auto& c : cases) {
         QStringList lines;
+        std::chrono::steady_clock::time_point now{};
         const auto count = pictureProgressLines([&lines](const QString& line) { lines << line; }, c.terminal,
-                                                c.quiet);
-        // in quick succession: the counts between the first and the last wait for their turn
-        for (int done = 0; done <= 4; ++done)
-            count(done, 4);
+                                                c.quiet, [&now] { return now; });
+        for (const auto& [at, done] : counts) {
+            now = std::chrono::steady_clock::time_point{} + at;
+            count(done, 10);
+        }
         EXPECT_EQ(lines, c.lines) << c.terminal;
     }
 
     // through a save run in this process (standard error is not a terminal here)
-    const QString folder = make("Progress", {"a.jpg", "b.jpg"},
-                                {entryLine("a.jpg", "A", false), entryLine("b.jpg", "B", true)});
+    const QString folder =
+        make("Progress", {"a.jpg", "b.jpg"}, {entryLine("a.jpg", "A", false), entryLine("b.jpg", "B", true)});
     quorrel::cli::HeadlessDialogs dialogs;
     common::Services services(&dialogs);
     QStringList lines;
@@ -263,7 +274,7 @@ TEST_F(SlideshowCommandTest, SaveProgressLinesForStandardError) {
     o = quorrel::cli::saveSlideshow(services, folder, false, collect, 0ms);
     EXPECT_TRUE(lines.isEmpty()) << lines.join(u'|').toStdString();
     ASSERT_TRUE(QFile::remove(folder + "_thumbs/a.jpg"));
-    o = quorrel::cli::saveSlideshow(services, folder, false, collect);
+    o = quorrel::cli::saveSlideshow(services, folder, false, collect, 1h);
     EXPECT_TRUE(lines.isEmpty()) << lines.join(u'|').toStdString();
     EXPECT_TRUE(QFile::exists(folder + "_thumbs/a.jpg"));
 }

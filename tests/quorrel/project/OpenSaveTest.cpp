@@ -108,9 +108,9 @@ TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
 // none to all, and the bar ends with the save; a save with nothing to make
 // counts nothing.
 TEST_F(ProjectTest, SaveCountsThePagePicturesOnTheStatusLine) {
-    const QString folder = makeSlideshow("Count", {"a.jpg", "b.jpg", "c.jpg"},
-                                         {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two"),
-                                          entryLine("c.jpg", "Three", true)});
+    const QString folder = makeSlideshow(
+        "Count", {"a.jpg", "b.jpg", "c.jpg"},
+        {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two"), entryLine("c.jpg", "Three", true)});
     ASSERT_TRUE(openHealthy(folder));
     QSignalSpy progress(&state.InfoLine, &common::StatusLine::progressChanged);
     QStringList texts;
@@ -303,7 +303,11 @@ TEST_F(ProjectTest, TheLegendBlockFollowsEveryChangeItHolds) {
         const char* shown; // in the block afterwards
     } cases[] = {
         {"a legend edited", [this] { state.javaRecords[0].Legend = "Changed"; }, "Changed"},
-        {"the list turned round", [this] { state.javaFiles.setTexts({"b.jpg", "a.jpg"}); }, "[\"b.jpg\""},
+        {"the list turned round",
+         [this] {
+             state.javaFiles.setTexts({"b.jpg", "a.jpg"});
+         },
+         "[\"b.jpg\""},
         {"a picture replaced by a larger one",
          [&] {
              QImage larger(40, 30, QImage::Format_RGB32);

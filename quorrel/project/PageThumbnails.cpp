@@ -474,16 +474,18 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const PictureProgress
         for (size_t t = 1; t < threads; ++t)
             helpers.emplace_back(work);
         work();
-    } else {
+    } else if (total > 0) {
         // the calling thread only reports, a few times a second and at the end,
         // so that a window can repaint between the reports however long a picture takes
         for (size_t t = 0; t < threads; ++t)
             helpers.emplace_back(work);
+        // the last report says all are made, however quickly they were
         std::unique_lock lock(m);
-        while (done.load() < total) {
-            finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done.load() >= total; });
+        for (bool all = false; !all;) {
+            all =
+                finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done.load() >= total; });
             lock.unlock();
-            progress(done.load(), total);
+            progress(all ? total : done.load(), total);
             lock.lock();
         }
     }

@@ -130,7 +130,7 @@ TEST_F(ProjectTest, SaveCountsThePagePicturesOnTheStatusLine) {
     texts.clear();
     ASSERT_TRUE(SlideShowProject_Save(state));
     EXPECT_TRUE(progress.isEmpty());
-    EXPECT_FALSE(texts.join(u'|').contains("Making page pictures"));
+    EXPECT_FALSE(texts.join(u'|').contains("Making page pictures")) << texts.join(u'|').toStdString();
 }
 
 TEST_F(ProjectTest, EmptyImagesArrayGivesEveryFileADummyLegend) {

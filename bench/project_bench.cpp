@@ -126,6 +126,10 @@ void steps(const QString& root, int pictures, const QByteArray& jpeg) {
         t.restart();
         quorrel::JavaScript_BuildLegendBlock(state);
         const double block = msSince(t);
+        // asked for again with nothing changed, as before each list button: from the memo
+        t.restart();
+        quorrel::JavaScript_BuildLegendBlock(state);
+        const double blockAgain = msSince(t);
         t.restart();
         const bool saved = quorrel::SlideShowProject_Save(state);
         const double save = msSince(t);
@@ -136,6 +140,7 @@ void steps(const QString& root, int pictures, const QByteArray& jpeg) {
         if (round == 0) {
             verdict("open (folder listed, lists filled)", open, goal);
             verdict("legend block", block, 0);
+            verdict("legend block, nothing changed", blockAgain, pictures <= 5000 ? 100 : 0);
             verdict("first save (page pictures made)", save, 0);
         } else {
             verdict("open again", open, goal);

@@ -1,32 +1,40 @@
 // Times open + legend block + save of generated slideshows of 500 and 5,000
 // pictures and prints the cost per 1,000 pictures for both: equal figures mean
-// the cost grows linearly with the slideshow.
+// the cost grows linearly with the slideshow. Then, at 5,000 and 50,000
+// pictures (each a small real JPEG), each step alone against its goal: the
+// open, the legend block, a save of the unchanged slideshow (its page
+// pictures all kept) and `quorrel-slideshow save` of it, each 1 s or less at
+// 50,000 (the first save, which makes the page pictures, is printed only).
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
+#include "quorrel/cli/SlideshowCommands.h"
 #include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/Templates.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
-
 namespace {
 
-QString makeSlideshow(const QString& root, int pictures) {
-    const QString folder = root + QStringLiteral("/show%1/").arg(pictures);
+// `picture`: the bytes of every picture ("x" when empty: none can be read)
+QString makeSlideshow(const QString& root, int pictures, const QByteArray& picture = {}) {
+    const QString folder =
+        root + QStringLiteral("/show%1%2/").arg(pictures).arg(picture.isEmpty() ? "" : "-jpeg");
     QDir().mkpath(folder + "_layout");
     QStringList entries;
     for (int i = 0; i < pictures; ++i) {
         const QString name = QStringLiteral("picture_%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
         QFile f(folder + name);
         f.open(QIODevice::WriteOnly);
-        f.write("x");
+        f.write(picture.isEmpty() ? QByteArray("x") : picture);
         entries << QStringLiteral(
                        "[\"%1\",\"Legend number %2 with Sk&aelig;rg&aring;rd<BR>and a second line"
                        "<br><font style='font-size:10px'><i>FileInfo: </i><b>%3</b><i>, 14/07/2022 "
@@ -75,6 +83,81 @@ double msPer1000(const QString& folder, int pictures, int rounds) {
     return best * 1000.0 / pictures;
 }
 
+double msSince(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void verdict(const char* what, double ms, double goal) {
+    std::printf("  %-34s %8.0f ms", what, ms);
+    if (goal > 0)
+        std::printf("  (goal %.0f ms: %s)", goal, ms <= goal ? "met" : "MISSED");
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// A JPEG of 16 x 12 pixels: every picture of the slideshows of real pictures.
+QByteArray tinyJpeg() {
+    QByteArray jpeg;
+    QImage tiny(16, 12, QImage::Format_RGB32);
+    tiny.fill(Qt::darkCyan);
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    tiny.save(&buffer, "JPEG", 90);
+    return jpeg;
+}
+
+// Each step alone on a slideshow of real (small) pictures.
+void steps(const QString& root, int pictures, const QByteArray& jpeg) {
+    std::printf("%d pictures:\n", pictures);
+    std::fflush(stdout);
+    const QString folder = makeSlideshow(root, pictures, jpeg);
+    const double goal = pictures >= 50000 ? 1000 : 0;
+    for (int round = 0; round < 2; ++round) {
+        common::ScriptedDialogs answers;
+        common::Services services(&answers);
+        quorrel::QuorrelState state(services);
+        state.FileListFolder = folder;
+        state.FileListPattern = QStringLiteral("*.jpg;*.gif;*.bmp");
+        QElapsedTimer t;
+        t.start();
+        state.refreshFileList();
+        const bool ok = quorrel::SlideShowProject_Open(state, folder) && quorrel::JavaScript_FillList(state);
+        const double open = msSince(t);
+        t.restart();
+        quorrel::JavaScript_BuildLegendBlock(state);
+        const double block = msSince(t);
+        // asked for again with nothing changed, as before each list button: from the memo
+        t.restart();
+        quorrel::JavaScript_BuildLegendBlock(state);
+        const double blockAgain = msSince(t);
+        t.restart();
+        const bool saved = quorrel::SlideShowProject_Save(state);
+        const double save = msSince(t);
+        if (!ok || !saved || state.javaFiles.count() != pictures) {
+            std::fprintf(stderr, "the slideshow of %d pictures did not open and save\n", pictures);
+            return;
+        }
+        if (round == 0) {
+            verdict("open (folder listed, lists filled)", open, goal);
+            verdict("legend block", block, 0);
+            verdict("legend block, nothing changed", blockAgain, pictures <= 5000 ? 100 : 0);
+            verdict("first save (page pictures made)", save, 0);
+        } else {
+            verdict("open again", open, goal);
+            verdict("legend block again", block, 0);
+            verdict("save, unchanged", save, goal);
+        }
+    }
+    common::ScriptedDialogs answers;
+    common::Services services(&answers);
+    QElapsedTimer t;
+    t.start();
+    const quorrel::cli::Outcome o = quorrel::cli::saveSlideshow(services, folder, false);
+    verdict("quorrel-slideshow save, unchanged", msSince(t), goal);
+    if (o.exitCode != 0)
+        std::fprintf(stderr, "quorrel-slideshow save failed: %s\n", qPrintable(o.err));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,11 +165,19 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/cache"));
     QCoreApplication app(argc, argv);
+    // project_bench N: only the steps at N pictures
+    if (argc > 1) {
+        steps(home.path(), QByteArray(argv[1]).toInt(), tinyJpeg());
+        return 0;
+    }
     const double small = msPer1000(makeSlideshow(home.path(), 500), 500, 5);
     const double large = msPer1000(makeSlideshow(home.path(), 5000), 5000, 3);
     std::printf("open + legend block + save, per 1,000 pictures:\n");
     std::printf("    500 pictures: %8.1f ms\n", small);
     std::printf("  5,000 pictures: %8.1f ms\n", large);
     std::printf("  ratio 5,000 / 500: %.2f (1.00 = linear)\n", large / small);
+
+    for (const int pictures : {5000, 50000})
+        steps(home.path(), pictures, tinyJpeg());
     return small > 0 && large > 0 ? 0 : 1;
 }

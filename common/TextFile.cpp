@@ -7,9 +7,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace common {
@@ -98,8 +100,10 @@ QString toCrLf(const QString& text) {
 QString crLfLines(const QString& text) {
     QString out;
     out.reserve(text.size() + 64);
-    for (const QString& line : splitLines(text))
-        out += line + QLatin1String("\r\n");
+    forEachLine(text, [&out](QStringView line) {
+        out += line;
+        out += QLatin1String("\r\n");
+    });
     return out;
 }
 
@@ -115,6 +119,49 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
             *error = file.errorString();
         file.cancelWriting();
         return false;
+    }
+    return true;
+}
+
+bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* error) {
+    const auto fail = [error](int code) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    };
+    // a name of its own per call (O_EXCL makes sure of it), hidden beside the target
+    static std::atomic<unsigned> counter{0};
+    const QByteArray target = QFile::encodeName(path);
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' + QByteArray::number(::getpid()) +
+               '-' + QByteArray::number(counter.fetch_add(1));
+        do
+            fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    if (fd < 0)
+        return fail(EEXIST);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            const int code = put < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(temp.constData());
+            return fail(code);
+        }
+        at += put;
+    }
+    if (::close(fd) != 0 || std::rename(temp.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return fail(code);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace common {
@@ -26,6 +27,24 @@ QString decodeDetectingUtf8(const QByteArray& bytes);
 // Lines split at CR LF, LF or CR; a final line end does not add an empty line.
 QStringList splitLines(const QString& text);
 
+// The same lines, each handed to `f` as a view into `text`, without a string made per line.
+template <class F> void forEachLine(const QString& text, F&& f) {
+    const QStringView all(text);
+    qsizetype start = 0;
+    const qsizetype n = all.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = all[i];
+        if (c == u'\r' || c == u'\n') {
+            f(all.sliced(start, i - start));
+            if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        f(all.sliced(start));
+}
+
 // Turns every line end (CR LF, LF or CR) into CR LF.
 QString toCrLf(const QString& text);
 
@@ -37,6 +56,13 @@ bool writeTextFile(const QString& path, const QString& text, QString* error = nu
 
 // Writes raw bytes atomically.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Writes raw bytes whole under a temporary name beside `path` and renames it
+// over `path`, without waiting for the disk: for files made from others
+// (page thumbnails, display copies) that are checked when read and made
+// again when missing or damaged. A reader never sees half a file; after a
+// crash the file may be missing or empty. Safe on several threads at once.
+bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The bytes writeTextFile puts on disk for the text.
 QByteArray textFileBytes(const QString& text);

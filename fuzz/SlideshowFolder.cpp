@@ -90,7 +90,13 @@ void SlideshowFolder::openWith(Part part, const QByteArray& bytes) {
     m_dialogs.clear();
     quorrel::QuorrelState state(m_services);
     state.FileListFolder = m_folder;
-    state.refreshFileList();
+    // the folder's pictures never change: listed once (a listing costs more than a small read)
+    if (m_pictures.isEmpty()) {
+        state.refreshFileList();
+        m_pictures = state.imageFiles.texts();
+    } else {
+        state.imageFiles.setTexts(m_pictures);
+    }
     const quorrel::OpenReport r = quorrel::openProject(state, m_folder);
     if (r.opened())
         (void)quorrel::fillJavaList(state);

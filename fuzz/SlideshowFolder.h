@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace fuzzing {
 
@@ -30,6 +31,7 @@ public:
 private:
     QString m_folder; // ends in "/"
     QByteArray m_script, m_page, m_style;
+    QStringList m_pictures; // the image file list, as the window lists the folder
     common::ScriptedDialogs m_dialogs;
     common::Services m_services{&m_dialogs};
 };

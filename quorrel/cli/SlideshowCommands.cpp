@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 namespace quorrel::cli {
 namespace {
@@ -184,7 +186,37 @@ Outcome checkSlideshow(common::Services& services, const QString& folder) {
     return o;
 }
 
-Outcome saveSlideshow(common::Services& services, const QString& folder, bool repair) {
+std::function<void(int, int)>
+pictureProgressLines(const std::function<void(QString)>& out, bool terminal, std::chrono::milliseconds quiet,
+                     std::function<std::chrono::steady_clock::time_point()> clock) {
+    using Clock = std::chrono::steady_clock;
+    if (!clock)
+        clock = [] { return Clock::now(); };
+    const Clock::time_point start = clock();
+    auto shown = std::make_shared<std::optional<Clock::time_point>>();
+    return [out, terminal, quiet, clock, start, shown](int done, int total) {
+        const Clock::time_point now = clock();
+        const bool last = done >= total;
+        if (!out || total <= 0 || now - start < quiet)
+            return;
+        const auto pace = terminal ? std::chrono::milliseconds(100) : std::chrono::milliseconds(1000);
+        if (*shown && !last && now - **shown < pace)
+            return;
+        *shown = now;
+        const QString count = QStringLiteral("%1 of %2").arg(done).arg(total);
+        if (!terminal) {
+            out(QStringLiteral("Making page pictures: ") + count);
+            return;
+        }
+        constexpr int kWidth = 30;
+        const int filled = int(qint64(kWidth) * done / total);
+        out(QStringLiteral("\rMaking page pictures: [") + QString(filled, u'#') +
+            QString(kWidth - filled, u' ') + QStringLiteral("] ") + count);
+    };
+}
+
+Outcome saveSlideshow(common::Services& services, const QString& folder, bool repair,
+                      const std::function<void(QString)>& progress, std::chrono::milliseconds quiet) {
     const Loaded l = load(services, folder, repair);
     if (l.error)
         return *l.error;
@@ -210,7 +242,8 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
             alongside.append({target, source.readAll()});
         }
     }
-    const SaveReport saved = saveProject(s, alongside);
+    const SaveReport saved =
+        saveProject(s, alongside, pictureProgressLines(progress, isatty(STDERR_FILENO) != 0, quiet));
     if (!saved.saved()) {
         QString why = QStringLiteral("cannot save %1; no file was changed").arg(folder);
         if (saved.verdict == SaveVerdict::WriteFailed)
@@ -376,7 +409,7 @@ Outcome run(common::Services& services, const QStringList& arguments,
     if (command == QLatin1String("check"))
         return checkSlideshow(services, folder);
     if (command == QLatin1String("save"))
-        return saveSlideshow(services, folder, repair);
+        return saveSlideshow(services, folder, repair, progress);
     return {Unreadable, {}, kProgram + QStringLiteral(": unknown command %1\n\n").arg(command) + usage()};
 }
 

@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
 
     quorrel::cli::HeadlessDialogs dialogs;
     common::Services services(&dialogs);
-    // What an upload does goes to standard error as it happens, the report to
+    // What an upload or a save does goes to standard error as it happens, the report to
     // standard output. A line beginning with a carriage return replaces the
     // terminal's last line (a progress line kept up to date).
     bool open = false;

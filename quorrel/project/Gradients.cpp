@@ -5,6 +5,8 @@
 #include "quorrel/project/TextFunctions.h"
 #include "quorrel/settings/QuorrelSettings.h"
 
+#include <utility>
+
 namespace quorrel {
 
 const QStringList& gradientFiles() {
@@ -43,8 +45,11 @@ int Gradient_IndexFromFile(const QString& name, ProjectValues& v) {
     }
     const int index = int(gradientFiles().indexOf(lookup));
     v.SelectedGradientIndex = index < 0 ? 0 : index;
-    saveSetting(Setting::ReverseGradientSetting, QString::number(v.ReverseGradientSetting));
-    saveSetting(Setting::SelectedGradientIndex, QString::number(v.SelectedGradientIndex));
+    // an open reads the page every time: the settings are written only when they change
+    for (const auto& [key, value] : {std::pair{Setting::ReverseGradientSetting, v.ReverseGradientSetting},
+                                     std::pair{Setting::SelectedGradientIndex, v.SelectedGradientIndex}})
+        if (setting(key, QString()) != QString::number(value))
+            saveSetting(key, QString::number(value));
     return v.SelectedGradientIndex;
 }
 

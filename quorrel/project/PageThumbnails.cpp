@@ -6,6 +6,7 @@
 #include "glyphon/jpeg/cJpeg.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -15,7 +16,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -81,8 +85,14 @@ bool encodeTo(const QImage& image, const QString& path, int quality, const Thumb
             m.unreadable = QStringLiteral("the picture cannot be made smaller");
             return false;
         }
+        // Written whole under a temporary name and renamed, but not synced: a
+        // sync per file cost a millisecond each, most of a save of small
+        // pictures, and bought nothing. These files are made from the
+        // pictures; one that a crash leaves missing, empty or cut short has
+        // no stamp or no end (see readThumbnailStamp) and the next save makes
+        // it again. The page, script and style file are synced as before.
         QString error;
-        if (!common::writeFileAtomically(path, jpeg.encode(), &error)) {
+        if (!common::writeDerivedFile(path, jpeg.encode(), &error)) {
             m.failed.add(WriteResult::failed(path, error));
             return false;
         }
@@ -256,8 +266,18 @@ QString readThumbnailStamp(const QString& path) {
     do
         got = ::read(fd, buffer, sizeof buffer);
     while (got < 0 && errno == EINTR);
+    // and its end: a file cut short (as a crash may leave one, since these
+    // are written without a sync) does not end with the end-of-image marker
+    char end[2] = {};
+    struct stat info {};
+    ssize_t gotEnd = 0;
+    if (got >= 4 && ::fstat(fd, &info) == 0 && info.st_size >= 4) {
+        do
+            gotEnd = ::pread(fd, end, 2, info.st_size - 2);
+        while (gotEnd < 0 && errno == EINTR);
+    }
     ::close(fd);
-    if (got < 4)
+    if (got < 4 || gotEnd != 2 || uchar(end[0]) != 0xFF || uchar(end[1]) != 0xD9)
         return {};
     const QByteArray head = QByteArray::fromRawData(buffer, qsizetype(got));
     if (!head.startsWith("\xFF\xD8"))
@@ -317,9 +337,16 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     const QDir dir(folder), thumbs(dir.filePath(QString::fromLatin1(kThumbsFolder))),
         displays(dir.filePath(QString::fromLatin1(kDisplayFolder))),
         displays2x(dir.filePath(QString::fromLatin1(kDisplay2xFolder)));
-    // a folder that is not there holds no stamps: its files are not looked for one by one
-    const bool haveThumbs = thumbs.exists(), haveDisplays = displays.exists(),
-               haveDisplays2x = displays2x.exists();
+    // each folder listed once: a file that is not there is not looked for one by one (most
+    // pictures of a large slideshow of small pictures have no display copies)
+    const auto namesIn = [](const QDir& folder) {
+        QSet<QString> names;
+        for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden); it.hasNext();)
+            names.insert(it.nextFileInfo().fileName());
+        return names;
+    };
+    const QSet<QString> inThumbs = namesIn(thumbs), inDisplays = namesIn(displays),
+                        inDisplays2x = namesIn(displays2x);
     plan.items.reserve(pictures.size());
     for (const PictureFile& file : pictures) {
         if (plan.m_index.contains(file.name))
@@ -327,8 +354,8 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
         PagePictures::Item item;
         item.name = file.name;
         item.stamp = ThumbnailStamp{file.bytes, file.modified, {}, {}};
-        const auto current = [&](bool there, const QDir& in, QSize box) {
-            if (!there)
+        const auto current = [&](const QSet<QString>& there, const QDir& in, QSize box) {
+            if (!there.contains(file.name))
                 return false;
             const std::optional<ThumbnailStamp> stamp =
                 ThumbnailStamp::parse(readThumbnailStamp(in.filePath(file.name)));
@@ -337,12 +364,12 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
             item.shown = stamp->picture;
             return stamp->box == box;
         };
-        item.thumbCurrent = current(haveThumbs, thumbs, thumbBox);
+        item.thumbCurrent = current(inThumbs, thumbs, thumbBox);
         // the display copies are looked at only where they are wanted, or for the size
         if (!displayBox.isEmpty() || item.shown.isEmpty())
-            item.displayCurrent = current(haveDisplays, displays, displayBox);
+            item.displayCurrent = current(inDisplays, displays, displayBox);
         if (!displayBox.isEmpty() || item.shown.isEmpty())
-            item.display2xCurrent = current(haveDisplays2x, displays2x, display2xBox);
+            item.display2xCurrent = current(inDisplays2x, displays2x, display2xBox);
         if (item.shown.isEmpty()) {
             QImageReader reader(dir.filePath(file.name));
             reader.setAutoTransform(true);
@@ -359,7 +386,7 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     return plan;
 }
 
-ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<void()>& between) {
+ThumbnailReport makePagePictures(const PagePictures& plan, const PictureProgress& progress) {
     ThumbnailReport report;
     const QDir dir(plan.folder);
     // each kind of page file: its folder, its box, and whether a picture has it
@@ -415,10 +442,13 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
         else if (some)
             jobs.push_back(job);
     }
-    // made on every processor, each picture by one of them; the calling
-    // thread runs `between` after each of its own
+    // made on every processor, each picture by one of them, while the
+    // calling thread tells how far they are
     std::atomic<size_t> next{0};
-    auto work = [&](bool calling) {
+    std::atomic<int> done{0};
+    std::mutex m;
+    std::condition_variable finished;
+    auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             Job& j = jobs[i];
             const QString& name = j.item->name;
@@ -429,15 +459,36 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
             };
             j.made = makePageFiles(dir.filePath(name), {target(Thumbs), target(Displays), target(Displays2x)},
                                    j.item->stamp);
-            if (calling && between)
-                between();
+            if (done.fetch_add(1) + 1 == int(jobs.size())) {
+                const std::lock_guard lock(m);
+                finished.notify_one();
+            }
         }
     };
+    const int total = int(jobs.size());
+    if (progress && total > 0)
+        progress(0, total);
     std::vector<std::thread> helpers;
     const size_t threads = std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, false);
-    work(true);
+    if (!progress) {
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    } else if (total > 0) {
+        // the calling thread only reports, a few times a second and at the end,
+        // so that a window can repaint between the reports however long a picture takes
+        for (size_t t = 0; t < threads; ++t)
+            helpers.emplace_back(work);
+        // the last report says all are made, however quickly they were
+        std::unique_lock lock(m);
+        for (bool all = false; !all;) {
+            all =
+                finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done.load() >= total; });
+            lock.unlock();
+            progress(all ? total : done.load(), total);
+            lock.lock();
+        }
+    }
     for (std::thread& t : helpers)
         t.join();
     for (const Job& j : jobs) {
@@ -454,7 +505,8 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<v
         if (!k.there)
             continue;
         const QDir folder(k.folder);
-        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        for (QDirIterator it(k.folder, QDir::Files | QDir::Hidden); it.hasNext();) {
+            const QString name = it.nextFileInfo().fileName();
             if (k.keep.contains(name) || readThumbnailStamp(folder.filePath(name)).isEmpty())
                 continue;
             if (QFile::remove(folder.filePath(name)))

@@ -50,7 +50,8 @@ struct ThumbnailStamp {
     // the same bytes and time of change
     bool samePicture(const ThumbnailStamp& other) const;
 };
-// The comment of our thumbnail at `path`, empty for any other file.
+// The comment of our thumbnail at `path`; empty for any other file, and for
+// one cut short (that does not end as a JPEG file ends).
 QString readThumbnailStamp(const QString& path);
 
 // The picture area of the style file in CSS pixels: the width its rule for
@@ -100,11 +101,16 @@ private:
 PagePictures planPagePictures(const QString& folder, const std::vector<PictureFile>& pictures, QSize thumbBox,
                               QSize displayBox);
 
+// How far the making of page pictures is: `done` of `total` pictures.
+using PictureProgress = std::function<void(int done, int total)>;
+
 // Makes what the plan finds missing or out of date, on every processor, and
 // removes the files of ours for pictures that no longer want one (files
 // there that are not ours stay). A picture that cannot be read gets none and
-// is named. `between` runs on the calling thread after each picture it
-// makes (to let a window repaint).
-ThumbnailReport makePagePictures(const PagePictures& plan, const std::function<void()>& between = {});
+// is named. With `progress`, the calling thread only reports: once at the
+// start, every 50 ms while the pictures are made (to let a window repaint
+// and count) and at the end, with done == total; not at all when nothing is
+// to be made.
+ThumbnailReport makePagePictures(const PagePictures& plan, const PictureProgress& progress = {});
 
 } // namespace quorrel

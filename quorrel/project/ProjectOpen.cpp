@@ -25,8 +25,15 @@ const QString& kNotIncluded = kNotIncludedLegend;
 QString trimmedLines(const QString& text) {
     QString out;
     out.reserve(text.size() + 64);
-    for (const QString& line : common::splitLines(text))
-        out += trimSpaces(line) + kCrLf;
+    // line by line as views: no string is made per line
+    common::forEachLine(text, [&out](QStringView line) {
+        while (!line.isEmpty() && line.front() == u' ')
+            line = line.sliced(1);
+        while (!line.isEmpty() && line.back() == u' ')
+            line.chop(1);
+        out += line;
+        out += kCrLf;
+    });
     return out;
 }
 

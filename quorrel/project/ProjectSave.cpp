@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -24,6 +25,7 @@ namespace quorrel {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kSaved = QStringLiteral(" The slideshow project was successfully saved...");
 
 // A template read line by line, each line followed by CR LF, cleaned as a block.
 bool readTemplateLines(const common::Services& services, const QString& name, QString* out, QString* error) {
@@ -157,19 +159,91 @@ QString entryLegend(const QuorrelState& s, const PictureFile& f, const QTimeZone
            fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified, zone)) + QStringLiteral("</i></font>");
 }
 
-QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page) {
+// The legend block of the pictures, each with its size as shown (`shown`)
+// and the sizes of its display copies in `displayBox` and twice that.
+template <class Shown>
+QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const Shown& shown, QSize displayBox) {
     // the times in the system's zone, looked up once (local time looks it up at every turn)
     const QTimeZone zone = QTimeZone::systemTimeZone();
     QString block;
     for (size_t i = 0; i < pictures.files.size(); ++i) {
         const PictureFile& f = pictures.files[i];
         const bool last = i + 1 == pictures.files.size() && pictures.lastIsInList;
+        const QSize size = shown(f.name);
         block += QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") + entryLegend(s, f, zone) +
                  QStringLiteral("\", \"\"") +
-                 sizeElements(page.shown(f.name), page.displayed(f.name), page.displayed2x(f.name)) +
+                 sizeElements(size, displaySize(size, displayBox), displaySize(size, displayBox * 2)) +
                  (last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
     }
     return block;
+}
+
+QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page) {
+    return legendBlock(
+        s, pictures, [&page](const QString& name) { return page.shown(name); }, page.displayBox);
+}
+
+} // namespace
+
+// What the last legend block was made of: the two lists, the legends, the files
+// as they were then (the block holds their dates), the style file (its boxes
+// size the display copies), the font size and the locale (the dates' form).
+// Each picture's size as shown is kept with its bytes and time, so that a
+// block made again after an edit looks at no picture that did not change.
+struct LegendBlockMemo {
+    QString folder, css, locale;
+    int fontSize = -1;
+    // the lists by their revisions (records without names stand at the places of the image list)
+    quint64 names = ~quint64(0), imageNames = ~quint64(0);
+    std::vector<JavaFileRecord> records;
+    std::vector<PictureFile> files;
+    bool lastIsInList = false;
+    QString block;
+    struct Size {
+        qint64 bytes = 0, modified = 0;
+        QSize shown;
+    };
+    QHash<QString, Size> sizes;
+
+    static bool same(const PictureFile& a, const PictureFile& b) {
+        return a.name == b.name && a.bytes == b.bytes && a.modified == b.modified;
+    }
+    static bool same(const JavaFileRecord& a, const JavaFileRecord& b) {
+        return a.Name == b.Name && a.Included == b.Included && a.Legend == b.Legend;
+    }
+    bool holds(const QuorrelState& s, const ScriptPictures& pictures) const {
+        return !block.isNull() && folder == s.ss.Path && fontSize == s.FileInfoFontSize &&
+               locale == QLocale().name() && css == s.ss.CSStext && lastIsInList == pictures.lastIsInList &&
+               names == s.javaFiles.revision() && imageNames == s.imageFiles.revision() &&
+               std::equal(records.begin(), records.end(), s.javaRecords.begin(), s.javaRecords.end(),
+                          [](const auto& a, const auto& b) { return same(a, b); }) &&
+               std::equal(files.begin(), files.end(), pictures.files.begin(), pictures.files.end(),
+                          [](const auto& a, const auto& b) { return same(a, b); });
+    }
+    void keep(const QuorrelState& s, const ScriptPictures& pictures, const QString& made) {
+        folder = s.ss.Path;
+        css = s.ss.CSStext;
+        locale = QLocale().name();
+        fontSize = s.FileInfoFontSize;
+        names = s.javaFiles.revision();
+        imageNames = s.imageFiles.revision();
+        records = s.javaRecords;
+        files = pictures.files;
+        lastIsInList = pictures.lastIsInList;
+        block = made;
+    }
+    void keepSizes(const std::vector<PictureFile>& of, const PagePictures& page) {
+        for (const PictureFile& f : of)
+            sizes.insert(f.name, {f.bytes, f.modified, page.shown(f.name)});
+    }
+};
+
+namespace {
+
+LegendBlockMemo& memoOf(QuorrelState& s) {
+    if (!s.legendBlockMemo)
+        s.legendBlockMemo = std::make_shared<LegendBlockMemo>();
+    return *s.legendBlockMemo;
 }
 
 } // namespace
@@ -347,7 +421,27 @@ QString Page_WithCaption(const QString& page, const QString& legend, int count) 
 
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     const ScriptPictures pictures = scriptPictures(s);
-    return legendBlock(s, pictures, pagePictures(s, pictures));
+    LegendBlockMemo& memo = memoOf(s);
+    if (memo.folder != s.ss.Path)
+        memo.sizes.clear();
+    if (memo.holds(s, pictures))
+        return memo.block;
+    // the sizes of the pictures that changed, or are new here, from their page files or headers
+    std::vector<PictureFile> unknown;
+    for (const PictureFile& f : pictures.files) {
+        const auto known = memo.sizes.constFind(f.name);
+        if (known == memo.sizes.cend() || known->bytes != f.bytes || known->modified != f.modified)
+            unknown.push_back(f);
+    }
+    ScriptPictures toLearn;
+    toLearn.files = std::move(unknown);
+    const PagePictures learnt = pagePictures(s, toLearn);
+    memo.keepSizes(toLearn.files, learnt);
+    const QString block = legendBlock(
+        s, pictures, [&memo](const QString& name) { return memo.sizes.value(name).shown; },
+        pictureBox(s.ss.CSStext).value_or(QSize()));
+    memo.keep(s, pictures, block);
+    return block;
 }
 
 WriteResult writeScript(QuorrelState& s) {
@@ -371,7 +465,8 @@ bool JavaScript_Write(QuorrelState& s) {
     return w.ok();
 }
 
-SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given) {
+SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
+                       const PictureProgress& progress) {
     SaveReport r;
     SlideShowProject& ss = s.ss;
     const int n = s.values.NumberOfColumns;
@@ -436,6 +531,11 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
     const ScriptPictures pictures = scriptPictures(s);
     const PagePictures page = pagePictures(s, pictures);
     ss.jsLegendBlock = legendBlock(s, pictures, page);
+    LegendBlockMemo& memo = memoOf(s);
+    if (memo.folder != ss.Path)
+        memo.sizes.clear();
+    memo.keepSizes(pictures.files, page);
+    memo.keep(s, pictures, ss.jsLegendBlock);
     ss.PHPtext = Page_WithPictures(Page_WithHeading(ss.PHPtext), pictures.files, page);
     if (!pictures.files.empty())
         ss.PHPtext = Page_WithCaption(
@@ -486,13 +586,13 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
         return r;
     }
     s.SlideshowModified = false;
-    s.InfoLine.setText(QStringLiteral(" The slideshow project was successfully saved..."));
+    s.InfoLine.setText(kSaved);
 
     // The page's thumbnails and display copies follow the saved list. A
     // picture that cannot be read gets none (the page then shows it whole)
     // and is named; the save stands.
     s.services().letEventsRun();
-    r.thumbnails = makePagePictures(page, [&s] { s.services().letEventsRun(); });
+    r.thumbnails = makePagePictures(page, progress);
     if (!r.thumbnails.unreadable.isEmpty())
         r.report.messages.append(
             {common::MsgIcon::Warning, QStringLiteral(" NO PAGE THUMBNAIL !"),
@@ -505,7 +605,17 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given)
 }
 
 bool SlideShowProject_Save(QuorrelState& s) {
-    const SaveReport r = saveProject(s);
+    bool counted = false;
+    const SaveReport r = saveProject(s, {}, [&s, &counted](int done, int total) {
+        s.InfoLine.setText(QStringLiteral(" Making page pictures: %1 of %2").arg(done).arg(total));
+        s.InfoLine.setProgress(done, total);
+        counted = true;
+        s.services().letEventsRun();
+    });
+    if (counted) {
+        s.InfoLine.setProgress(0, 0);
+        s.InfoLine.setText(kSaved);
+    }
     common::showReport(s.services().dialogs(), r.report);
     return r.saved();
 }

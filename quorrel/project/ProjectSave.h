@@ -43,9 +43,14 @@ WriteResult writeScript(QuorrelState& state);
 // `alongside` are more files written as one with them (backups, replaced
 // style files); when the style file of N is one of them, the save takes its
 // text from there instead of from the disk.
-SaveReport saveProject(QuorrelState& state, const QList<common::PendingFile>& alongside = {});
+// `progress` hears how far the making of the page's pictures is, after the
+// files are written (see makePagePictures).
+SaveReport saveProject(QuorrelState& state, const QList<common::PendingFile>& alongside = {},
+                       const PictureProgress& progress = {});
 
-// The same as a yes or no, showing the messages (a failed write with its reason) as boxes.
+// The same as a yes or no, showing the messages (a failed write with its
+// reason) as boxes; while the page's pictures are made the status line
+// counts them ("Making page pictures: 120 of 500") and the window repaints.
 bool JavaScript_Write(QuorrelState& state);
 bool SlideShowProject_Save(QuorrelState& state);
 // The file date as the entries show it: short date, a space, the long time

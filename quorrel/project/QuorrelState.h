@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QRgb>
+#include <memory>
 #include <vector>
 
 namespace quorrel {
@@ -49,6 +50,8 @@ struct JavaFileRecord {
     bool Included = false;
     QString Legend;
 };
+
+struct LegendBlockMemo;
 
 // The state of one run of Quorrel: program-wide flags, remembered folders,
 // the project and its lists. Windows observe it; none owns it.
@@ -99,6 +102,9 @@ public:
 
     // look-up caches of the name functions
     NameIndex imageFilesIndex, javaFilesIndex, recordsIndex;
+    // what the last legend block was made of (ProjectSave.cpp), so that the
+    // block is made again only when something it holds changed
+    std::shared_ptr<LegendBlockMemo> legendBlockMemo;
 
     Mode mode() const { return m_mode; }
     // Sets the mode; ImageModeOn follows it.

@@ -2,6 +2,9 @@
 
 #include "common/Dialogs.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quorrel {
 namespace {
 
@@ -40,25 +43,6 @@ const Entity kEntities[] = {
     {u"\u00A3", "&pound;", true, false}, {u"\u2122", "&trade;", true, false},
     {u"|\u00A4|", "&9742;", true, true},
 };
-
-QString encodeRemaining(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() < 0x80) {
-            out += c;
-            continue;
-        }
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text.at(i + 1));
-            ++i;
-        }
-        out += QStringLiteral("&#%1;").arg(uint(code));
-    }
-    return out;
-}
 
 QString decodeNumericReferences(const QString& text) {
     if (!text.contains(QLatin1String("&#")))
@@ -139,21 +123,80 @@ QString Text_Clean(const QString& input, bool leadingBreaks, bool trailingBreaks
     return trimSpaces(t);
 }
 
+// Both directions walk the text once: the same as replacing each entity of
+// the table in turn, since no replacement can make or break a match of
+// another (the characters replaced are outside ASCII and the entities
+// ASCII; each entity starts with its only "&"), then the remaining
+// characters outside ASCII as numeric references (encoding) or "&#64;" and
+// the numeric references (decoding).
 QString Text_ConvertEntities(const QString& text, bool toEntities) {
     if (text.isEmpty())
         return text;
-    QString t = text;
+    const qsizetype n = text.size();
     if (toEntities) {
-        for (const Entity& e : kEntities)
-            if (e.encode)
-                t.replace(QString::fromUtf16(e.chars), QString::fromLatin1(e.entity));
-        return encodeRemaining(t);
+        // pure ASCII, the common case, has nothing to encode
+        const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+        if (std::all_of(data, data + n, [](char16_t c) { return c < 0x80; }))
+            return text;
+        QString out;
+        out.reserve(n + n / 8);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text.at(i);
+            if (c.unicode() < 0x80 &&
+                !(c == u'|' && i + 2 < n && text.at(i + 1) == QChar(0x00A4) && text.at(i + 2) == u'|')) {
+                out += c;
+                continue;
+            }
+            const Entity* found = nullptr;
+            for (const Entity& e : kEntities) {
+                const QStringView chars(e.chars);
+                if (e.encode && QStringView(text).sliced(i).startsWith(chars)) {
+                    found = &e;
+                    break;
+                }
+            }
+            if (found) {
+                out += QLatin1String(found->entity);
+                i += QStringView(found->chars).size() - 1;
+                continue;
+            }
+            char32_t code = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(c, text.at(i + 1));
+                ++i;
+            }
+            out += QStringLiteral("&#%1;").arg(uint(code));
+        }
+        return out;
     }
-    for (const Entity& e : kEntities)
-        if (e.decode)
-            t.replace(QString::fromLatin1(e.entity), QString::fromUtf16(e.chars));
-    t.replace(QStringLiteral("&#64;"), QStringLiteral("@"));
-    return decodeNumericReferences(t);
+    if (!text.contains(u'&'))
+        return text;
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'&') {
+            out += c;
+            continue;
+        }
+        const QStringView rest = QStringView(text).sliced(i);
+        const Entity* found = nullptr;
+        for (const Entity& e : kEntities)
+            if (e.decode && rest.startsWith(QLatin1String(e.entity))) {
+                found = &e;
+                break;
+            }
+        if (found) {
+            out += QStringView(found->chars);
+            i += qsizetype(std::strlen(found->entity)) - 1;
+        } else if (rest.startsWith(QLatin1String("&#64;"))) {
+            out += u'@';
+            i += 4;
+        } else {
+            out += c;
+        }
+    }
+    return decodeNumericReferences(out);
 }
 
 bool FileTitle_IsInvalid(const QString& title, bool strict) {

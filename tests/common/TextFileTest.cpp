@@ -34,12 +34,30 @@ TEST(TextFile, FailedWriteLeavesTheOldFileWhole) {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     ASSERT_FALSE(before.isEmpty());
-    QString error;
-    EXPECT_FALSE(writeTextFile(path, QStringLiteral("new"), &error));
-    EXPECT_FALSE(error.isEmpty());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    // the synced write and the one for derived files alike
+    for (const auto write :
+         {+[](const QString&p, QString*e) { return writeTextFile(p, QStringLiteral("new"), e); },
+          +[](const QString&p, QString*e) { return writeDerivedFile(p, "new", e); }}) {
+        QString error;
+        EXPECT_FALSE(write(path, &error));
+        EXPECT_FALSE(error.isEmpty());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
+}
+
+// A derived file replaces the old one whole and leaves no temporary file beside it.
+TEST(TextFile, DerivedFileReplacesTheOldOneWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.jpg"));
+    for (const QByteArray& bytes : {QByteArray("first, and longer"), QByteArray("second"), QByteArray()}) {
+        ASSERT_TRUE(writeDerivedFile(path, bytes));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("t.jpg")});
 }
 
 TEST(TextFile, MissingFileIsAnErrorNotAnEmptyText) {

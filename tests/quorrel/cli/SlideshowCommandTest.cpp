@@ -1,5 +1,8 @@
 // quorrel-slideshow run as a process: its exit statuses, its JSON, and the
 // files of the slideshow before and after.
+#include "common/Services.h"
+#include "quorrel/cli/HeadlessDialogs.h"
+#include "quorrel/cli/SlideshowCommands.h"
 #include "tests/support/SlideshowMaker.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -215,6 +218,65 @@ TEST_F(SlideshowCommandTest, SaveMakesThePageThumbnails) {
     r = run({"save", folder});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("page thumbnails: 0 made, 2 kept, 0 removed")) << r.out.toStdString();
+}
+
+// The count of the page's pictures for standard error: nothing while the
+// work is short; then a line a second and the last, or on a terminal a bar
+// kept on one line, ten times a second at most.
+TEST_F(SlideshowCommandTest, SaveProgressLinesForStandardError) {
+    using namespace std::chrono_literals;
+    using quorrel::cli::pictureProgressLines;
+    const struct {
+        bool terminal;
+        std::chrono::milliseconds quiet;
+        QStringList lines;
+    } cases[] = {
+        {false, 1h, {}},
+        {false,
+         1s,
+         {"Making page pictures: 3 of 10", "Making page pictures: 6 of 10",
+          "Making page pictures: 10 of 10"}},
+        {true,
+         1s,
+         {"\rMaking page pictures: [#########                     ] 3 of 10",
+          "\rMaking page pictures: [###############               ] 5 of 10",
+          "\rMaking page pictures: [##################            ] 6 of 10",
+          "\rMaking page pictures: [##############################] 10 of 10"}},
+    };
+    // the counts as they come, at these times after the start
+    const std::pair<std::chrono::milliseconds, int> counts[] = {
+        {0ms, 0}, {500ms, 2}, {1000ms, 3}, {1050ms, 4}, {1500ms, 5}, {2000ms, 6}, {2050ms, 10}};
+    for (const auto& c : cases) {
+        QStringList lines;
+        std::chrono::steady_clock::time_point now{};
+        const auto count = pictureProgressLines([&lines](const QString& line) { lines << line; }, c.terminal,
+                                                c.quiet, [&now] { return now; });
+        for (const auto& [at, done] : counts) {
+            now = std::chrono::steady_clock::time_point{} + at;
+            count(done, 10);
+        }
+        EXPECT_EQ(lines, c.lines) << c.terminal;
+    }
+
+    // through a save run in this process (standard error is not a terminal here)
+    const QString folder =
+        make("Progress", {"a.jpg", "b.jpg"}, {entryLine("a.jpg", "A", false), entryLine("b.jpg", "B", true)});
+    quorrel::cli::HeadlessDialogs dialogs;
+    common::Services services(&dialogs);
+    QStringList lines;
+    const auto collect = [&lines](const QString& line) { lines << line; };
+    auto o = quorrel::cli::saveSlideshow(services, folder, false, collect, 0ms);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), "Making page pictures: 2 of 2");
+    // nothing to make, nothing said; and a short save says nothing either
+    lines.clear();
+    o = quorrel::cli::saveSlideshow(services, folder, false, collect, 0ms);
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(u'|').toStdString();
+    ASSERT_TRUE(QFile::remove(folder + "_thumbs/a.jpg"));
+    o = quorrel::cli::saveSlideshow(services, folder, false, collect, 1h);
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "_thumbs/a.jpg"));
 }
 
 TEST_F(SlideshowCommandTest, ASaveThatCannotWriteChangesNoFile) {

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <functional>
 
 using namespace quorrel;
 using common::MsgAnswer;
@@ -100,6 +102,35 @@ TEST_F(ProjectTest, SaveWritesTheFilesByteForByte) {
     EXPECT_EQ(state.javaFiles.texts(), (QStringList{"c.jpg", "B.Jpg"}));
     EXPECT_EQ(legends(state),
               (QStringList{"B.Jpg=in:Mixed case name.", "c.jpg=in:\u00A9 Ann, at the \u00E6 lake."}));
+}
+
+// While a save makes the page's pictures the status line counts them, from
+// none to all, and the bar ends with the save; a save with nothing to make
+// counts nothing.
+TEST_F(ProjectTest, SaveCountsThePagePicturesOnTheStatusLine) {
+    const QString folder = makeSlideshow(
+        "Count", {"a.jpg", "b.jpg", "c.jpg"},
+        {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two"), entryLine("c.jpg", "Three", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    QSignalSpy progress(&state.InfoLine, &common::StatusLine::progressChanged);
+    QStringList texts;
+    QObject::connect(&state.InfoLine, &common::StatusLine::textChanged,
+                     [&texts](const QString& text) { texts << text; });
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    ASSERT_GE(progress.size(), 3);
+    EXPECT_EQ(progress.first(), (QList<QVariant>{0, 3}));
+    EXPECT_EQ(progress.at(progress.size() - 2), (QList<QVariant>{3, 3}));
+    EXPECT_EQ(progress.last(), (QList<QVariant>{0, 0}));
+    EXPECT_TRUE(texts.contains(" Making page pictures: 0 of 3"));
+    EXPECT_TRUE(texts.contains(" Making page pictures: 3 of 3"));
+    EXPECT_EQ(state.InfoLine.text(), " The slideshow project was successfully saved...");
+    EXPECT_EQ(state.InfoLine.progressTotal(), 0);
+
+    progress.clear();
+    texts.clear();
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_FALSE(texts.join(u'|').contains("Making page pictures")) << texts.join(u'|').toStdString();
 }
 
 TEST_F(ProjectTest, EmptyImagesArrayGivesEveryFileADummyLegend) {
@@ -248,6 +279,57 @@ TEST_F(ProjectTest, AnOpenReadsTheProtectionAndNeverWritesThePage) {
         EXPECT_EQ(saved.count("login.txt"), isProtected ? 1 : 0);
         EXPECT_EQ(saved.startsWith(kProtectionMarker + "<!DOCTYPE html>"), isProtected);
         state.clearJavaData();
+    }
+}
+
+// The legend block is made again only when something it holds changed:
+// after each change it is what a first build gives, and it shows the change.
+TEST_F(ProjectTest, TheLegendBlockFollowsEveryChangeItHolds) {
+    const QString folder = makeSlideshow("Memo", {"a.jpg", "b.jpg"},
+                                         {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    const auto fresh = [this] {
+        const auto kept = state.legendBlockMemo;
+        state.legendBlockMemo.reset();
+        const QString block = JavaScript_BuildLegendBlock(state);
+        state.legendBlockMemo = kept;
+        return block;
+    };
+    QString block = JavaScript_BuildLegendBlock(state);
+    EXPECT_EQ(JavaScript_BuildLegendBlock(state), block);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* shown; // in the block afterwards
+    } cases[] = {
+        {"a legend edited", [this] { state.javaRecords[0].Legend = "Changed"; }, "Changed"},
+        {"the list turned round",
+         [this] {
+             state.javaFiles.setTexts({"b.jpg", "a.jpg"});
+         },
+         "[\"b.jpg\""},
+        {"a picture replaced by a larger one",
+         [&] {
+             QImage larger(40, 30, QImage::Format_RGB32);
+             larger.fill(Qt::red);
+             ASSERT_TRUE(larger.save(folder + "b.jpg", "JPEG"));
+         },
+         ", 40, 30]"},
+        {"a picture's time changed",
+         [&] {
+             QFile f(folder + "a.jpg");
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)),
+                                       QFileDevice::FileModificationTime));
+         },
+         "04/03/2021 05:06:07"},
+        {"the font size", [this] { state.FileInfoFontSize = 13; }, "font-size:13px"},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        block = JavaScript_BuildLegendBlock(state);
+        EXPECT_EQ(block, fresh()) << c.change;
+        EXPECT_TRUE(block.contains(c.shown)) << c.change << ": " << block.toStdString();
     }
 }
 

@@ -202,6 +202,17 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     r = updateThumbnails(dir, list, size);
     EXPECT_EQ(r.made, 0);
     EXPECT_EQ(r.kept, 4);
+    // the thumbnails are written without a sync: one a crash cut short, or left empty, is made again
+    // (and no temporary file is left beside them)
+    const QByteArray whole = bytesOf(thumbOf(dir, "wide.jpg"));
+    testing_support::writeFile(thumbOf(dir, "wide.jpg"), whole.left(whole.size() - 40));
+    testing_support::writeFile(thumbOf(dir, "tall.jpg"), QByteArray());
+    EXPECT_TRUE(quorrel::readThumbnailStamp(thumbOf(dir, "wide.jpg")).isEmpty());
+    r = updateThumbnails(dir, list, size);
+    EXPECT_EQ(r.made, 2);
+    EXPECT_EQ(r.kept, 2);
+    EXPECT_EQ(bytesOf(thumbOf(dir, "wide.jpg")), whole);
+    EXPECT_EQ(QDir(dir.filePath("_thumbs")).entryList(QDir::Files | QDir::Hidden).size(), 4);
     // and from the thumbnails' comments now: the picture is not read again
     QFile::rename(dir.filePath("tall.jpg"), dir.filePath("tall.moved"));
     testing_support::writeFile(dir.filePath("tall.jpg"),

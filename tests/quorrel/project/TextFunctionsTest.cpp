@@ -47,6 +47,9 @@ TEST(Entities, TableAndNumericReferences) {
     EXPECT_EQ(Text_ConvertEntities("&pound;5 &trade;", false), "&pound;5 &trade;");
     EXPECT_EQ(Text_ConvertEntities("me@host", true), "me@host");
     EXPECT_EQ(Text_ConvertEntities("me&#64;host", false), "me@host");
+    // entities side by side and inside others' characters
+    EXPECT_EQ(Text_ConvertEntities("&&aelig;&#64;&#233;&aelig", false), "&\u00E6@\u00E9&aelig");
+    EXPECT_EQ(Text_ConvertEntities("||\u00A4||\u00A4\u00E6", true), "|&9742;|&#164;&aelig;");
     // malformed references are left alone
     EXPECT_EQ(Text_ConvertEntities("&#; &#xZZ; &#99999999; &#", false), "&#; &#xZZ; &#99999999; &#");
 }

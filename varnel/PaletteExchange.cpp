@@ -1,5 +1,6 @@
 #include "varnel/PaletteExchange.h"
 
+#include "common/ColourForms.h"
 #include "common/TextFile.h"
 
 #include <QFile>
@@ -20,12 +21,10 @@ QString oneLine(const QString& text) {
     return line.trimmed();
 }
 
-QString hexPair(int value) {
-    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
-}
-
 QString cssHex(int color) {
-    return u'#' + hexPair(redOf(color)) + hexPair(greenOf(color)) + hexPair(blueOf(color));
+    const auto rgb =
+        static_cast<common::colourforms::Rgb>((redOf(color) << 16) | (greenOf(color) << 8) | blueOf(color));
+    return common::colourforms::webValue(rgb);
 }
 
 QString rightAligned(int value) {

@@ -342,25 +342,34 @@ void Bench::listActions() {
         report(caption, runs, 100);
     }
 
+    // a list that shows a new order shows its first thumbnails, and says how
+    // many it left out
+    const auto expectThumbnails = [this] {
+        m_dialogs.expect(QStringLiteral(" Thunbnail Overflow !"), MsgAnswer::Ok);
+    };
+    std::vector<double> invertRuns;
+    for (int run = 0; run < 5; ++run) {
+        expectThumbnails();
+        invertRuns.push_back(timed([this] { click(QStringLiteral("cmdList1Function_3")); }));
+        noteSurprises();
+    }
+    report(QStringLiteral("list: invert"), invertRuns, 100);
+
+    // sorted from the inverted order, and the sort undone, so that each sort moves every entry
     std::vector<double> sortRuns, unsortRuns;
     for (int run = 0; run < 3; ++run) {
         if (m_state->SortOffered)
             m_dialogs.expect(QStringLiteral(" WARNING !"), MsgAnswer::Ok);
+        expectThumbnails();
         sortRuns.push_back(timed([this] { click(QStringLiteral("cmdList1Function_2")); }));
         noteSurprises();
         // the second click puts the order back
+        expectThumbnails();
         unsortRuns.push_back(timed([this] { click(QStringLiteral("cmdList1Function_2")); }));
         noteSurprises();
     }
     report(QStringLiteral("list: sort"), sortRuns, 100);
     report(QStringLiteral("list: sort undone (second click)"), unsortRuns, 100);
-
-    std::vector<double> invertRuns;
-    for (int run = 0; run < 4; ++run) {
-        invertRuns.push_back(timed([this] { click(QStringLiteral("cmdList1Function_3")); }));
-        noteSurprises();
-    }
-    report(QStringLiteral("list: invert"), invertRuns, 100);
 
     std::vector<double> insertRuns, removeRuns;
     for (int run = 0; run < 3; ++run) {

@@ -11,6 +11,7 @@
 #include "common/ui/SelectableListView.h"
 #include "quorrel/editing/ui/InsertOptionsWindow.h"
 #include "quorrel/editing/ui/LegendEditorWindow.h"
+#include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ui/FolderListWidget.h"
@@ -184,6 +185,7 @@ private:
     void legendSaved();
     void batchAndModes();
     void bigFolder();
+    void parts();
 
     int m_pictures, m_folderFiles;
     const UserFolders& m_folders;
@@ -513,6 +515,19 @@ void Bench::bigFolder() {
     report(QStringLiteral("batch: Add step (100 of the big folder)"), addRuns, 100);
 }
 
+// The steps the list actions repeat, timed alone on the loaded slideshow: no
+// goal of their own, they say where the time of an action goes.
+void Bench::parts() {
+    std::printf("   parts of the list actions (no goal):\n");
+    std::vector<double> block, write;
+    for (int run = 0; run < 5; ++run) {
+        block.push_back(timed([this] { m_state->ss.jsLegendBlock = JavaScript_BuildLegendBlock(*m_state); }));
+        write.push_back(timed([this] { JavaScript_Write(*m_state); }));
+    }
+    std::printf("   %-41s %9.1f ms\n", "legend block built (each picture looked at)", median(block));
+    std::printf("   %-41s %9.1f ms\n", "_jas.js written", median(write));
+}
+
 int Bench::run() {
     m_services.setYield([] { QCoreApplication::processEvents(); });
     m_services.setVolumeProvider([] {
@@ -527,6 +542,7 @@ int Bench::run() {
     } else {
         listActions();
         legendSaved();
+        parts();
     }
     batchAndModes();
     bigFolder();

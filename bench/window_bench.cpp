@@ -431,6 +431,24 @@ void Bench::legendSaved() {
     QTest::mouseClick(editor->action(2), Qt::LeftButton);
     settle();
     noteSurprises();
+
+    // the legend block of the whole list saved to a file, from the Save menu
+    QAction* save =
+        menuEntry(QStringLiteral("mnuSave"), QStringLiteral("Save Legend Block - UTF-8  (No Sorting)..."));
+    if (!save) {
+        note(QStringLiteral("no legend block entry in the Save menu; its save not timed"));
+        return;
+    }
+    QDir().mkpath(m_folders.root() + QStringLiteral("/out"));
+    std::vector<double> blockRuns;
+    for (int run = 0; run < 5; ++run) {
+        m_state->javaFiles.setAllSelected(true);
+        m_dialogs.expectSaveFile(m_folders.root() + QStringLiteral("/out/legends%1.txt").arg(run));
+        blockRuns.push_back(timed([save] { save->trigger(); }));
+        noteSurprises();
+    }
+    m_state->javaFiles.setAllSelected(false);
+    report(QStringLiteral("legend block saved (Save menu, 5,000)"), blockRuns, 100);
 }
 
 void Bench::batchAndModes() {

@@ -19,6 +19,10 @@ void nameFromToolTip(QWidget* w) {
 }
 
 // Keeps the names of one window's symbol controls in step with their tooltips.
+// Found again by its name: without a meta-object of its own, a search by type
+// would take any child object for it.
+const char kFollowerName[] = "quorrel-tooltip-follower";
+
 class ToolTipFollower : public QObject {
 public:
     using QObject::QObject;
@@ -56,9 +60,12 @@ bool isSymbolCaption(const QString& caption) {
 void nameSymbolControls(QWidget* window) {
     if (!window)
         return;
-    auto* follower = window->findChild<ToolTipFollower*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!follower)
+    auto* follower = dynamic_cast<ToolTipFollower*>(
+        window->findChild<QObject*>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly));
+    if (!follower) {
         follower = new ToolTipFollower(window);
+        follower->setObjectName(QLatin1String(kFollowerName));
+    }
     QList<QWidget*> controls = window->findChildren<QWidget*>();
     controls.prepend(window);
     for (QWidget* w : controls) {

@@ -7,12 +7,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,7 +157,74 @@ std::optional<RegularFile> regularFile(const QString& path) {
 }
 
 QStringList listFiles(const QString& folder, const QString& patterns) {
-    return entries(folder, QDir::Files, nameFilters(patterns));
+    // Read straight from the directory: the file type comes with each entry on
+    // most file systems, so only links and entries of unknown type are looked
+    // at (a folder of 50,000 files is listed without 50,000 file records).
+    // What it lists is what QDir lists with QDir::Files: regular files and
+    // links to them, no hidden ones, matched as QDir matches name filters.
+    if (folder.isEmpty())
+        return {};
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return {};
+    DIR* stream = ::fdopendir(dir);
+    if (!stream) {
+        ::close(dir);
+        return {};
+    }
+    // "*" matches every name; "*.ext" is a plain ending; anything else a wildcard expression
+    bool everything = false;
+    QStringList endings;
+    QList<QRegularExpression> expressions;
+    for (const QString& p : nameFilters(patterns)) {
+        if (p == QLatin1String("*"))
+            everything = true;
+        else if (p.startsWith(QLatin1String("*.")) && !hasWildcard(p.mid(1)) && !p.contains(QLatin1Char('[')))
+            endings << p.mid(1);
+        else
+            expressions << QRegularExpression(QRegularExpression::wildcardToRegularExpression(p),
+                                              QRegularExpression::CaseInsensitiveOption);
+    }
+    const bool filtered = !everything && !(endings.isEmpty() && expressions.isEmpty());
+    const auto matches = [&](const QString& name) {
+        if (!filtered)
+            return true;
+        for (const QString& ending : endings)
+            if (name.size() > ending.size() && name.endsWith(ending, Qt::CaseInsensitive))
+                return true;
+        for (const QRegularExpression& re : expressions)
+            if (re.match(name).hasMatch())
+                return true;
+        return false;
+    };
+    struct Entry {
+        QString key, name;
+    };
+    std::vector<Entry> found;
+    while (const dirent* e = ::readdir(stream)) {
+        if (e->d_name[0] == '.')
+            continue; // hidden, and the folder itself and its parent
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(dir, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!regular)
+            continue;
+        QString name = QFile::decodeName(e->d_name);
+        if (matches(name))
+            found.push_back({name.toLower(), std::move(name)});
+    }
+    ::closedir(stream);
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        const int byKey = a.key.compare(b.key);
+        return byKey != 0 ? byKey < 0 : a.name < b.name;
+    });
+    QStringList names;
+    names.reserve(qsizetype(found.size()));
+    for (Entry& e : found)
+        names << std::move(e.name);
+    return names;
 }
 
 QStringList listSubfolders(const QString& folder) {

@@ -5,9 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <limits>
 
 namespace quorrel {
@@ -20,33 +21,34 @@ const QString kRefused = QStringLiteral("§¤&/=`^>;:*½´¨,<@£{}|~ÆØÅ\"");
 // that a walk over thousands of names asks the disk once.
 class FolderNames {
 public:
-    explicit FolderNames(const QString& folder) {
+    explicit FolderNames(const QString& folder) : m_folder(QFile::encodeName(folder) + '/') {
         // the names alone: nothing about the entries needs to be looked up
-        if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+        if (DIR* dir = ::opendir(m_folder.constData())) {
             while (const dirent* e = ::readdir(dir)) {
-                const QString n = QFile::decodeName(e->d_name);
-                if (n == QLatin1String(".") || n == QLatin1String(".."))
+                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
                     continue;
-                m_folded.add(n);
-                m_exact.insert(n);
+                m_folded.add(QFile::decodeName(e->d_name));
             }
             ::closedir(dir);
         }
     }
-    bool holds(const QString& name) const { return m_exact.contains(name); }
+    // an entry of exactly this name is there now (asked of the disk: a few
+    // names are asked about, the folder may hold tens of thousands)
+    bool holds(const QString& name) const {
+        struct stat st {};
+        return !name.isEmpty() && ::lstat((m_folder + QFile::encodeName(name)).constData(), &st) == 0;
+    }
     bool takenByOther(const QString& name, const QString& self) const {
         return m_folded.takenByOther(name, self);
     }
     void renamed(const QString& from, const QString& to) {
         m_folded.remove(from);
         m_folded.add(to);
-        m_exact.remove(from);
-        m_exact.insert(to);
     }
 
 private:
+    QByteArray m_folder; // ends in "/"
     FoldedNames m_folded;
-    QSet<QString> m_exact;
 };
 
 struct TitleParts {
@@ -199,8 +201,15 @@ std::optional<TitleCounter> parseTitleCounter(const QString& digits) {
 }
 
 TitleUndoRecord::TitleUndoRecord(const QStringList& names) {
-    if (!names.isEmpty())
-        m_list = (names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    // straight into UTF-8, without the whole list as one text first
+    qsizetype size = 0;
+    for (const QString& n : names)
+        size += n.size() + 2;
+    m_list.reserve(size);
+    for (const QString& n : names) {
+        m_list += n.toUtf8();
+        m_list += "\r\n";
+    }
 }
 
 void TitleUndoRecord::squeeze() {

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace common;
@@ -50,6 +52,41 @@ TEST_F(FileUtilsTest, FileOrFolderExists) {
     EXPECT_TRUE(FileOrFolder_Exists(root + "/Photos/?.jpg"));
     EXPECT_FALSE(FileOrFolder_Exists(root + "/Photos/*.png"));
     EXPECT_FALSE(FileOrFolder_Exists(""));
+}
+
+// The folder listing reads the directory itself; it must list exactly what
+// QDir lists as files, in the same order, for every kind of entry and pattern.
+TEST_F(FileUtilsTest, ListFilesListsWhatQDirLists) {
+    const QString dir = root + "/Mixed/";
+    QDir().mkpath(dir + "folder.jpg");
+    for (const char* name : {"b.jpg", "B2.JPG", "a.Jpg", "c.jpeg", ".hidden.jpg", "x.jpg.txt", "noext", "e\u0301t\u00e9.gif",
+                             "Zeta.bmp", "zeta.BMP", "ab", "aB", "[x].png", "y.j-g"})
+        writeFile(dir + QString::fromUtf8(name));
+    ASSERT_EQ(::symlink("b.jpg", QFile::encodeName(dir + "link.jpg").constData()), 0);
+    ASSERT_EQ(::symlink("gone.jpg", QFile::encodeName(dir + "broken.jpg").constData()), 0);
+    ASSERT_EQ(::symlink("folder.jpg", QFile::encodeName(dir + "dirlink.jpg").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "pipe.jpg").constData(), 0600), 0);
+    for (const QString& patterns :
+         {QString(), QStringLiteral("*.*"), QStringLiteral("*.jpg;*.gif;*.bmp"), QStringLiteral(" *.JPG ; *.jpeg"),
+          QStringLiteral("?.jpg"), QStringLiteral("[a-b]*"), QStringLiteral("*.j?g"), QStringLiteral("a*;*"),
+          QStringLiteral("*.png")}) {
+        QDir qdir(dir);
+        qdir.setFilter(QDir::Files);
+        QStringList filters;
+        for (const QString& p : patterns.split(u';', Qt::SkipEmptyParts))
+            filters << (p.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : p.trimmed());
+        qdir.setNameFilters(filters);
+        qdir.setSorting(QDir::Name | QDir::IgnoreCase);
+        QStringList expected = qdir.entryList();
+        // names equal but for case may come in either order from QDir
+        std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+            const int byKey = a.toLower().compare(b.toLower());
+            return byKey != 0 ? byKey < 0 : a < b;
+        });
+        EXPECT_EQ(listFiles(dir, patterns), expected) << patterns.toStdString();
+    }
+    EXPECT_TRUE(listFiles(root + "/Missing", "*").isEmpty());
+    EXPECT_TRUE(listFiles(QString(), "*").isEmpty());
 }
 
 TEST_F(FileUtilsTest, FolderOfPath) {

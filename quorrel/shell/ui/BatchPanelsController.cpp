@@ -341,11 +341,21 @@ QString BatchPanelsController::folderCountText() const {
 TitleFeedback BatchPanelsController::feedback() {
     TitleFeedback f;
     f.status = [this](const QString& text) { m_state.InfoLine.setText(text); };
-    f.progress = [this](int percent) { progress->setValue(percent); };
-    // the window repaints a few dozen times a second, not after each of thousands of files
-    f.yield = [this, since = std::make_shared<QElapsedTimer>()] {
+    // the window repaints a few dozen times a second, not after each of thousands of files: the
+    // bar paints itself at once on every new value, so a value between two repaints waits for the
+    // next (0, the start and the end of a step, is shown at once)
+    const auto since = std::make_shared<QElapsedTimer>();
+    const auto shown = std::make_shared<int>(-1);
+    f.progress = [this, since, shown](int percent) {
+        *shown = percent;
+        if (percent == 0 || !since->isValid() || since->elapsed() >= 30)
+            progress->setValue(percent);
+    };
+    f.yield = [this, since, shown] {
         if (since->isValid() && since->elapsed() < 30)
             return;
+        if (*shown >= 0)
+            progress->setValue(*shown);
         m_state.services().letEventsRun();
         since->start();
     };

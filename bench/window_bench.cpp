@@ -542,8 +542,8 @@ void Bench::parts() {
         block.push_back(timed([this] { m_state->ss.jsLegendBlock = JavaScript_BuildLegendBlock(*m_state); }));
         write.push_back(timed([this] { JavaScript_Write(*m_state); }));
     }
-    std::printf("   %-41s %9.1f ms\n", "legend block built (each picture looked at)", median(block));
-    std::printf("   %-41s %9.1f ms\n", "_jas.js written", median(write));
+    std::printf("   %-41s %9.1f ms\n", "legend block, nothing changed", median(block));
+    std::printf("   %-41s %9.1f ms\n", "_jas.js write, nothing changed", median(write));
 }
 
 int Bench::run() {

@@ -149,10 +149,60 @@ QString withSlash(const QString& folder) {
     return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-std::optional<RegularFile> regularFile(const QString& path) {
+namespace {
+std::optional<RegularFile> regularFileAt(int dir, const char* path) {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(dir, path, &st, 0) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
+    return RegularFile{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+}
+} // namespace
+
+std::optional<RegularFile> regularFile(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    return regularFileAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+FolderFiles::FolderFiles(const QString& folder) {
+    if (!folder.isEmpty())
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+FolderFiles::~FolderFiles() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<RegularFile> FolderFiles::regularFile(const QString& name, bool* ownEntry) const {
+    if (ownEntry)
+        *ownEntry = false;
+    if (m_fd < 0 || name.isEmpty())
+        return std::nullopt;
+    // a name with a folder in it is still looked up from this folder, as after folder + "/"
+    QByteArray path = QFile::encodeName(name);
+    qsizetype slashes = 0;
+    while (slashes < path.size() && path.at(slashes) == '/')
+        ++slashes;
+    if (slashes > 0)
+        path.remove(0, slashes);
+    if (path.isEmpty())
+        path = ".";
+    if (!ownEntry)
+        return regularFileAt(m_fd, path.constData());
+    struct stat st {};
+    const bool inFolder = !path.contains('/');
+    if (::fstatat(m_fd, path.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        *ownEntry = inFolder && errno == ENOENT;
+        return std::nullopt;
+    }
+    if (S_ISLNK(st.st_mode))
+        return regularFileAt(m_fd, path.constData());
+    if (!S_ISREG(st.st_mode)) {
+        *ownEntry = inFolder;
+        return std::nullopt;
+    }
+    *ownEntry = inFolder && st.st_nlink == 1;
     return RegularFile{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
 }
 

@@ -49,6 +49,25 @@ struct RegularFile {
 };
 std::optional<RegularFile> regularFile(const QString& path);
 
+// The files of one folder, each looked up by its name relative to the folder
+// opened once: a walk over thousands of names does not walk the folder's path
+// again for each of them.
+class FolderFiles {
+public:
+    explicit FolderFiles(const QString& folder);
+    ~FolderFiles();
+    FolderFiles(const FolderFiles&) = delete;
+    FolderFiles& operator=(const FolderFiles&) = delete;
+    // as regularFile(folder + name); none when the folder could not be opened.
+    // `ownEntry` tells whether the answer holds until a change of this
+    // folder's entry of that name: false for a link, a file with other
+    // names (hard links) and a name in a sub-folder, as those change unseen.
+    std::optional<RegularFile> regularFile(const QString& name, bool* ownEntry = nullptr) const;
+
+private:
+    int m_fd = -1;
+};
+
 // Copies a file over another, replacing it at once when the copy is complete;
 // false when the source is missing or the copy fails, with the reason in `error`.
 bool File_CopyReplacing(const QString& from, const QString& to, QString* error = nullptr);

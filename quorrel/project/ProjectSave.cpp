@@ -4,6 +4,7 @@
 
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
+#include "common/FolderChanges.h"
 #include "common/TextFile.h"
 #include "common/Windows1252.h"
 #include "quorrel/project/NameLookup.h"
@@ -20,6 +21,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace quorrel {
 namespace {
@@ -88,15 +90,55 @@ QString JavaScript_GetLegend(const QuorrelState& s, const QString& name) {
 
 namespace {
 
+// The pictures of the slideshow folder as they were at the last look, each
+// kept while the kernel tells that its entry did not change since: a list
+// action on thousands of pictures does not ask the disk about each of them.
+// Where changes cannot be seen (network file systems, links) they are
+// looked at every time.
+class PictureStats {
+public:
+    // before a walk over the pictures of `folder`
+    void begin(const QString& folder) {
+        QSet<QString> changed;
+        if (folder != m_folder || !m_changes || !m_changes->take(changed)) {
+            m_known.clear();
+            m_folder = folder;
+            m_changes = std::make_unique<common::FolderChanges>(folder); // before any look
+        } else {
+            for (const QString& name : std::as_const(changed))
+                m_known.remove(name);
+        }
+        m_files.reset();
+    }
+    std::optional<common::RegularFile> file(const QString& name) {
+        const bool watched = m_changes && m_changes->reliable();
+        if (watched)
+            if (const auto known = m_known.constFind(name); known != m_known.cend())
+                return *known;
+        if (!m_files)
+            m_files = std::make_unique<common::FolderFiles>(m_folder);
+        bool ownEntry = false;
+        std::optional<common::RegularFile> file = m_files->regularFile(name, &ownEntry);
+        if (watched && ownEntry)
+            m_known.insert(name, file);
+        return file;
+    }
+
+private:
+    QString m_folder;
+    std::unique_ptr<common::FolderChanges> m_changes;
+    std::unique_ptr<common::FolderFiles> m_files;
+    QHash<QString, std::optional<common::RegularFile>> m_known;
+};
+
 // The name the script gives entry i of the Java file list, with the file;
 // empty when there is no such file.
-QString scriptName(const QuorrelState& s, int i, std::optional<common::RegularFile>& file) {
+QString scriptName(const QuorrelState& s, PictureStats& folder, int i, std::optional<common::RegularFile>& file) {
     QString name = FileName_LowerExtension(s.javaFiles.at(i));
-    file = common::regularFile(s.ss.Path + name);
+    file = folder.file(name);
     if (!file && name != s.javaFiles.at(i)) {
         // names are case-sensitive here: "a.Jpg" stays what it is on disk
-        if (std::optional<common::RegularFile> asListed =
-                common::regularFile(s.ss.Path + s.javaFiles.at(i))) {
+        if (std::optional<common::RegularFile> asListed = folder.file(s.javaFiles.at(i))) {
             name = s.javaFiles.at(i);
             file = asListed;
         }
@@ -111,13 +153,14 @@ struct ScriptPictures {
     bool lastIsInList = false; // the list's last entry is among them
 };
 
-ScriptPictures scriptPictures(const QuorrelState& s) {
+ScriptPictures scriptPictures(const QuorrelState& s, PictureStats& folder) {
     ScriptPictures pictures;
     const int n = s.javaFiles.count();
     pictures.files.reserve(size_t(n));
     std::optional<common::RegularFile> file;
+    folder.begin(s.ss.Path);
     for (int i = 0; i < n; ++i)
-        if (QString name = scriptName(s, i, file); !name.isEmpty()) {
+        if (QString name = scriptName(s, folder, i, file); !name.isEmpty()) {
             pictures.files.push_back({std::move(name), file->bytes, file->modified});
             pictures.lastIsInList = i == n - 1;
         }
@@ -152,17 +195,64 @@ QString sizeElements(QSize shown, QSize displayed, QSize displayed2x) {
 
 // An entry's second element: the legend and the file information, as the
 // script's string holds it.
-QString entryLegend(const QuorrelState& s, const PictureFile& f, const QTimeZone& zone) {
-    return legendForScript(JavaScript_GetLegend(s, f.name)) + QStringLiteral("<br><font style='font-size:") +
+QString entryLegend(const QuorrelState& s, const PictureFile& f, const QString& legend, const QTimeZone& zone) {
+    return legendForScript(legend) + QStringLiteral("<br><font style='font-size:") +
            QString::number(s.FileInfoFontSize) + QStringLiteral("px'><i>FileInfo: </i><b>") +
            f.name.toUpper() + QStringLiteral("</b><i>, ") +
            fileInfoDate(QDateTime::fromMSecsSinceEpoch(f.modified, zone)) + QStringLiteral("</i></font>");
 }
 
+// The entries made last, by picture name, for a legend block made again after
+// an edit that left most of them as they were (a new order, a few legends).
+// Each is valid for the picture's time, legend and size; the whole for the
+// context it was made in (the font size, the locale and the boxes of the
+// style file).
+struct EntryTexts {
+    struct Entry {
+        qint64 modified = 0;
+        QString legend;
+        QSize shown;
+        QString text; // from "[" up to the closing bracket
+    };
+    QString folder, css, locale;
+    QByteArray zone;
+    int fontSize = -1;
+    QHash<QString, Entry> byName;
+
+    // the entries made in this context (none when it changed)
+    EntryTexts* in(const QuorrelState& s) {
+        const QByteArray zoneNow = QTimeZone::systemTimeZoneId();
+        if (folder != s.ss.Path || css != s.ss.CSStext || locale != QLocale().name() ||
+            fontSize != s.FileInfoFontSize || zone != zoneNow) {
+            byName.clear();
+            folder = s.ss.Path;
+            css = s.ss.CSStext;
+            locale = QLocale().name();
+            zone = zoneNow;
+            fontSize = s.FileInfoFontSize;
+        }
+        return this;
+    }
+    // those of pictures no longer in the block are let go when they outnumber the block's
+    void keepOnly(const ScriptPictures& pictures) {
+        if (size_t(byName.size()) <= 2 * pictures.files.size() + 64)
+            return;
+        QHash<QString, Entry> kept;
+        kept.reserve(qsizetype(pictures.files.size()));
+        for (const PictureFile& f : pictures.files)
+            if (const auto it = byName.constFind(f.name); it != byName.cend())
+                kept.insert(f.name, *it);
+        byName = std::move(kept);
+    }
+};
+
 // The legend block of the pictures, each with its size as shown (`shown`)
-// and the sizes of its display copies in `displayBox` and twice that.
+// and the sizes of its display copies in `displayBox` and twice that; the
+// entries of `made` are taken where they still hold, and the block's entries
+// kept there.
 template <class Shown>
-QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const Shown& shown, QSize displayBox) {
+QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const Shown& shown, QSize displayBox,
+                    EntryTexts* made = nullptr) {
     // the times in the system's zone, looked up once (local time looks it up at every turn)
     const QTimeZone zone = QTimeZone::systemTimeZone();
     QString block;
@@ -170,17 +260,34 @@ QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const Shown
         const PictureFile& f = pictures.files[i];
         const bool last = i + 1 == pictures.files.size() && pictures.lastIsInList;
         const QSize size = shown(f.name);
-        block += QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") + entryLegend(s, f, zone) +
-                 QStringLiteral("\", \"\"") +
-                 sizeElements(size, displaySize(size, displayBox), displaySize(size, displayBox * 2)) +
-                 (last ? QStringLiteral("]") : QStringLiteral("],\r\n"));
+        const QString legend = JavaScript_GetLegend(s, f.name);
+        const EntryTexts::Entry* known = nullptr;
+        if (made) {
+            const auto it = made->byName.constFind(f.name);
+            if (it != made->byName.cend() && it->modified == f.modified && it->shown == size &&
+                it->legend == legend)
+                known = &*it;
+        }
+        if (known) {
+            block += known->text;
+        } else {
+            QString entry = QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") +
+                            entryLegend(s, f, legend, zone) + QStringLiteral("\", \"\"") +
+                            sizeElements(size, displaySize(size, displayBox), displaySize(size, displayBox * 2));
+            block += entry;
+            if (made)
+                made->byName.insert(f.name, {f.modified, legend, size, std::move(entry)});
+        }
+        block += last ? QStringLiteral("]") : QStringLiteral("],\r\n");
     }
+    if (made)
+        made->keepOnly(pictures);
     return block;
 }
 
-QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page) {
+QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page, EntryTexts* made) {
     return legendBlock(
-        s, pictures, [&page](const QString& name) { return page.shown(name); }, page.displayBox);
+        s, pictures, [&page](const QString& name) { return page.shown(name); }, page.displayBox, made);
 }
 
 } // namespace
@@ -193,8 +300,10 @@ QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PageP
 struct LegendBlockMemo {
     QString folder, css, locale;
     int fontSize = -1;
-    // the lists by their revisions (records without names stand at the places of the image list)
-    quint64 names = ~quint64(0), imageNames = ~quint64(0);
+    // the Java list by its revision; the image list by its names, as the folder is listed
+    // again after most steps (records without names stand at the places of the image list)
+    quint64 names = ~quint64(0);
+    QStringList imageNames;
     std::vector<JavaFileRecord> records;
     std::vector<PictureFile> files;
     bool lastIsInList = false;
@@ -204,17 +313,51 @@ struct LegendBlockMemo {
         QSize shown;
     };
     QHash<QString, Size> sizes;
+    EntryTexts entries;
+    PictureStats stats;
+    // the script as last written here, with the file it made: a text that is
+    // already the file's is not written again
+    struct Written {
+        QString path, text;
+        struct stat file {};
+        static bool sameFile(const struct stat& a, const struct stat& b) {
+            return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+                   a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+                   a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+        }
+        bool holds(const QString& to, const QString& made) const {
+            struct stat now {};
+            return !path.isEmpty() && to == path && made == text &&
+                   ::stat(QFile::encodeName(path).constData(), &now) == 0 && sameFile(now, file);
+        }
+        void keep(const QString& to, const QString& made) {
+            path.clear();
+            if (::stat(QFile::encodeName(to).constData(), &file) == 0) {
+                path = to;
+                text = made;
+            }
+        }
+    } written;
 
     static bool same(const PictureFile& a, const PictureFile& b) {
         return a.name == b.name && a.bytes == b.bytes && a.modified == b.modified;
     }
+    // what the block takes from a record (whether it is included is the Java list's to say)
     static bool same(const JavaFileRecord& a, const JavaFileRecord& b) {
-        return a.Name == b.Name && a.Included == b.Included && a.Legend == b.Legend;
+        return a.Name == b.Name && a.Legend == b.Legend;
+    }
+    static bool sameNames(const QStringList& names, const common::SelectableList& list) {
+        if (names.size() != list.count())
+            return false;
+        for (int i = 0; i < list.count(); ++i)
+            if (names.at(i) != list.at(i))
+                return false;
+        return true;
     }
     bool holds(const QuorrelState& s, const ScriptPictures& pictures) const {
         return !block.isNull() && folder == s.ss.Path && fontSize == s.FileInfoFontSize &&
                locale == QLocale().name() && css == s.ss.CSStext && lastIsInList == pictures.lastIsInList &&
-               names == s.javaFiles.revision() && imageNames == s.imageFiles.revision() &&
+               names == s.javaFiles.revision() && sameNames(imageNames, s.imageFiles) &&
                std::equal(records.begin(), records.end(), s.javaRecords.begin(), s.javaRecords.end(),
                           [](const auto& a, const auto& b) { return same(a, b); }) &&
                std::equal(files.begin(), files.end(), pictures.files.begin(), pictures.files.end(),
@@ -226,7 +369,7 @@ struct LegendBlockMemo {
         locale = QLocale().name();
         fontSize = s.FileInfoFontSize;
         names = s.javaFiles.revision();
-        imageNames = s.imageFiles.revision();
+        imageNames = s.imageFiles.texts();
         records = s.javaRecords;
         files = pictures.files;
         lastIsInList = pictures.lastIsInList;
@@ -420,8 +563,8 @@ QString Page_WithCaption(const QString& page, const QString& legend, int count) 
 }
 
 QString JavaScript_BuildLegendBlock(QuorrelState& s) {
-    const ScriptPictures pictures = scriptPictures(s);
     LegendBlockMemo& memo = memoOf(s);
+    const ScriptPictures pictures = scriptPictures(s, memo.stats);
     if (memo.folder != s.ss.Path)
         memo.sizes.clear();
     if (memo.holds(s, pictures))
@@ -439,7 +582,7 @@ QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     memo.keepSizes(toLearn.files, learnt);
     const QString block = legendBlock(
         s, pictures, [&memo](const QString& name) { return memo.sizes.value(name).shown; },
-        pictureBox(s.ss.CSStext).value_or(QSize()));
+        pictureBox(s.ss.CSStext).value_or(QSize()), memo.entries.in(s));
     memo.keep(s, pictures, block);
     return block;
 }
@@ -452,7 +595,15 @@ WriteResult writeScript(QuorrelState& s) {
         !readTemplateLines(s.services(), QStringLiteral("js_right.txt"), &s.ss.RightBlock, &error))
         return WriteResult::failed(s.ss.jsFile, error);
     s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
-    return writeText(s.ss.jsFile, finishedScript(s) + kCrLf);
+    const QString text = finishedScript(s) + kCrLf;
+    LegendBlockMemo::Written& written = memoOf(s).written;
+    if (written.holds(s.ss.jsFile, text))
+        return {s.ss.jsFile, {}};
+    written.path.clear();
+    const WriteResult w = writeText(s.ss.jsFile, text);
+    if (w.ok())
+        written.keep(s.ss.jsFile, text);
+    return w;
 }
 
 bool JavaScript_Write(QuorrelState& s) {
@@ -528,10 +679,10 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
 
     s.SlideshowModified = true;
     // the pictures and their page files are looked at once, before anything is written
-    const ScriptPictures pictures = scriptPictures(s);
-    const PagePictures page = pagePictures(s, pictures);
-    ss.jsLegendBlock = legendBlock(s, pictures, page);
     LegendBlockMemo& memo = memoOf(s);
+    const ScriptPictures pictures = scriptPictures(s, memo.stats);
+    const PagePictures page = pagePictures(s, pictures);
+    ss.jsLegendBlock = legendBlock(s, pictures, page, memo.entries.in(s));
     if (memo.folder != ss.Path)
         memo.sizes.clear();
     memo.keepSizes(pictures.files, page);
@@ -539,7 +690,9 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
     ss.PHPtext = Page_WithPictures(Page_WithHeading(ss.PHPtext), pictures.files, page);
     if (!pictures.files.empty())
         ss.PHPtext = Page_WithCaption(
-            ss.PHPtext, legendFromScript(entryLegend(s, pictures.files.front(), QTimeZone::systemTimeZone())),
+            ss.PHPtext, legendFromScript(entryLegend(s, pictures.files.front(),
+                                         JavaScript_GetLegend(s, pictures.files.front().name),
+                                         QTimeZone::systemTimeZone())),
             int(pictures.files.size()));
     if (ss.jsLegendBlock.isEmpty()) {
         r.report.messages.append({common::MsgIcon::Error, QStringLiteral(" EMPTY JAVA TEXT BLOCK !"),

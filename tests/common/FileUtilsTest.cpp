@@ -1,12 +1,17 @@
 #include "common/FileUtils.h"
+#include "common/FolderChanges.h"
 #include "common/Platform.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,4 +233,56 @@ TEST(Discard, TheFileLeavesItsFolder) {
 
     EXPECT_FALSE(File_Discard(dir.filePath("a.jpg"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Every way a file changes in a watched folder is told by its name; a watch
+// that can no longer tell (the folder moved) says so.
+TEST(FolderChanges, NamesWhatChanged) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/Watched/";
+    QDir().mkpath(dir);
+    writeFile(dir + "kept.jpg", "kept");
+    writeFile(dir + "written.jpg", "a");
+    writeFile(dir + "stamped.jpg", "a");
+    writeFile(dir + "removed.jpg", "a");
+    writeFile(dir + "moved.jpg", "a");
+    FolderChanges changes(dir);
+    if (!changes.reliable())
+        GTEST_SKIP() << "the temporary folder is on a file system whose changes are not seen";
+    QSet<QString> names;
+    ASSERT_TRUE(changes.take(names));
+    EXPECT_TRUE(names.isEmpty());
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"written.jpg",
+         [&] {
+             QFile f(dir + "written.jpg");
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("b");
+         }},
+        {"stamped.jpg",
+         [&] {
+             QFile f(dir + "stamped.jpg");
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+         }},
+        {"removed.jpg", [&] { ASSERT_TRUE(QFile::remove(dir + "removed.jpg")); }},
+        {"made.jpg", [&] { writeFile(dir + "made.jpg", "new"); }},
+        {"moved.jpg", [&] { ASSERT_TRUE(QFile::rename(dir + "moved.jpg", tmp.path() + "/moved.jpg")); }},
+        {"arrived.jpg", [&] { writeFile(tmp.path() + "/arrived.jpg", "x");
+                              ASSERT_TRUE(QFile::rename(tmp.path() + "/arrived.jpg", dir + "arrived.jpg")); }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        names.clear();
+        ASSERT_TRUE(changes.take(names)) << c.name;
+        EXPECT_TRUE(names.contains(QString::fromLatin1(c.name))) << c.name;
+        EXPECT_FALSE(names.contains("kept.jpg")) << c.name;
+    }
+    ASSERT_TRUE(QDir().rename(dir, tmp.path() + "/Elsewhere"));
+    EXPECT_FALSE(changes.take(names));
+    EXPECT_FALSE(changes.reliable());
 }

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <functional>
+#include <unistd.h>
 
 using namespace quorrel;
 using common::MsgAnswer;
@@ -282,6 +283,15 @@ TEST_F(ProjectTest, AnOpenReadsTheProtectionAndNeverWritesThePage) {
     }
 }
 
+namespace {
+using testing_support::writeFile;
+
+bool stamp(const QString& path, const QDateTime& when) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+} // namespace
+
 // The legend block is made again only when something it holds changed:
 // after each change it is what a first build gives, and it shows the change.
 TEST_F(ProjectTest, TheLegendBlockFollowsEveryChangeItHolds) {
@@ -324,12 +334,65 @@ TEST_F(ProjectTest, TheLegendBlockFollowsEveryChangeItHolds) {
          },
          "04/03/2021 05:06:07"},
         {"the font size", [this] { state.FileInfoFontSize = 13; }, "font-size:13px"},
+        // changes made to the pictures' files in every way they are made: each is seen
+        {"a picture replaced by another file renamed over it",
+         [&] {
+             writeFile(folder + "b.new", "other");
+             ASSERT_TRUE(stamp(folder + "b.new", QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))));
+             ASSERT_EQ(::rename(QFile::encodeName(folder + "b.new"), QFile::encodeName(folder + "b.jpg")), 0);
+         },
+         "02/01/2020 03:04:05"},
+        {"a picture that is a link, its file changed elsewhere",
+         [&] {
+             QDir().mkpath(folder + "../Elsewhere");
+             writeFile(folder + "../Elsewhere/a.jpg", "linked");
+             ASSERT_TRUE(QFile::remove(folder + "a.jpg"));
+             ASSERT_TRUE(QFile::link(folder + "../Elsewhere/a.jpg", folder + "a.jpg"));
+             (void)JavaScript_BuildLegendBlock(state);
+             ASSERT_TRUE(stamp(folder + "../Elsewhere/a.jpg", QDateTime(QDate(2019, 5, 6), QTime(7, 8, 9))));
+         },
+         "06/05/2019 07:08:09"},
+        {"a picture with a second name elsewhere, changed by that name",
+         [&] {
+             ASSERT_TRUE(QFile::remove(folder + "b.jpg"));
+             writeFile(folder + "b.jpg", "two names");
+             ASSERT_EQ(::link(QFile::encodeName(folder + "b.jpg"), QFile::encodeName(folder + "../Elsewhere/b.jpg")),
+                       0);
+             (void)JavaScript_BuildLegendBlock(state);
+             ASSERT_TRUE(stamp(folder + "../Elsewhere/b.jpg", QDateTime(QDate(2018, 9, 10), QTime(11, 12, 13))));
+         },
+         "10/09/2018 11:12:13"},
+        {"a picture removed and a missing one made",
+         [&] {
+             state.javaFiles.setTexts({"b.jpg", "a.jpg", "c.jpg"});
+             (void)JavaScript_BuildLegendBlock(state);
+             ASSERT_TRUE(QFile::remove(folder + "b.jpg"));
+             writeFile(folder + "c.jpg", "new");
+         },
+         "[\"c.jpg\""},
     };
     for (const auto& c : cases) {
         c.make();
         block = JavaScript_BuildLegendBlock(state);
         EXPECT_EQ(block, fresh()) << c.change;
         EXPECT_TRUE(block.contains(c.shown)) << c.change << ": " << block.toStdString();
+    }
+    EXPECT_FALSE(block.contains("[\"b.jpg\""));
+
+    // a script already written is not written again, unless its file changed meanwhile
+    ASSERT_TRUE(JavaScript_Write(state));
+    const QByteArray written = bytes(folder + "_jas.js");
+    const QFileInfo before(folder + "_jas.js");
+    ASSERT_TRUE(JavaScript_Write(state));
+    EXPECT_EQ(QFileInfo(folder + "_jas.js").lastModified(), before.lastModified());
+    // the file changed in place, to other bytes and to as many bytes
+    for (const QByteArray& edit : {QByteArray("edited elsewhere"), QByteArray(written).replace("c.jpg", "x.jpg")}) {
+        QFile f(folder + "_jas.js");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(edit), edit.size());
+        f.close();
+        ASSERT_TRUE(JavaScript_Write(state));
+        EXPECT_EQ(bytes(folder + "_jas.js"), written);
     }
 }
 

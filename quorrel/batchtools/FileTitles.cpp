@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <sys/stat.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace quorrel {
 namespace {

@@ -1,12 +1,12 @@
 #include "quorrel/project/PageThumbnails.h"
 
 #include "common/FileUtils.h"
+#include "common/Parallel.h"
 #include "common/TextFile.h"
 #include "glyphon/jpeg/JpegError.h"
 #include "glyphon/jpeg/cJpeg.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -327,6 +328,34 @@ QSize PagePictures::displayed2x(const QString& name) const {
     return displaySize(shown(name), display2xBox());
 }
 
+namespace {
+
+// The names of a folder's files, hidden ones too, without looking at each.
+QSet<QString> fileNamesIn(const QString& folder) {
+    QSet<QString> names;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return names;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        bool file = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            file = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (file)
+            names.insert(QFile::decodeName(e->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+} // namespace
+
 PagePictures planPagePictures(const QString& folder, const std::vector<PictureFile>& pictures, QSize thumbBox,
                               QSize displayBox) {
     PagePictures plan;
@@ -339,14 +368,8 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
         displays2x(dir.filePath(QString::fromLatin1(kDisplay2xFolder)));
     // each folder listed once: a file that is not there is not looked for one by one (most
     // pictures of a large slideshow of small pictures have no display copies)
-    const auto namesIn = [](const QDir& folder) {
-        QSet<QString> names;
-        for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden); it.hasNext();)
-            names.insert(it.nextFileInfo().fileName());
-        return names;
-    };
-    const QSet<QString> inThumbs = namesIn(thumbs), inDisplays = namesIn(displays),
-                        inDisplays2x = namesIn(displays2x);
+    const QSet<QString> inThumbs = fileNamesIn(thumbs.path()), inDisplays = fileNamesIn(displays.path()),
+                        inDisplays2x = fileNamesIn(displays2x.path());
     plan.items.reserve(pictures.size());
     for (const PictureFile& file : pictures) {
         if (plan.m_index.contains(file.name))
@@ -354,35 +377,42 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
         PagePictures::Item item;
         item.name = file.name;
         item.stamp = ThumbnailStamp{file.bytes, file.modified, {}, {}};
-        const auto current = [&](const QSet<QString>& there, const QDir& in, QSize box) {
-            if (!there.contains(file.name))
-                return false;
-            const std::optional<ThumbnailStamp> stamp =
-                ThumbnailStamp::parse(readThumbnailStamp(in.filePath(file.name)));
-            if (!stamp || !stamp->samePicture(item.stamp) || stamp->picture.isEmpty())
-                return false;
-            item.shown = stamp->picture;
-            return stamp->box == box;
-        };
-        item.thumbCurrent = current(inThumbs, thumbs, thumbBox);
-        // the display copies are looked at only where they are wanted, or for the size
-        if (!displayBox.isEmpty() || item.shown.isEmpty())
-            item.displayCurrent = current(inDisplays, displays, displayBox);
-        if (!displayBox.isEmpty() || item.shown.isEmpty())
-            item.display2xCurrent = current(inDisplays2x, displays2x, display2xBox);
-        if (item.shown.isEmpty()) {
-            QImageReader reader(dir.filePath(file.name));
-            reader.setAutoTransform(true);
-            item.shown = shownSize(reader);
-        }
-        // none wanted
-        if (displaySize(item.shown, displayBox).isEmpty())
-            item.displayCurrent = true;
-        if (displaySize(item.shown, display2xBox).isEmpty())
-            item.display2xCurrent = true;
         plan.m_index.insert(file.name, int(plan.items.size()));
         plan.items.push_back(std::move(item));
     }
+    // each picture's files read on every processor: a save of thousands of pictures reads
+    // the start and end of each page file, and a picture's header where it has none
+    common::onEveryProcessor(plan.items.size(), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            PagePictures::Item& item = plan.items[i];
+            const auto current = [&](const QSet<QString>& there, const QDir& in, QSize box) {
+                if (!there.contains(item.name))
+                    return false;
+                const std::optional<ThumbnailStamp> stamp =
+                    ThumbnailStamp::parse(readThumbnailStamp(in.filePath(item.name)));
+                if (!stamp || !stamp->samePicture(item.stamp) || stamp->picture.isEmpty())
+                    return false;
+                item.shown = stamp->picture;
+                return stamp->box == box;
+            };
+            item.thumbCurrent = current(inThumbs, thumbs, thumbBox);
+            // the display copies are looked at only where they are wanted, or for the size
+            if (!displayBox.isEmpty() || item.shown.isEmpty())
+                item.displayCurrent = current(inDisplays, displays, displayBox);
+            if (!displayBox.isEmpty() || item.shown.isEmpty())
+                item.display2xCurrent = current(inDisplays2x, displays2x, display2xBox);
+            if (item.shown.isEmpty()) {
+                QImageReader reader(dir.filePath(item.name));
+                reader.setAutoTransform(true);
+                item.shown = shownSize(reader);
+            }
+            // none wanted
+            if (displaySize(item.shown, displayBox).isEmpty())
+                item.displayCurrent = true;
+            if (displaySize(item.shown, display2xBox).isEmpty())
+                item.display2xCurrent = true;
+        }
+    });
     return plan;
 }
 
@@ -505,8 +535,7 @@ ThumbnailReport makePagePictures(const PagePictures& plan, const PictureProgress
         if (!k.there)
             continue;
         const QDir folder(k.folder);
-        for (QDirIterator it(k.folder, QDir::Files | QDir::Hidden); it.hasNext();) {
-            const QString name = it.nextFileInfo().fileName();
+        for (const QString& name : fileNamesIn(k.folder)) {
             if (k.keep.contains(name) || readThumbnailStamp(folder.filePath(name)).isEmpty())
                 continue;
             if (QFile::remove(folder.filePath(name)))

@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "common/FileUtils.h"
 #include "common/FolderChanges.h"
+#include "common/Parallel.h"
 #include "common/TextFile.h"
 #include "common/Windows1252.h"
 #include "quorrel/project/NameLookup.h"
@@ -40,16 +41,25 @@ bool readTemplateLines(const common::Services& services, const QString& name, QS
     return true;
 }
 
+// The text of _jas.js, its last line ended. The legend block of a large
+// slideshow runs to megabytes: the text is put together in one piece and
+// copied again only where a step changes it.
 QString finishedScript(QuorrelState& s) {
     ProjectValues& v = s.values;
     if (v.DisplayInterval.isEmpty()) {
         v.DisplayInterval = QStringLiteral("2000");
         v.DisplayTimePerSlideIndex = 1;
     }
-    QString text = s.ss.jsLeftBlock + kCrLf + s.ss.jsLegendBlock + kCrLf + s.ss.RightBlock;
+    const SlideShowProject& ss = s.ss;
+    QString text;
+    text.reserve(ss.jsLeftBlock.size() + ss.jsLegendBlock.size() + ss.RightBlock.size() + 3 * kCrLf.size());
+    text.append(ss.jsLeftBlock).append(kCrLf).append(ss.jsLegendBlock).append(kCrLf).append(ss.RightBlock);
     text = JavaScript_ActivateReplay(text, true);
-    text = JavaScript_SetDisplayInterval(text, v.DisplayInterval);
-    return Text_ConvertEntities(text, true);
+    if (JavaScript_GetDisplayInterval(text) != v.DisplayInterval)
+        text = JavaScript_SetDisplayInterval(text, v.DisplayInterval);
+    text = Text_ConvertEntities(text, true);
+    text += kCrLf;
+    return text;
 }
 
 QString unreadEntriesKept(const QuorrelState& s) {
@@ -133,7 +143,8 @@ private:
 
 // The name the script gives entry i of the Java file list, with the file;
 // empty when there is no such file.
-QString scriptName(const QuorrelState& s, PictureStats& folder, int i, std::optional<common::RegularFile>& file) {
+QString scriptName(const QuorrelState& s, PictureStats& folder, int i,
+                   std::optional<common::RegularFile>& file) {
     QString name = FileName_LowerExtension(s.javaFiles.at(i));
     file = folder.file(name);
     if (!file && name != s.javaFiles.at(i)) {
@@ -195,7 +206,8 @@ QString sizeElements(QSize shown, QSize displayed, QSize displayed2x) {
 
 // An entry's second element: the legend and the file information, as the
 // script's string holds it.
-QString entryLegend(const QuorrelState& s, const PictureFile& f, const QString& legend, const QTimeZone& zone) {
+QString entryLegend(const QuorrelState& s, const PictureFile& f, const QString& legend,
+                    const QTimeZone& zone) {
     return legendForScript(legend) + QStringLiteral("<br><font style='font-size:") +
            QString::number(s.FileInfoFontSize) + QStringLiteral("px'><i>FileInfo: </i><b>") +
            f.name.toUpper() + QStringLiteral("</b><i>, ") +
@@ -253,39 +265,58 @@ struct EntryTexts {
 template <class Shown>
 QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const Shown& shown, QSize displayBox,
                     EntryTexts* made = nullptr) {
-    // the times in the system's zone, looked up once (local time looks it up at every turn)
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const size_t n = pictures.files.size();
+    // each entry's text, taken from `made` or made anew (`fresh`) on every processor: the
+    // lookups by name are built here, before the threads only read them
+    (void)JavaRecords_IndexOf(s, QString());
+    (void)FileList_IndexOf(s, QString());
+    std::vector<QString> legends(n), texts(n);
+    std::vector<char> fresh(n, 0);
+    std::vector<QSize> sizes(n);
+    common::onEveryProcessor(n, [&](size_t from, size_t to) {
+        // the times in the system's zone, looked up once per run (local time looks it up at
+        // every turn), in a zone of the thread's own
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        for (size_t i = from; i < to; ++i) {
+            const PictureFile& f = pictures.files[i];
+            const QSize size = shown(f.name);
+            QString legend = JavaScript_GetLegend(s, f.name);
+            if (made) {
+                const auto it = made->byName.constFind(f.name);
+                if (it != made->byName.cend() && it->modified == f.modified && it->shown == size &&
+                    it->legend == legend) {
+                    texts[i] = it->text;
+                    continue;
+                }
+            }
+            texts[i] = QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") +
+                       entryLegend(s, f, legend, zone) + QStringLiteral("\", \"\"") +
+                       sizeElements(size, displaySize(size, displayBox), displaySize(size, displayBox * 2));
+            legends[i] = std::move(legend);
+            sizes[i] = size;
+            fresh[i] = 1;
+        }
+    });
+    qsizetype length = 0;
+    for (const QString& t : texts)
+        length += t.size() + 4;
     QString block;
-    for (size_t i = 0; i < pictures.files.size(); ++i) {
-        const PictureFile& f = pictures.files[i];
-        const bool last = i + 1 == pictures.files.size() && pictures.lastIsInList;
-        const QSize size = shown(f.name);
-        const QString legend = JavaScript_GetLegend(s, f.name);
-        const EntryTexts::Entry* known = nullptr;
-        if (made) {
-            const auto it = made->byName.constFind(f.name);
-            if (it != made->byName.cend() && it->modified == f.modified && it->shown == size &&
-                it->legend == legend)
-                known = &*it;
-        }
-        if (known) {
-            block += known->text;
-        } else {
-            QString entry = QStringLiteral("[\"") + f.name + QStringLiteral("\",\"") +
-                            entryLegend(s, f, legend, zone) + QStringLiteral("\", \"\"") +
-                            sizeElements(size, displaySize(size, displayBox), displaySize(size, displayBox * 2));
-            block += entry;
-            if (made)
-                made->byName.insert(f.name, {f.modified, legend, size, std::move(entry)});
-        }
+    block.reserve(length);
+    for (size_t i = 0; i < n; ++i) {
+        const bool last = i + 1 == n && pictures.lastIsInList;
+        block += texts[i];
         block += last ? QStringLiteral("]") : QStringLiteral("],\r\n");
+        if (made && fresh[i])
+            made->byName.insert(pictures.files[i].name, {pictures.files[i].modified, std::move(legends[i]),
+                                                         sizes[i], std::move(texts[i])});
     }
     if (made)
         made->keepOnly(pictures);
     return block;
 }
 
-QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page, EntryTexts* made) {
+QString legendBlock(QuorrelState& s, const ScriptPictures& pictures, const PagePictures& page,
+                    EntryTexts* made) {
     return legendBlock(
         s, pictures, [&page](const QString& name) { return page.shown(name); }, page.displayBox, made);
 }
@@ -424,7 +455,15 @@ QString attributeText(const QString& name) {
 QString replaceLine(const QString& page, const QRegularExpression& line, const QString& text, bool& changed) {
     const QRegularExpressionMatch m = line.match(page);
     changed = m.hasMatch();
-    return changed ? page.left(m.capturedStart()) + text + page.mid(m.capturedEnd()) : page;
+    if (!changed)
+        return page;
+    // one copy of a page that may hold a line of thousands of links
+    const QStringView before = QStringView(page).left(m.capturedStart()),
+                      after = QStringView(page).mid(m.capturedEnd());
+    QString out;
+    out.reserve(before.size() + text.size() + after.size());
+    out.append(before).append(text).append(after);
+    return out;
 }
 
 // Line 27: a link to each picture around its thumbnail (the picture itself
@@ -595,7 +634,7 @@ WriteResult writeScript(QuorrelState& s) {
         !readTemplateLines(s.services(), QStringLiteral("js_right.txt"), &s.ss.RightBlock, &error))
         return WriteResult::failed(s.ss.jsFile, error);
     s.ss.jsLegendBlock = JavaScript_BuildLegendBlock(s);
-    const QString text = finishedScript(s) + kCrLf;
+    const QString text = finishedScript(s);
     LegendBlockMemo::Written& written = memoOf(s).written;
     if (written.holds(s.ss.jsFile, text))
         return {s.ss.jsFile, {}};
@@ -690,7 +729,8 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
     ss.PHPtext = Page_WithPictures(Page_WithHeading(ss.PHPtext), pictures.files, page);
     if (!pictures.files.empty())
         ss.PHPtext = Page_WithCaption(
-            ss.PHPtext, legendFromScript(entryLegend(s, pictures.files.front(),
+            ss.PHPtext,
+            legendFromScript(entryLegend(s, pictures.files.front(),
                                          JavaScript_GetLegend(s, pictures.files.front().name),
                                          QTimeZone::systemTimeZone())),
             int(pictures.files.size()));
@@ -706,7 +746,7 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
 
     // the files are written as one: a failure leaves every one of them as it was
     QList<common::PendingFile> files = alongside;
-    files.append({ss.jsFile, common::textFileBytes(finishedScript(s) + kCrLf)});
+    files.append({ss.jsFile, common::textFileBytes(finishedScript(s))});
     files.append({ss.PHPfile, common::textFileBytes(Text_ConvertEntities(ss.PHPtext, true) + kCrLf)});
     // a read-only style file is made writable, as the old attribute reset did
     if (QFileInfo::exists(styleFile))

@@ -5,13 +5,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,17 +64,17 @@ TEST_F(FileUtilsTest, FileOrFolderExists) {
 TEST_F(FileUtilsTest, ListFilesListsWhatQDirLists) {
     const QString dir = root + "/Mixed/";
     QDir().mkpath(dir + "folder.jpg");
-    for (const char* name : {"b.jpg", "B2.JPG", "a.Jpg", "c.jpeg", ".hidden.jpg", "x.jpg.txt", "noext", "e\u0301t\u00e9.gif",
-                             "Zeta.bmp", "zeta.BMP", "ab", "aB", "[x].png", "y.j-g"})
+    for (const char* name : {"b.jpg", "B2.JPG", "a.Jpg", "c.jpeg", ".hidden.jpg", "x.jpg.txt", "noext",
+                             "e\u0301t\u00e9.gif", "Zeta.bmp", "zeta.BMP", "ab", "aB", "[x].png", "y.j-g"})
         writeFile(dir + QString::fromUtf8(name));
     ASSERT_EQ(::symlink("b.jpg", QFile::encodeName(dir + "link.jpg").constData()), 0);
     ASSERT_EQ(::symlink("gone.jpg", QFile::encodeName(dir + "broken.jpg").constData()), 0);
     ASSERT_EQ(::symlink("folder.jpg", QFile::encodeName(dir + "dirlink.jpg").constData()), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "pipe.jpg").constData(), 0600), 0);
     for (const QString& patterns :
-         {QString(), QStringLiteral("*.*"), QStringLiteral("*.jpg;*.gif;*.bmp"), QStringLiteral(" *.JPG ; *.jpeg"),
-          QStringLiteral("?.jpg"), QStringLiteral("[a-b]*"), QStringLiteral("*.j?g"), QStringLiteral("a*;*"),
-          QStringLiteral("*.png")}) {
+         {QString(), QStringLiteral("*.*"), QStringLiteral("*.jpg;*.gif;*.bmp"),
+          QStringLiteral(" *.JPG ; *.jpeg"), QStringLiteral("?.jpg"), QStringLiteral("[a-b]*"),
+          QStringLiteral("*.j?g"), QStringLiteral("a*;*"), QStringLiteral("*.png")}) {
         QDir qdir(dir);
         qdir.setFilter(QDir::Files);
         QStringList filters;
@@ -267,13 +267,17 @@ TEST(FolderChanges, NamesWhatChanged) {
          [&] {
              QFile f(dir + "stamped.jpg");
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+             ASSERT_TRUE(
+                 f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
          }},
         {"removed.jpg", [&] { ASSERT_TRUE(QFile::remove(dir + "removed.jpg")); }},
         {"made.jpg", [&] { writeFile(dir + "made.jpg", "new"); }},
         {"moved.jpg", [&] { ASSERT_TRUE(QFile::rename(dir + "moved.jpg", tmp.path() + "/moved.jpg")); }},
-        {"arrived.jpg", [&] { writeFile(tmp.path() + "/arrived.jpg", "x");
-                              ASSERT_TRUE(QFile::rename(tmp.path() + "/arrived.jpg", dir + "arrived.jpg")); }},
+        {"arrived.jpg",
+         [&] {
+             writeFile(tmp.path() + "/arrived.jpg", "x");
+             ASSERT_TRUE(QFile::rename(tmp.path() + "/arrived.jpg", dir + "arrived.jpg"));
+         }},
     };
     for (const auto& c : cases) {
         c.change();

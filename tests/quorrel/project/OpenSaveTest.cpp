@@ -356,10 +356,12 @@ TEST_F(ProjectTest, TheLegendBlockFollowsEveryChangeItHolds) {
          [&] {
              ASSERT_TRUE(QFile::remove(folder + "b.jpg"));
              writeFile(folder + "b.jpg", "two names");
-             ASSERT_EQ(::link(QFile::encodeName(folder + "b.jpg"), QFile::encodeName(folder + "../Elsewhere/b.jpg")),
+             ASSERT_EQ(::link(QFile::encodeName(folder + "b.jpg"),
+                              QFile::encodeName(folder + "../Elsewhere/b.jpg")),
                        0);
              (void)JavaScript_BuildLegendBlock(state);
-             ASSERT_TRUE(stamp(folder + "../Elsewhere/b.jpg", QDateTime(QDate(2018, 9, 10), QTime(11, 12, 13))));
+             ASSERT_TRUE(
+                 stamp(folder + "../Elsewhere/b.jpg", QDateTime(QDate(2018, 9, 10), QTime(11, 12, 13))));
          },
          "10/09/2018 11:12:13"},
         {"a picture removed and a missing one made",
@@ -386,7 +388,8 @@ TEST_F(ProjectTest, TheLegendBlockFollowsEveryChangeItHolds) {
     ASSERT_TRUE(JavaScript_Write(state));
     EXPECT_EQ(QFileInfo(folder + "_jas.js").lastModified(), before.lastModified());
     // the file changed in place, to other bytes and to as many bytes
-    for (const QByteArray& edit : {QByteArray("edited elsewhere"), QByteArray(written).replace("c.jpg", "x.jpg")}) {
+    for (const QByteArray& edit :
+         {QByteArray("edited elsewhere"), QByteArray(written).replace("c.jpg", "x.jpg")}) {
         QFile f(folder + "_jas.js");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(edit), edit.size());

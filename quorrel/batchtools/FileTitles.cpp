@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -201,15 +202,22 @@ std::optional<TitleCounter> parseTitleCounter(const QString& digits) {
 }
 
 TitleUndoRecord::TitleUndoRecord(const QStringList& names) {
-    // straight into UTF-8, without the whole list as one text first
-    qsizetype size = 0;
+    // straight into UTF-8, without the whole list as one text or a piece per name first
+    // (room for the longest form; the step squeezes it when done)
+    qsizetype chars = 0;
     for (const QString& n : names)
-        size += n.size() + 2;
-    m_list.reserve(size);
+        chars += n.size();
+    if (names.isEmpty())
+        return;
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    m_list.resize(toUtf8.requiredSpace(chars) + 2 * names.size());
+    char* out = m_list.data();
     for (const QString& n : names) {
-        m_list += n.toUtf8();
-        m_list += "\r\n";
+        out = toUtf8.appendToBuffer(out, n);
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    m_list.truncate(out - m_list.constData());
 }
 
 void TitleUndoRecord::squeeze() {

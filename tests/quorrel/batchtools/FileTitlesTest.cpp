@@ -261,13 +261,13 @@ TEST(FileTitles, UndoAfterAStepThatReordersTheList) {
 }
 
 // The record keeps the whole list as it stood, each name followed by CR LF,
-// also when the step renames nothing.
+// also when the step renames nothing, names beyond ASCII as they are.
 TEST(FileTitles, RecordHoldsTheWholeListBeforeTheStep) {
-    TitleFolder folder({"a.jpg", "b.jpg"});
+    TitleFolder folder({"a.jpg", "b \u00e9t\u00e9 \u20ac \U0001F600.jpg"});
     TitleUndoStack undo;
     FileTitle_Add(folder.path(), folder.names(), selectedAt(2, {}), "X", TitleSide::Left, undo);
     ASSERT_TRUE(undo.canUndo());
-    EXPECT_EQ(undo.top().listText(), "a.jpg\r\nb.jpg\r\n");
+    EXPECT_EQ(undo.top().listText(), QString::fromUtf8("a.jpg\r\nb \u00e9t\u00e9 \u20ac \U0001F600.jpg\r\n"));
     EXPECT_EQ(undo.top().renameCount(), 0);
     undo.clear();
     EXPECT_FALSE(undo.canUndo());

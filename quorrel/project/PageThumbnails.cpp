@@ -255,14 +255,17 @@ bool ThumbnailStamp::samePicture(const ThumbnailStamp& other) const {
     return bytes == other.bytes && modified == other.modified;
 }
 
-QString readThumbnailStamp(const QString& path) {
-    // read with the system's calls: a save reads the start of every thumbnail and display
-    // copy, and a QFile would look at each file once more
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// The stamp of the page file `name` in the folder open as `dir` (AT_FDCWD: a
+// path). Page files are read with the system's calls: a save reads the start
+// and the end of every thumbnail and display copy. A thumbnail fits in the
+// first read whole, so that its end needs no second look.
+QString stampAt(int dir, const char* name) {
+    const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
-    // the comment segments come right after the JFIF header: the first kilobyte holds ours
-    char buffer[1024];
+    char buffer[32768];
     ssize_t got;
     do
         got = ::read(fd, buffer, sizeof buffer);
@@ -270,17 +273,25 @@ QString readThumbnailStamp(const QString& path) {
     // and its end: a file cut short (as a crash may leave one, since these
     // are written without a sync) does not end with the end-of-image marker
     char end[2] = {};
-    struct stat info {};
     ssize_t gotEnd = 0;
-    if (got >= 4 && ::fstat(fd, &info) == 0 && info.st_size >= 4) {
-        do
-            gotEnd = ::pread(fd, end, 2, info.st_size - 2);
-        while (gotEnd < 0 && errno == EINTR);
+    if (got >= 4 && size_t(got) < sizeof buffer) {
+        // the whole file: a read that fills the buffer may have left more
+        end[0] = buffer[got - 2];
+        end[1] = buffer[got - 1];
+        gotEnd = 2;
+    } else if (got >= 4) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size >= 4) {
+            do
+                gotEnd = ::pread(fd, end, 2, info.st_size - 2);
+            while (gotEnd < 0 && errno == EINTR);
+        }
     }
     ::close(fd);
     if (got < 4 || gotEnd != 2 || uchar(end[0]) != 0xFF || uchar(end[1]) != 0xD9)
         return {};
-    const QByteArray head = QByteArray::fromRawData(buffer, qsizetype(got));
+    // the comment segments come right after the JFIF header: the first kilobyte holds ours
+    const QByteArray head = QByteArray::fromRawData(buffer, std::min<qsizetype>(got, 1024));
     if (!head.startsWith("\xFF\xD8"))
         return {};
     for (qsizetype at = 2; at + 4 <= head.size();) {
@@ -298,6 +309,12 @@ QString readThumbnailStamp(const QString& path) {
         at += 2 + length;
     }
     return {};
+}
+
+} // namespace
+
+QString readThumbnailStamp(const QString& path) {
+    return stampAt(AT_FDCWD, QFile::encodeName(path).constData());
 }
 
 QSize displaySize(QSize shown, QSize box) {
@@ -370,6 +387,19 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     // pictures of a large slideshow of small pictures have no display copies)
     const QSet<QString> inThumbs = fileNamesIn(thumbs.path()), inDisplays = fileNamesIn(displays.path()),
                         inDisplays2x = fileNamesIn(displays2x.path());
+    // each folder opened once, its files read by their names in it
+    struct OpenFolder {
+        int fd;
+        explicit OpenFolder(const QDir& d)
+            : fd(::open(QFile::encodeName(d.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+        ~OpenFolder() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        OpenFolder(const OpenFolder&) = delete;
+        OpenFolder& operator=(const OpenFolder&) = delete;
+    };
+    const OpenFolder thumbsFd(thumbs), displaysFd(displays), displays2xFd(displays2x);
     plan.items.reserve(pictures.size());
     for (const PictureFile& file : pictures) {
         if (plan.m_index.contains(file.name))
@@ -385,22 +415,22 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     common::onEveryProcessor(plan.items.size(), [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             PagePictures::Item& item = plan.items[i];
-            const auto current = [&](const QSet<QString>& there, const QDir& in, QSize box) {
-                if (!there.contains(item.name))
+            const auto current = [&](const QSet<QString>& there, const OpenFolder& in, QSize box) {
+                if (!there.contains(item.name) || in.fd < 0)
                     return false;
                 const std::optional<ThumbnailStamp> stamp =
-                    ThumbnailStamp::parse(readThumbnailStamp(in.filePath(item.name)));
+                    ThumbnailStamp::parse(stampAt(in.fd, QFile::encodeName(item.name).constData()));
                 if (!stamp || !stamp->samePicture(item.stamp) || stamp->picture.isEmpty())
                     return false;
                 item.shown = stamp->picture;
                 return stamp->box == box;
             };
-            item.thumbCurrent = current(inThumbs, thumbs, thumbBox);
+            item.thumbCurrent = current(inThumbs, thumbsFd, thumbBox);
             // the display copies are looked at only where they are wanted, or for the size
             if (!displayBox.isEmpty() || item.shown.isEmpty())
-                item.displayCurrent = current(inDisplays, displays, displayBox);
+                item.displayCurrent = current(inDisplays, displaysFd, displayBox);
             if (!displayBox.isEmpty() || item.shown.isEmpty())
-                item.display2xCurrent = current(inDisplays2x, displays2x, display2xBox);
+                item.display2xCurrent = current(inDisplays2x, displays2xFd, display2xBox);
             if (item.shown.isEmpty()) {
                 QImageReader reader(dir.filePath(item.name));
                 reader.setAutoTransform(true);

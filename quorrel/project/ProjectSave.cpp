@@ -746,7 +746,8 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
 
     // the files are written as one: a failure leaves every one of them as it was
     QList<common::PendingFile> files = alongside;
-    files.append({ss.jsFile, common::textFileBytes(finishedScript(s))});
+    const QString script = finishedScript(s);
+    files.append({ss.jsFile, common::textFileBytes(script)});
     files.append({ss.PHPfile, common::textFileBytes(Text_ConvertEntities(ss.PHPtext, true) + kCrLf)});
     // a read-only style file is made writable, as the old attribute reset did
     if (QFileInfo::exists(styleFile))
@@ -780,6 +781,7 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
     }
     s.SlideshowModified = false;
     s.InfoLine.setText(kSaved);
+    memo.written.keep(ss.jsFile, script);
 
     // The page's thumbnails and display copies follow the saved list. A
     // picture that cannot be read gets none (the page then shows it whole)

@@ -208,6 +208,20 @@ TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
     testing_support::writeFile(thumbOf(dir, "wide.jpg"), whole.left(whole.size() - 40));
     testing_support::writeFile(thumbOf(dir, "tall.jpg"), QByteArray());
     EXPECT_TRUE(quorrel::readThumbnailStamp(thumbOf(dir, "wide.jpg")).isEmpty());
+    // a small file is read whole at once, a larger one (a display copy) at its start and its end:
+    // either way only one that ends as a JPEG file ends is trusted, whatever its length
+    const QString stamp = quorrel::readThumbnailStamp(thumbOf(dir, "turned.jpg"));
+    ASSERT_FALSE(stamp.isEmpty());
+    const QByteArray body = bytesOf(thumbOf(dir, "turned.jpg")).chopped(2);
+    for (const qsizetype length :
+         {body.size() + 2, qsizetype(32767), qsizetype(32768), qsizetype(32769), qsizetype(200000)}) {
+        const QByteArray file = body + QByteArray(length - 2 - body.size(), '\0') + "\xFF\xD9";
+        testing_support::writeFile(dir.filePath("long.jpg"), file);
+        EXPECT_EQ(quorrel::readThumbnailStamp(dir.filePath("long.jpg")), stamp) << length;
+        testing_support::writeFile(dir.filePath("long.jpg"), file.chopped(1));
+        EXPECT_TRUE(quorrel::readThumbnailStamp(dir.filePath("long.jpg")).isEmpty()) << length;
+    }
+    QFile::remove(dir.filePath("long.jpg"));
     r = updateThumbnails(dir, list, size);
     EXPECT_EQ(r.made, 2);
     EXPECT_EQ(r.kept, 2);

@@ -120,18 +120,36 @@ public:
         }
         m_files.reset();
     }
-    std::optional<common::RegularFile> file(const QString& name) {
+    // the files of these names, from the memo or looked at (on every processor: a first walk
+    // over a large slideshow asks the disk about each picture)
+    std::vector<std::optional<common::RegularFile>> files(const QStringList& names) {
         const bool watched = m_changes && m_changes->reliable();
-        if (watched)
-            if (const auto known = m_known.constFind(name); known != m_known.cend())
-                return *known;
+        std::vector<std::optional<common::RegularFile>> found(size_t(names.size()));
+        std::vector<qsizetype> unknown;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const auto known = watched ? m_known.constFind(names.at(i)) : m_known.cend();
+            if (known != m_known.cend())
+                found[size_t(i)] = *known;
+            else
+                unknown.push_back(i);
+        }
+        if (unknown.empty())
+            return found;
         if (!m_files)
             m_files = std::make_unique<common::FolderFiles>(m_folder);
-        bool ownEntry = false;
-        std::optional<common::RegularFile> file = m_files->regularFile(name, &ownEntry);
-        if (watched && ownEntry)
-            m_known.insert(name, file);
-        return file;
+        std::vector<char> ownEntry(unknown.size(), 0);
+        common::onEveryProcessor(unknown.size(), [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                bool own = false;
+                found[size_t(unknown[k])] = m_files->regularFile(names.at(unknown[k]), &own);
+                ownEntry[k] = own;
+            }
+        });
+        if (watched)
+            for (size_t k = 0; k < unknown.size(); ++k)
+                if (ownEntry[k])
+                    m_known.insert(names.at(unknown[k]), found[size_t(unknown[k])]);
+        return found;
     }
 
 private:
@@ -140,22 +158,6 @@ private:
     std::unique_ptr<common::FolderFiles> m_files;
     QHash<QString, std::optional<common::RegularFile>> m_known;
 };
-
-// The name the script gives entry i of the Java file list, with the file;
-// empty when there is no such file.
-QString scriptName(const QuorrelState& s, PictureStats& folder, int i,
-                   std::optional<common::RegularFile>& file) {
-    QString name = FileName_LowerExtension(s.javaFiles.at(i));
-    file = folder.file(name);
-    if (!file && name != s.javaFiles.at(i)) {
-        // names are case-sensitive here: "a.Jpg" stays what it is on disk
-        if (std::optional<common::RegularFile> asListed = folder.file(s.javaFiles.at(i))) {
-            name = s.javaFiles.at(i);
-            file = asListed;
-        }
-    }
-    return name.isEmpty() || !file ? QString() : name;
-}
 
 // The pictures the page shows, by the names the script gives them, each
 // looked at once.
@@ -168,11 +170,33 @@ ScriptPictures scriptPictures(const QuorrelState& s, PictureStats& folder) {
     ScriptPictures pictures;
     const int n = s.javaFiles.count();
     pictures.files.reserve(size_t(n));
-    std::optional<common::RegularFile> file;
     folder.begin(s.ss.Path);
+    // the name the script gives each entry: its extension in lower case, or the name as listed
+    // when only that is there (names are case-sensitive here: "a.Jpg" stays what it is on disk)
+    const QStringList listed = s.javaFiles.texts();
+    QStringList names;
+    names.reserve(n);
+    for (const QString& name : listed)
+        names << FileName_LowerExtension(name);
+    std::vector<std::optional<common::RegularFile>> files = folder.files(names);
+    QStringList otherwise;
+    std::vector<int> at;
     for (int i = 0; i < n; ++i)
-        if (QString name = scriptName(s, folder, i, file); !name.isEmpty()) {
-            pictures.files.push_back({std::move(name), file->bytes, file->modified});
+        if (!files[size_t(i)] && names.at(i) != listed.at(i)) {
+            otherwise << listed.at(i);
+            at.push_back(i);
+        }
+    if (!otherwise.isEmpty()) {
+        const std::vector<std::optional<common::RegularFile>> asListed = folder.files(otherwise);
+        for (size_t k = 0; k < at.size(); ++k)
+            if (asListed[k]) {
+                names[at[k]] = otherwise.at(qsizetype(k));
+                files[size_t(at[k])] = asListed[k];
+            }
+    }
+    for (int i = 0; i < n; ++i)
+        if (files[size_t(i)] && !names.at(i).isEmpty()) {
+            pictures.files.push_back({names.at(i), files[size_t(i)]->bytes, files[size_t(i)]->modified});
             pictures.lastIsInList = i == n - 1;
         }
     return pictures;

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "quorrel/project/JavaList.h"
 #include "quorrel/project/ProjectOpen.h"
+#include "quorrel/project/ProjectSave.h"
 #include "quorrel/settings/QuorrelSettings.h"
 #include "quorrel/shell/ShellSettings.h"
 #include "quorrel/shell/ui/ControllerKit.h"
@@ -67,6 +68,9 @@ void ProjectController::importDataFromJavascript(const QString& folder) {
     if (m_state.ProgramEnding)
         return; // the repair found the slideshow beyond mending and closes the program
     if (opened && JavaScript_FillList(m_state)) {
+        // the pictures' sizes learnt with the slideshow, so that the first list button does not
+        // wait for them
+        (void)JavaScript_BuildLegendBlock(m_state);
         Q_EMIT importLoaded();
         Q_EMIT slideshowControlsWanted(true);
         Q_EMIT importPossible(false);

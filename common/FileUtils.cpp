@@ -192,10 +192,9 @@ std::optional<RegularFile> FolderFiles::regularFile(const QString& name, bool* o
         return regularFileAt(m_fd, path.constData());
     struct stat st {};
     const bool inFolder = !path.contains('/');
-    if (::fstatat(m_fd, path.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        *ownEntry = inFolder && errno == ENOENT;
-        return std::nullopt;
-    }
+    if (::fstatat(m_fd, path.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt; // a name not there may come to be there under another case
+
     if (S_ISLNK(st.st_mode))
         return regularFileAt(m_fd, path.constData());
     if (!S_ISREG(st.st_mode)) {

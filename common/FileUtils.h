@@ -61,7 +61,8 @@ public:
     // as regularFile(folder + name); none when the folder could not be opened.
     // `ownEntry` tells whether the answer holds until a change of this
     // folder's entry of that name: false for a link, a file with other
-    // names (hard links) and a name in a sub-folder, as those change unseen.
+    // names (hard links), a name in a sub-folder, as those change unseen, and
+    // a name that is not there.
     std::optional<RegularFile> regularFile(const QString& name, bool* ownEntry = nullptr) const;
 
 private:

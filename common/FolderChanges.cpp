@@ -3,7 +3,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -34,11 +37,23 @@ bool seesEveryChange(const QByteArray& folder) {
 constexpr uint32_t kChanges = IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                               IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
+// A folder whose names are looked up without regard to case (ext4's casefold)
+// reports a change under the entry's own name, not the one it was asked by.
+bool ignoresCase(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    int flags = 0;
+    const bool casefold = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
+    ::close(fd);
+    return casefold;
+}
+
 } // namespace
 
 FolderChanges::FolderChanges(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
-    if (folder.isEmpty() || !seesEveryChange(path))
+    if (folder.isEmpty() || !seesEveryChange(path) || ignoresCase(path))
         return;
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)

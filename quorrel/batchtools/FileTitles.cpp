@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
@@ -19,19 +20,15 @@ const QString kRefused = QStringLiteral("§¤&/=`^>;:*½´¨,<@£{}|~ÆØÅ\"");
 
 // The names the folder holds (files and folders, hidden ones too), compared
 // without regard to letter case, kept up to date with every rename made, so
-// that a walk over thousands of names asks the disk once.
+// that a walk over thousands of names asks the disk once. Each name is kept
+// as a 64-bit hash of its case-folded form, made from the directory's bytes
+// without a string per name; a hash found is confirmed against the folder's
+// names before a name counts as taken, so that no two names are ever taken
+// for one.
 class FolderNames {
 public:
     explicit FolderNames(const QString& folder) : m_folder(QFile::encodeName(folder) + '/') {
-        // the names alone: nothing about the entries needs to be looked up
-        if (DIR* dir = ::opendir(m_folder.constData())) {
-            while (const dirent* e = ::readdir(dir)) {
-                if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-                    continue;
-                m_folded.add(QFile::decodeName(e->d_name));
-            }
-            ::closedir(dir);
-        }
+        forEachName([this](const char* name) { ++m_counts[hashOf(name)]; });
     }
     // an entry of exactly this name is there now (asked of the disk: a few
     // names are asked about, the folder may hold tens of thousands)
@@ -39,17 +36,68 @@ public:
         struct stat st {};
         return !name.isEmpty() && ::lstat((m_folder + QFile::encodeName(name)).constData(), &st) == 0;
     }
+    // an entry other than `self` holds `name` in any letter case
     bool takenByOther(const QString& name, const QString& self) const {
-        return m_folded.takenByOther(name, self);
+        const QByteArray bytes = QFile::encodeName(name), selfBytes = QFile::encodeName(self);
+        const quint64 key = hashOf(bytes.constData());
+        const int others = m_counts.value(key) - (hashOf(selfBytes.constData()) == key ? 1 : 0);
+        if (others <= 0)
+            return false;
+        // confirmed by the names themselves, as the folder holds them now
+        const QByteArray folded = foldedOf(bytes.constData()), selfFolded = foldedOf(selfBytes.constData());
+        int same = 0;
+        forEachName([&](const char* entry) {
+            if (foldedOf(entry) == folded)
+                ++same;
+        });
+        return same - (selfFolded == folded && holds(self) ? 1 : 0) > 0;
     }
     void renamed(const QString& from, const QString& to) {
-        m_folded.remove(from);
-        m_folded.add(to);
+        const auto it = m_counts.find(hashOf(QFile::encodeName(from).constData()));
+        if (it != m_counts.end() && --it.value() <= 0)
+            m_counts.erase(it);
+        ++m_counts[hashOf(QFile::encodeName(to).constData())];
     }
 
 private:
+    template <class Each> void forEachName(const Each& each) const {
+        // the names alone: nothing about the entries needs to be looked up
+        if (DIR* dir = ::opendir(m_folder.constData())) {
+            while (const dirent* e = ::readdir(dir))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    each(e->d_name);
+            ::closedir(dir);
+        }
+    }
+    // the name's case-folded form in the folder's bytes: ASCII folded in place, anything
+    // else as the names compare elsewhere (QString's case folding)
+    static QByteArray foldedOf(const char* name) {
+        const size_t n = std::strlen(name);
+        if (std::all_of(name, name + n, [](char c) { return uchar(c) < 0x80; })) {
+            QByteArray folded(name, qsizetype(n));
+            for (char& c : folded)
+                if (c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            return folded;
+        }
+        return QFile::decodeName(name).toCaseFolded().toUtf8();
+    }
+    static quint64 hashOf(const char* name) {
+        const size_t n = std::strlen(name);
+        if (std::all_of(name, name + n, [](char c) { return uchar(c) < 0x80; })) {
+            char folded[256];
+            if (n <= sizeof folded) {
+                for (size_t i = 0; i < n; ++i)
+                    folded[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
+                return quint64(qHashBits(folded, n, 0x5175u));
+            }
+        }
+        const QByteArray folded = foldedOf(name);
+        return quint64(qHashBits(folded.constData(), size_t(folded.size()), 0x5175u));
+    }
+
     QByteArray m_folder; // ends in "/"
-    FoldedNames m_folded;
+    QHash<quint64, int> m_counts;
 };
 
 struct TitleParts {

@@ -7,11 +7,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace common {
@@ -39,13 +41,8 @@ TextFileRead readWith(const QString& path, QString (*decode)(const QByteArray&))
 QString decodeDetectingUtf8(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    bool multiByte = false;
-    for (const char c : bytes)
-        if (uchar(c) >= 0x80) {
-            multiByte = true;
-            break;
-        }
-    if (!multiByte)
+    const auto high = [](char c) { return uchar(c) >= 0x80; };
+    if (std::none_of(bytes.cbegin(), bytes.cend(), high))
         return decodeWindows1252(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
@@ -164,6 +161,53 @@ bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* err
         return fail(code);
     }
     return true;
+}
+
+bool fileHolds(const QString& path, const QByteArray& bytes) {
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    // a folder or a device of that name holds nothing (and is not read)
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size();
+    constexpr qsizetype kChunk = 1 << 14;
+    char chunk[kChunk];
+    for (qsizetype at = 0; same && at < bytes.size();) {
+        const ssize_t got = ::read(fd, chunk, size_t(qMin(kChunk, bytes.size() - at)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        same = got > 0 && std::memcmp(chunk, bytes.constData() + at, size_t(got)) == 0;
+        at += got;
+    }
+    // the file may have grown since its size was read
+    if (same) {
+        ssize_t got;
+        do
+            got = ::read(fd, chunk, 1);
+        while (got < 0 && errno == EINTR);
+        same = got == 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+bool writeFileUnlessSame(const QString& path, const QByteArray& bytes, QString* error) {
+    if (fileHolds(path, bytes))
+        return true;
+    return writeFileAtomically(path, bytes, error);
+}
+
+bool copyFileUnlessSame(const QString& from, const QString& to, QString* error) {
+    QFile source(from);
+    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(from, source.errorString());
+        return false;
+    }
+    return writeFileUnlessSame(to, source.readAll(), error);
 }
 
 QByteArray textFileBytes(const QString& text) {

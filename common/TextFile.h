@@ -28,8 +28,7 @@ QString decodeDetectingUtf8(const QByteArray& bytes);
 QStringList splitLines(const QString& text);
 
 // The same lines, each handed to `f` as a view into `text`, without a string made per line.
-template <class F> void forEachLine(const QString& text, F&& f) {
-    const QStringView all(text);
+template <class F> void forEachLine(QStringView all, F&& f) {
     qsizetype start = 0;
     const qsizetype n = all.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -63,6 +62,19 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // again when missing or damaged. A reader never sees half a file; after a
 // crash the file may be missing or empty. Safe on several threads at once.
 bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// True when the file at `path` is a regular file that holds exactly `bytes`
+// (the size is compared first, so most differing files are not read).
+bool fileHolds(const QString& path, const QByteArray& bytes);
+
+// writeFileAtomically, except that nothing is written (no temporary file, no
+// sync) when the file there already holds exactly these bytes: what a user
+// can see of the file is the same either way, and opening a slideshow again
+// rewrites none of its backups and template copies.
+bool writeFileUnlessSame(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same for a copy of the file `from` (false, with the reason, when it
+// cannot be read), as File_CopyReplacing copies.
+bool copyFileUnlessSame(const QString& from, const QString& to, QString* error = nullptr);
 
 // The bytes writeTextFile puts on disk for the text.
 QByteArray textFileBytes(const QString& text);

@@ -1,5 +1,6 @@
 #include "common/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -33,6 +34,10 @@ int byteFor(char16_t u) {
 } // namespace
 
 QString decodeWindows1252(const QByteArray& bytes) {
+    // without a byte of 0x80..0x9F the code page is Latin-1, whose decoder is the fast one
+    const auto controls = [](char b) { return uchar(b) >= 0x80 && uchar(b) < 0xA0; };
+    if (std::none_of(bytes.cbegin(), bytes.cend(), controls))
+        return QString::fromLatin1(bytes);
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* dst = out.data();
     for (unsigned char b : bytes)

@@ -199,7 +199,11 @@ WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text
     // a read-only file is made writable first, as the old attribute reset did
     if (QFileInfo::exists(path))
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    return writeText(path, text + kCrLf);
+    // a file that already holds the text is left as it is (an open writes it back every time)
+    QString error;
+    if (!common::writeFileUnlessSame(path, common::textFileBytes(text + kCrLf), &error))
+        return WriteResult::failed(path, error);
+    return {path, {}};
 }
 
 bool CssFile_Write(const QuorrelState& state, int n, const QString& text) {

@@ -70,19 +70,31 @@ bool styleFilesDiffer(const QuorrelState& s) {
     return differ;
 }
 
+// copyReplacing, skipped where `to` already holds the bytes of `from`.
+WriteResult copyUnlessSame(const QString& from, const QString& to) {
+    QString error;
+    if (!common::copyFileUnlessSame(from, to, &error))
+        return WriteResult::failed(to, error);
+    return {to, {}};
+}
+
 // Each style file that is there is kept as <name>_old before the template
-// replaces it; a file whose copy failed is not replaced.
+// replaces it; a file whose copy failed is not replaced. A backup or a
+// template that is already there, byte for byte, is not written again (most
+// of the seven files are the templates after the first repair). A backup
+// that is written is synced before the template goes over its file: it is
+// then the only copy of the user's style.
 void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
     QDir().mkpath(s.ss.LayoutPath);
     for (int n = 1; n <= 7; ++n) {
         const QString target = styleFilePath(s.ss.LayoutPath, n);
         if (QFileInfo(target).isFile()) {
-            const WriteResult kept = copyReplacing(target, target + QStringLiteral("_old"));
+            const WriteResult kept = copyUnlessSame(target, target + QStringLiteral("_old"));
             failed.add(kept);
             if (!kept)
                 continue;
         }
-        failed.add(copyReplacing(templatePath(s.services(), styleFileName(n)), target));
+        failed.add(copyUnlessSame(templatePath(s.services(), styleFileName(n)), target));
     }
 }
 

@@ -21,22 +21,57 @@ namespace {
 
 TextFileRead readWith(const QString& path, QString (*decode)(const QByteArray&)) {
     TextFileRead result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, &result.error))
         return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
     result.text = decode(bytes);
     result.ok = true;
     return result;
 }
 
 } // namespace
+
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
+    const auto fail = [error](int code) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    };
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return fail(code);
+    }
+    // the size is a hint: a file that grows or shrinks meanwhile is read to its end
+    bytes.resize(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1);
+    qsizetype at = 0;
+    while (true) {
+        if (at == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t got = ::read(fd, bytes.data() + at, size_t(bytes.size() - at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int code = errno;
+            ::close(fd);
+            bytes.clear();
+            return fail(code);
+        }
+        if (got == 0)
+            break;
+        at += got;
+    }
+    ::close(fd);
+    bytes.truncate(at);
+    return true;
+}
 
 QString decodeDetectingUtf8(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -201,13 +236,14 @@ bool writeFileUnlessSame(const QString& path, const QByteArray& bytes, QString* 
 }
 
 bool copyFileUnlessSame(const QString& from, const QString& to, QString* error) {
-    QFile source(from);
-    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString why = QStringLiteral("it is not a file");
+    if (!QFileInfo(from).isFile() || !readFileBytes(from, bytes, &why)) {
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(from, source.errorString());
+            *error = QStringLiteral("Cannot read %1: %2").arg(from, why);
         return false;
     }
-    return writeFileUnlessSame(to, source.readAll(), error);
+    return writeFileUnlessSame(to, bytes, error);
 }
 
 QByteArray textFileBytes(const QString& text) {

@@ -17,6 +17,9 @@ struct TextFileRead {
 };
 
 TextFileRead readTextFile(const QString& path);
+// A file's bytes read whole (one allocation of the size the file has, no
+// buffering); false, with the reason in `error`, when it cannot be read.
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error = nullptr);
 // The same for files that may have been saved by another editor as UTF-8: a
 // file with a UTF-8 byte-order mark, or one that is valid UTF-8 and holds
 // multi-byte sequences, is read as UTF-8; any other as Windows-1252.
@@ -28,17 +31,19 @@ QString decodeDetectingUtf8(const QByteArray& bytes);
 QStringList splitLines(const QString& text);
 
 // The same lines, each handed to `f` as a view into `text`, without a string made per line.
+// The line ends are found with the library's searches (vectorised), not a character at a time.
 template <class F> void forEachLine(QStringView all, F&& f) {
-    qsizetype start = 0;
     const qsizetype n = all.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = all[i];
-        if (c == u'\r' || c == u'\n') {
-            f(all.sliced(start, i - start));
-            if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
+    qsizetype start = 0;
+    qsizetype cr = all.indexOf(u'\r'), lf = all.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
+        f(all.sliced(start, end - start));
+        start = end + (all[end] == u'\r' && end + 1 < n && all[end + 1] == u'\n' ? 2 : 1);
+        if (cr >= 0 && cr < start)
+            cr = all.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = all.indexOf(u'\n', start);
     }
     if (start < n)
         f(all.sliced(start));

@@ -63,11 +63,8 @@ bool holdsOnlyWhiteSpace(QStringView text) {
 
 // A file read whole: its bytes, or nothing when it cannot be read.
 std::optional<QByteArray> readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!common::readFileBytes(path, bytes))
         return std::nullopt;
     return bytes;
 }

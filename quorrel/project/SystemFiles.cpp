@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 namespace quorrel {
 namespace {
@@ -54,8 +55,9 @@ qsizetype endOfLineAfter(const QString& text, qsizetype anchorPos) {
 }
 
 qint64 fileSize(const QString& path, qint64 previous) {
-    const QFileInfo fi(path);
-    return fi.exists() ? fi.size() : previous;
+    // one stat, as QFileInfo's exists() and size() would make it
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : previous;
 }
 
 bool styleFilesDiffer(const QuorrelState& s) {

@@ -76,9 +76,8 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
 QString decodeDetectingUtf8(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    const auto high = [](char c) { return uchar(c) >= 0x80; };
-    if (std::none_of(bytes.cbegin(), bytes.cend(), high))
-        return decodeWindows1252(bytes);
+    if (!holdsHighBytes(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? decodeWindows1252(bytes) : text;
@@ -111,21 +110,24 @@ QStringList splitLines(const QString& text) {
 }
 
 QString toCrLf(const QString& text) {
+    const QStringView all(text);
+    const qsizetype n = all.size();
     QString out;
-    out.reserve(text.size() + text.size() / 16);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            out += QLatin1String("\r\n");
-            if (i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            out += QLatin1String("\r\n");
-        } else {
-            out += c;
-        }
+    out.reserve(n + n / 16);
+    // the text between line ends copied in pieces, the ends found with the library's searches
+    qsizetype start = 0;
+    qsizetype cr = all.indexOf(u'\r'), lf = all.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
+        out += all.sliced(start, end - start);
+        out += QLatin1String("\r\n");
+        start = end + (all[end] == u'\r' && end + 1 < n && all[end + 1] == u'\n' ? 2 : 1);
+        if (cr >= 0 && cr < start)
+            cr = all.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = all.indexOf(u'\n', start);
     }
+    out += all.sliced(start);
     return out;
 }
 

@@ -71,8 +71,16 @@ QString Page_SetLine(const QString& numbered, int n, const QString& newLine, boo
     const qsizetype next = numbered.indexOf(pageMarker(n + 1));
     if (here < 0 || next < 0)
         return numbered;
-    return numbered.left(here) + (encode ? Text_ConvertEntities(newLine, true) : newLine) +
-           numbered.mid(next) + kCrLf + kCrLf;
+    const QString line = encode ? Text_ConvertEntities(newLine, true) : newLine;
+    // one string made, not one per piece joined
+    QString out;
+    out.reserve(numbered.size() - (next - here) + line.size() + 4);
+    out += QStringView(numbered).first(here);
+    out += line;
+    out += QStringView(numbered).sliced(next);
+    out += kCrLf;
+    out += kCrLf;
+    return out;
 }
 
 QString Page_FromNumbered(const QString& numbered) {

@@ -44,8 +44,8 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
     if (fd < 0)
         return fail(errno);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const int code = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (code != 0) {
         ::close(fd);
         return fail(code);
     }

@@ -73,9 +73,11 @@ std::optional<QByteArray> readBytes(const QString& path) {
 // the open read (the file is not read a second time) and skipped when the
 // backup already holds them, so that opening the same slideshow again writes
 // nothing. A backup that is written is written whole and synced before it
-// replaces the old one, like every file the program keeps: it is the only
-// copy of this state of the file once the save that may follow replaces the
-// file, and a sync per written backup is cheap beside the reads of an open.
+// replaces the old one, like every file the program keeps, rather than left
+// to the system's write-back: once the save that may follow replaces the
+// file, the backup is the only copy of this state of it, and a crash soon
+// after must not leave an empty one. The sync is paid only when the file
+// changed since the last open.
 WriteResult keepBackup(const QString& file, const QByteArray& bytes) {
     const QString to = file + QStringLiteral("_old");
     QString error;

@@ -7,11 +7,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace common {
@@ -19,16 +21,9 @@ namespace {
 
 TextFileRead readWith(const QString& path, QString (*decode)(const QByteArray&)) {
     TextFileRead result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, &result.error))
         return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
     result.text = decode(bytes);
     result.ok = true;
     return result;
@@ -36,17 +31,53 @@ TextFileRead readWith(const QString& path, QString (*decode)(const QByteArray&))
 
 } // namespace
 
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
+    const auto fail = [error](int code) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    };
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(errno);
+    struct stat st;
+    const int code = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (code != 0) {
+        ::close(fd);
+        return fail(code);
+    }
+    // the size is a hint: a file that grows or shrinks meanwhile is read to its end
+    bytes.resize(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1);
+    qsizetype at = 0;
+    while (true) {
+        if (at == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t got = ::read(fd, bytes.data() + at, size_t(bytes.size() - at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int code = errno;
+            ::close(fd);
+            bytes.clear();
+            return fail(code);
+        }
+        if (got == 0)
+            break;
+        at += got;
+    }
+    ::close(fd);
+    bytes.truncate(at);
+    return true;
+}
+
 QString decodeDetectingUtf8(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    bool multiByte = false;
-    for (const char c : bytes)
-        if (uchar(c) >= 0x80) {
-            multiByte = true;
-            break;
-        }
-    if (!multiByte)
-        return decodeWindows1252(bytes);
+    if (!holdsHighBytes(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? decodeWindows1252(bytes) : text;
@@ -79,21 +110,24 @@ QStringList splitLines(const QString& text) {
 }
 
 QString toCrLf(const QString& text) {
+    const QStringView all(text);
+    const qsizetype n = all.size();
     QString out;
-    out.reserve(text.size() + text.size() / 16);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            out += QLatin1String("\r\n");
-            if (i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            out += QLatin1String("\r\n");
-        } else {
-            out += c;
-        }
+    out.reserve(n + n / 16);
+    // the text between line ends copied in pieces, the ends found with the library's searches
+    qsizetype start = 0;
+    qsizetype cr = all.indexOf(u'\r'), lf = all.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
+        out += all.sliced(start, end - start);
+        out += QLatin1String("\r\n");
+        start = end + (all[end] == u'\r' && end + 1 < n && all[end + 1] == u'\n' ? 2 : 1);
+        if (cr >= 0 && cr < start)
+            cr = all.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = all.indexOf(u'\n', start);
     }
+    out += all.sliced(start);
     return out;
 }
 
@@ -164,6 +198,54 @@ bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* err
         return fail(code);
     }
     return true;
+}
+
+bool fileHolds(const QString& path, const QByteArray& bytes) {
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    // a folder or a device of that name holds nothing (and is not read)
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size();
+    constexpr qsizetype kChunk = 1 << 14;
+    char chunk[kChunk];
+    for (qsizetype at = 0; same && at < bytes.size();) {
+        const ssize_t got = ::read(fd, chunk, size_t(qMin(kChunk, bytes.size() - at)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        same = got > 0 && std::memcmp(chunk, bytes.constData() + at, size_t(got)) == 0;
+        at += got;
+    }
+    // the file may have grown since its size was read
+    if (same) {
+        ssize_t got;
+        do
+            got = ::read(fd, chunk, 1);
+        while (got < 0 && errno == EINTR);
+        same = got == 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+bool writeFileUnlessSame(const QString& path, const QByteArray& bytes, QString* error) {
+    if (fileHolds(path, bytes))
+        return true;
+    return writeFileAtomically(path, bytes, error);
+}
+
+bool copyFileUnlessSame(const QString& from, const QString& to, QString* error) {
+    QByteArray bytes;
+    QString why = QStringLiteral("it is not a file");
+    if (!QFileInfo(from).isFile() || !readFileBytes(from, bytes, &why)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(from, why);
+        return false;
+    }
+    return writeFileUnlessSame(to, bytes, error);
 }
 
 QByteArray textFileBytes(const QString& text) {

@@ -17,6 +17,9 @@ struct TextFileRead {
 };
 
 TextFileRead readTextFile(const QString& path);
+// A file's bytes read whole (one allocation of the size the file has, no
+// buffering); false, with the reason in `error`, when it cannot be read.
+bool readFileBytes(const QString& path, QByteArray& bytes, QString* error = nullptr);
 // The same for files that may have been saved by another editor as UTF-8: a
 // file with a UTF-8 byte-order mark, or one that is valid UTF-8 and holds
 // multi-byte sequences, is read as UTF-8; any other as Windows-1252.
@@ -28,18 +31,19 @@ QString decodeDetectingUtf8(const QByteArray& bytes);
 QStringList splitLines(const QString& text);
 
 // The same lines, each handed to `f` as a view into `text`, without a string made per line.
-template <class F> void forEachLine(const QString& text, F&& f) {
-    const QStringView all(text);
-    qsizetype start = 0;
+// The line ends are found with the library's searches (vectorised), not a character at a time.
+template <class F> void forEachLine(QStringView all, F&& f) {
     const qsizetype n = all.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = all[i];
-        if (c == u'\r' || c == u'\n') {
-            f(all.sliced(start, i - start));
-            if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
+    qsizetype start = 0;
+    qsizetype cr = all.indexOf(u'\r'), lf = all.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype end = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
+        f(all.sliced(start, end - start));
+        start = end + (all[end] == u'\r' && end + 1 < n && all[end + 1] == u'\n' ? 2 : 1);
+        if (cr >= 0 && cr < start)
+            cr = all.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = all.indexOf(u'\n', start);
     }
     if (start < n)
         f(all.sliced(start));
@@ -63,6 +67,19 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // again when missing or damaged. A reader never sees half a file; after a
 // crash the file may be missing or empty. Safe on several threads at once.
 bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// True when the file at `path` is a regular file that holds exactly `bytes`
+// (the size is compared first, so most differing files are not read).
+bool fileHolds(const QString& path, const QByteArray& bytes);
+
+// writeFileAtomically, except that nothing is written (no temporary file, no
+// sync) when the file there already holds exactly these bytes: what a user
+// can see of the file is the same either way, and opening a slideshow again
+// rewrites none of its backups and template copies.
+bool writeFileUnlessSame(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same for a copy of the file `from` (false, with the reason, when it
+// cannot be read), as File_CopyReplacing copies.
+bool copyFileUnlessSame(const QString& from, const QString& to, QString* error = nullptr);
 
 // The bytes writeTextFile puts on disk for the text.
 QByteArray textFileBytes(const QString& text);

@@ -1,6 +1,7 @@
 #include "common/Windows1252.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace common {
@@ -32,7 +33,26 @@ int byteFor(char16_t u) {
 
 } // namespace
 
+bool holdsHighBytes(const QByteArray& bytes) {
+    // eight bytes at a time: the text files are mostly ASCII
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            return true;
+    }
+    for (; p < end; ++p)
+        if (uchar(*p) >= 0x80)
+            return true;
+    return false;
+}
+
 QString decodeWindows1252(const QByteArray& bytes) {
+    // without a byte of 0x80..0x9F the code page is Latin-1, whose decoder is the fast one
+    if (!holdsHighBytes(bytes))
+        return QString::fromLatin1(bytes);
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* dst = out.data();
     for (unsigned char b : bytes)
@@ -41,6 +61,9 @@ QString decodeWindows1252(const QByteArray& bytes) {
 }
 
 QByteArray encodeWindows1252(const QString& text) {
+    // ASCII, the common case, is the same in both: the library's encoder is the fast one
+    if (QtPrivate::isAscii(QStringView(text)))
+        return text.toLatin1();
     QByteArray out(text.size(), Qt::Uninitialized);
     char* dst = out.data();
     for (QChar c : text) {

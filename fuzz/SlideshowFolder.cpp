@@ -85,8 +85,12 @@ const QByteArray& SlideshowFolder::healthy(Part part) const {
 }
 
 void SlideshowFolder::openWith(Part part, const QByteArray& bytes) {
+    writeFile(path(part), bytes);
+    // the healthy parts are written again only when the last open changed them (it
+    // writes the style file back, and a repair may put the template in its place)
     for (const Part p : {Part::Script, Part::Page, Part::Style})
-        writeFile(path(p), p == part ? bytes : healthy(p));
+        if (p != part && !common::fileHolds(path(p), healthy(p)))
+            writeFile(path(p), healthy(p));
     m_dialogs.clear();
     quorrel::QuorrelState state(m_services);
     state.FileListFolder = m_folder;

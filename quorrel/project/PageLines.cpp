@@ -8,16 +8,44 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 }
 
+// "[007]" into `to` (five characters) for 0 <= n <= 999
+void writeMarker(QChar* to, int n) {
+    to[0] = u'[';
+    to[1] = QChar(u'0' + n / 100);
+    to[2] = QChar(u'0' + n / 10 % 10);
+    to[3] = QChar(u'0' + n % 10);
+    to[4] = u']';
+}
+
 QString pageMarker(int n) {
-    return QStringLiteral("[%1]").arg(n, 3, 10, QLatin1Char('0'));
+    if (n < 0 || n > 999)
+        return QStringLiteral("[%1]").arg(n, 3, 10, QLatin1Char('0'));
+    QString marker(5, Qt::Uninitialized);
+    writeMarker(marker.data(), n);
+    return marker;
 }
 
 QString Page_NumberLines(const QString& page) {
-    const QStringList lines = common::splitLines(page);
     QString out;
-    out.reserve(page.size() + lines.size() * 8);
-    for (int i = 0; i < lines.size(); ++i)
-        out += pageMarker(i + 1) + trimSpaces(lines.at(i)) + kCrLf;
+    out.reserve(page.size() + page.size() / 4 + 64);
+    int n = 0;
+    // the lines as views, each marker written in place: no string per line
+    common::forEachLine(page, [&](QStringView line) {
+        ++n;
+        while (!line.isEmpty() && line.front() == u' ')
+            line = line.sliced(1);
+        while (!line.isEmpty() && line.back() == u' ')
+            line.chop(1);
+        if (n <= 999) {
+            QChar marker[5];
+            writeMarker(marker, n);
+            out += QStringView(marker, 5);
+        } else {
+            out += pageMarker(n);
+        }
+        out += line;
+        out += kCrLf;
+    });
     return cleanBlock(out);
 }
 
@@ -43,8 +71,16 @@ QString Page_SetLine(const QString& numbered, int n, const QString& newLine, boo
     const qsizetype next = numbered.indexOf(pageMarker(n + 1));
     if (here < 0 || next < 0)
         return numbered;
-    return numbered.left(here) + (encode ? Text_ConvertEntities(newLine, true) : newLine) +
-           numbered.mid(next) + kCrLf + kCrLf;
+    const QString line = encode ? Text_ConvertEntities(newLine, true) : newLine;
+    // one string made, not one per piece joined
+    QString out;
+    out.reserve(numbered.size() - (next - here) + line.size() + 4);
+    out += QStringView(numbered).first(here);
+    out += line;
+    out += QStringView(numbered).sliced(next);
+    out += kCrLf;
+    out += kCrLf;
+    return out;
 }
 
 QString Page_FromNumbered(const QString& numbered) {
@@ -58,7 +94,9 @@ QString Page_FromNumbered(const QString& numbered) {
 }
 
 int Page_LineCount(const QString& page) {
-    return int(common::splitLines(cleanBlock(page)).size());
+    int lines = 0;
+    common::forEachLine(cleanBlock(page), [&lines](QStringView) { ++lines; });
+    return lines;
 }
 
 } // namespace quorrel

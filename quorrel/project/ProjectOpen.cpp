@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <optional>
 
 namespace quorrel {
 namespace {
@@ -35,6 +37,53 @@ QString trimmedLines(const QString& text) {
         out += kCrLf;
     });
     return out;
+}
+
+// The lines of `text` that hold more than spaces, each followed by CR LF.
+QString linesWithText(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    common::forEachLine(text, [&out](QStringView line) {
+        for (const QChar c : line)
+            if (c != u' ') {
+                out += line;
+                out += kCrLf;
+                return;
+            }
+    });
+    return out;
+}
+
+// Whether the text holds nothing but spaces, tabs and line breaks (what
+// cleanLine makes empty), without making the cleaned copy.
+bool holdsOnlyWhiteSpace(QStringView text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
+}
+
+// A file read whole: its bytes, or nothing when it cannot be read.
+std::optional<QByteArray> readBytes(const QString& path) {
+    QByteArray bytes;
+    if (!common::readFileBytes(path, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+// Keeps the bytes just read from `file` as "<file>_old", made from the bytes
+// the open read (the file is not read a second time) and skipped when the
+// backup already holds them, so that opening the same slideshow again writes
+// nothing. A backup that is written is written whole and synced before it
+// replaces the old one, like every file the program keeps, rather than left
+// to the system's write-back: once the save that may follow replaces the
+// file, the backup is the only copy of this state of it, and a crash soon
+// after must not leave an empty one. The sync is paid only when the file
+// changed since the last open.
+WriteResult keepBackup(const QString& file, const QByteArray& bytes) {
+    const QString to = file + QStringLiteral("_old");
+    QString error;
+    if (!common::writeFileUnlessSame(to, bytes, &error))
+        return WriteResult::failed(to, error);
+    return {to, {}};
 }
 
 OpenReport& openFailed(OpenReport& r) {
@@ -96,13 +145,13 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     s.ProgramEnding = false;
 
     // files saved by another editor may be UTF-8; the program writes Windows-1252
-    const common::TextFileRead js = common::readTextFileDetectingUtf8(ss.jsFile);
-    if (!js.ok)
+    const std::optional<QByteArray> js = readBytes(ss.jsFile);
+    if (!js)
         return openFailed(r);
-    ss.jsText = trimmedLines(js.text);
+    ss.jsText = trimmedLines(common::decodeDetectingUtf8(*js));
     v.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
     if (!interaction.readOnly)
-        r.failed.add(copyReplacing(ss.jsFile, ss.Path + QStringLiteral("_jas.js_old")));
+        r.failed.add(keepBackup(ss.jsFile, *js));
     s.services().letEventsRun();
 
     const qsizetype open = ss.jsText.indexOf(QStringLiteral("images : ["), 0, Qt::CaseInsensitive);
@@ -115,9 +164,9 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
         end = ss.jsText.indexOf(QStringLiteral("],\r\n\t"), open, Qt::CaseInsensitive);
     if (end < 0)
         return openFailed(r);
-    ss.jsLegendBlock = ss.jsText.mid(open + 10, end - open - 10);
+    const QStringView legends = QStringView(ss.jsText).sliced(open + 10, end - open - 10);
 
-    if (cleanLine(ss.jsLegendBlock).isEmpty()) {
+    if (holdsOnlyWhiteSpace(legends)) {
         Q_EMIT s.listColorRequested(colors::RepairedRed);
         r.report.add(common::MsgIcon::Information, QStringLiteral(" LEGENDS CORRUPT! "),
                      QStringLiteral("Figure legends are corrupt or missing.\n\n"
@@ -128,11 +177,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
         ss.jsLegendBlock = block;
         Q_EMIT s.listColorRequested(colors::AnalysedGreen);
     } else {
-        QString kept;
-        for (const QString& line : common::splitLines(ss.jsLegendBlock))
-            if (!trimSpaces(line).isEmpty())
-                kept += line + kCrLf;
-        ss.jsLegendBlock = Text_ConvertEntities(cleanBlockAndSpaces(kept), false);
+        ss.jsLegendBlock = Text_ConvertEntities(cleanBlockAndSpaces(linesWithText(legends)), false);
     }
 
     readScriptTemplates(s, r.report);
@@ -140,8 +185,9 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
 
     ss.PHPfile = ss.Path + QStringLiteral("_jas.php");
     ss.LayoutPath = ss.Path + QStringLiteral("_layout/");
-    const common::TextFileRead php = common::readTextFileDetectingUtf8(ss.PHPfile);
-    ss.PHPtext = php.ok ? cleanBlock(Text_ConvertEntities(trimmedLines(php.text), false)) : QString();
+    const std::optional<QByteArray> php = readBytes(ss.PHPfile);
+    ss.PHPtext =
+        php ? cleanBlock(Text_ConvertEntities(trimmedLines(common::decodeDetectingUtf8(*php)), false)) : QString();
     s.services().letEventsRun();
 
     const qsizetype layout = ss.PHPtext.indexOf(QStringLiteral("_layout/jas_"));
@@ -152,8 +198,13 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
 
     v.RepairPending = true;
     v.SyncLayoutEditor = true;
-    if (!interaction.readOnly)
-        r.failed.add(copyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old")));
+    if (!interaction.readOnly) {
+        // a page that could not be read is not kept either (as a copy of it would fail)
+        if (php)
+            r.failed.add(keepBackup(ss.PHPfile, *php));
+        else
+            r.failed.add(copyReplacing(ss.PHPfile, ss.Path + QStringLiteral("_jas.php_old")));
+    }
     ss.CSStext = readStyleFile(s, v.NumberOfColumns, r.report);
 
     // the read adds its messages to the open's, so that `before` sees them all in order

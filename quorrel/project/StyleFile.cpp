@@ -199,15 +199,26 @@ WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text
     // a read-only file is made writable first, as the old attribute reset did
     if (QFileInfo::exists(path))
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    return writeText(path, text + kCrLf);
+    // a file that already holds the text is left as it is (an open writes it back every time)
+    QString error;
+    if (!common::writeFileUnlessSame(path, common::textFileBytes(text + kCrLf), &error))
+        return WriteResult::failed(path, error);
+    return {path, {}};
 }
 
 bool CssFile_Write(const QuorrelState& state, int n, const QString& text) {
     return writeStyleFile(state, n, text).ok();
 }
 
+// Every marker ends so: a line without it holds none and is passed over
+// without a string made for it.
+const QLatin1String kMarkerEnd("_G");
+
 void CssFile_ReadValues(const QString& css, ProjectValues& v) {
-    for (QString line : common::splitLines(css)) {
+    common::forEachLine(css, [&v](QStringView view) {
+        if (!view.contains(kMarkerEnd))
+            return;
+        QString line = view.toString();
         line.replace(u'\t', u' ');
         for (const StyleMarker& m : kStyleMarkers) {
             if (m.read == StyleMarker::NotRead || !line.contains(QLatin1String(m.marker)))
@@ -218,12 +229,23 @@ void CssFile_ReadValues(const QString& css, ProjectValues& v) {
                 v.*m.field = valueAfterProperty(line, QLatin1String(m.property));
             break;
         }
-    }
+    });
 }
 
 QString CssFile_WriteValues(const QString& css, ProjectValues& v) {
-    QStringList out;
-    for (const QString& line : common::splitLines(css)) {
+    QString out;
+    out.reserve(css.size() + 256);
+    bool first = true;
+    common::forEachLine(css, [&](QStringView view) {
+        // the lines joined with CR LF, as a list joined would be
+        if (!first)
+            out += kCrLf;
+        first = false;
+        if (!view.contains(kMarkerEnd)) {
+            out += view;
+            return;
+        }
+        const QString line = view.toString();
         const StyleMarker* row = nullptr;
         for (const StyleMarker& m : kStyleMarkers)
             if (m.write != StyleMarker::NotWritten && line.contains(QLatin1String(m.marker)) &&
@@ -232,8 +254,8 @@ QString CssFile_WriteValues(const QString& css, ProjectValues& v) {
                 break;
             }
         if (!row) {
-            out << line;
-            continue;
+            out += line;
+            return;
         }
         if (row->field == &ProjectValues::AutoStopLeft)
             v.AutoStopLeft = autoStopLeftFor(v.LegendLeftValue, v.LegendWidthValue);
@@ -241,13 +263,13 @@ QString CssFile_WriteValues(const QString& css, ProjectValues& v) {
         if (row->write == StyleMarker::InPlace) {
             const qsizetype at = line.indexOf(property);
             const qsizetype end = line.indexOf(endMarker);
-            out << (at >= 0 && end >= 0 ? line.left(at + property.size() + 1) + v.*row->field + line.mid(end)
+            out += (at >= 0 && end >= 0 ? line.left(at + property.size() + 1) + v.*row->field + line.mid(end)
                                         : line);
         } else {
-            out << reindented(line, property, v.*row->field, endMarker, row->tabs);
+            out += reindented(line, property, v.*row->field, endMarker, row->tabs);
         }
-    }
-    return out.join(kCrLf);
+    });
+    return out;
 }
 
 } // namespace quorrel

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
+#include <sys/stat.h>
 
 namespace quorrel {
 namespace {
@@ -54,35 +56,68 @@ qsizetype endOfLineAfter(const QString& text, qsizetype anchorPos) {
 }
 
 qint64 fileSize(const QString& path, qint64 previous) {
-    const QFileInfo fi(path);
-    return fi.exists() ? fi.size() : previous;
+    // one stat, as QFileInfo's exists() and size() would make it
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : previous;
 }
 
 bool styleFilesDiffer(const QuorrelState& s) {
+    const QString templates = templateFolder(s.services()) + u'/';
     qint64 mine = 0, theirs = 0;
     bool differ = false;
     for (int n = 7; n >= 1; --n) {
         mine = fileSize(styleFilePath(s.ss.LayoutPath, n), mine);
-        theirs = fileSize(templatePath(s.services(), styleFileName(n)), theirs);
+        theirs = fileSize(templates + styleFileName(n), theirs);
         if (qAbs(mine - theirs) >= 11)
             differ = true;
     }
     return differ;
 }
 
+// A copy as copyReplacing makes it, of bytes already read.
+WriteResult writeUnlessSame(const QString& to, const QByteArray& bytes) {
+    QString error;
+    if (!common::writeFileUnlessSame(to, bytes, &error))
+        return WriteResult::failed(to, error);
+    return {to, {}};
+}
+
 // Each style file that is there is kept as <name>_old before the template
-// replaces it; a file whose copy failed is not replaced.
+// replaces it; a file whose copy failed is not replaced. A backup or a
+// template that is already there, byte for byte, is not written again (most
+// of the seven files are the templates after the first repair), and each
+// file is read once. A backup that is written is synced before the template
+// goes over its file: it is then the only copy of the user's style.
 void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
     QDir().mkpath(s.ss.LayoutPath);
+    const QString templates = templateFolder(s.services()) + u'/';
     for (int n = 1; n <= 7; ++n) {
         const QString target = styleFilePath(s.ss.LayoutPath, n);
+        std::optional<QByteArray> was;
         if (QFileInfo(target).isFile()) {
-            const WriteResult kept = copyReplacing(target, target + QStringLiteral("_old"));
+            QByteArray bytes;
+            QString why;
+            const QString backup = target + QStringLiteral("_old");
+            if (!common::readFileBytes(target, bytes, &why)) {
+                failed.add(WriteResult::failed(backup, QStringLiteral("Cannot read %1: %2").arg(target, why)));
+                continue;
+            }
+            const WriteResult kept = writeUnlessSame(backup, bytes);
             failed.add(kept);
             if (!kept)
                 continue;
+            was = std::move(bytes);
         }
-        failed.add(copyReplacing(templatePath(s.services(), styleFileName(n)), target));
+        const QString from = templates + styleFileName(n);
+        QByteArray model;
+        QString why = QStringLiteral("it is not a file");
+        if (!QFileInfo(from).isFile() || !common::readFileBytes(from, model, &why)) {
+            failed.add(WriteResult::failed(target, QStringLiteral("Cannot read %1: %2").arg(from, why)));
+            continue;
+        }
+        // the file read a moment ago already is the template: nothing to write
+        if (!(was && *was == model))
+            failed.add(writeUnlessSame(target, model));
     }
 }
 

@@ -10,21 +10,34 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString collapseSpaces(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    bool lastSpace = false;
-    for (QChar c : text) {
-        if (c == u' ') {
-            if (!lastSpace)
-                out += c;
-            lastSpace = true;
-        } else {
-            out += c;
-            lastSpace = false;
-        }
+// The text without the characters `drop` names, runs of spaces made one and
+// no space at either end: one walk into one buffer, since the open runs it
+// over blocks of megabytes.
+QString withoutAndCollapsed(QStringView text, bool dropLineBreaks) {
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* const begin = out.data();
+    QChar* to = begin;
+    for (const QChar c : text) {
+        if (c == u'\t' || (dropLineBreaks && (c == u'\r' || c == u'\n')))
+            continue;
+        // a space never leads and never follows another
+        if (c == u' ' && (to == begin || to[-1] == u' '))
+            continue;
+        *to++ = c;
     }
-    return trimSpaces(out);
+    if (to != begin && to[-1] == u' ')
+        --to;
+    out.truncate(to - begin);
+    return out;
+}
+
+QStringView trimmedOfSpaces(QStringView text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.sliced(start, end - start);
 }
 
 struct Entity {
@@ -47,80 +60,74 @@ const Entity kEntities[] = {
 QString decodeNumericReferences(const QString& text) {
     if (!text.contains(QLatin1String("&#")))
         return text;
+    const QStringView all(text);
     QString out;
     out.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        if (text.at(i) == u'&' && i + 2 < text.size() && text.at(i + 1) == u'#') {
-            const qsizetype semi = text.indexOf(u';', i + 2);
-            if (semi > i + 2 && semi - i <= 10) {
-                const QString digits = text.mid(i + 2, semi - i - 2);
-                bool ok = false;
-                const uint code = digits.startsWith(u'x', Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
-                                                                               : digits.toUInt(&ok, 10);
-                // only characters outside ASCII: a reference to "<" is markup and stays
-                if (ok && code >= 0x80 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-                    out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-                    i = semi + 1;
-                    continue;
-                }
-            }
+    // the text between references is copied in pieces, not a character at a time
+    qsizetype copied = 0;
+    for (qsizetype i = all.indexOf(u'&'); i >= 0; i = all.indexOf(u'&', i + 1)) {
+        if (!(i + 2 < all.size() && all[i + 1] == u'#'))
+            continue;
+        const qsizetype semi = all.indexOf(u';', i + 2);
+        if (semi <= i + 2 || semi - i > 10)
+            continue;
+        const QStringView digits = all.sliced(i + 2, semi - i - 2);
+        bool ok = false;
+        const uint code = digits.startsWith(u'x', Qt::CaseInsensitive) ? digits.sliced(1).toUInt(&ok, 16)
+                                                                       : digits.toUInt(&ok, 10);
+        // only characters outside ASCII: a reference to "<" is markup and stays
+        if (ok && code >= 0x80 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+            out += all.sliced(copied, i - copied);
+            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+            copied = semi + 1;
+            i = semi;
         }
-        out += text.at(i);
-        ++i;
     }
+    out += all.sliced(copied);
     return out;
 }
 
 } // namespace
 
 QString trimSpaces(const QString& text) {
-    qsizetype start = 0, end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return start == 0 && end == text.size() ? text : text.mid(start, end - start);
+    const QStringView t = trimmedOfSpaces(text);
+    return t.size() == text.size() ? text : t.toString();
 }
 
 QString Text_Clean(const QString& input, bool leadingBreaks, bool trailingBreaks, bool spaces,
                    bool singleLine) {
-    QString t = trimSpaces(input);
+    // the ends are cut as views: the only string made is the result
+    QStringView t = trimmedOfSpaces(input);
     if (leadingBreaks) {
         qsizetype start = 0;
         while (true) {
-            while (start < t.size() && t.at(start) == u' ')
+            while (start < t.size() && t[start] == u' ')
                 ++start;
-            if (t.mid(start, 2) == kCrLf)
+            if (t.sliced(start).startsWith(kCrLf))
                 start += 2;
             else
                 break;
         }
-        t = t.mid(start);
+        t = t.sliced(start);
     }
     if (trailingBreaks) {
         qsizetype end = t.size();
         while (true) {
-            while (end > 0 && t.at(end - 1) == u' ')
+            while (end > 0 && t[end - 1] == u' ')
                 --end;
-            if (end >= 2 && t.at(end - 2) == u'\r' && t.at(end - 1) == u'\n')
+            if (end >= 2 && t[end - 2] == u'\r' && t[end - 1] == u'\n')
                 end -= 2;
             else
                 break;
         }
         t.truncate(end);
     }
-    if (spaces) {
-        t.remove(u'\t');
-        t = collapseSpaces(t);
-    }
-    if (singleLine) {
-        t.remove(u'\r');
-        t.remove(u'\n');
-        t.remove(u'\t');
-        t = collapseSpaces(t);
-    }
-    return trimSpaces(t);
+    // tabs go (and line breaks for a single line), runs of spaces become one
+    if (spaces || singleLine)
+        return withoutAndCollapsed(t, singleLine);
+    t = trimmedOfSpaces(t);
+    // the whole input shares its data instead of a copy
+    return t.size() == input.size() ? input : t.toString();
 }
 
 // Both directions walk the text once: the same as replacing each entity of
@@ -171,15 +178,13 @@ QString Text_ConvertEntities(const QString& text, bool toEntities) {
     }
     if (!text.contains(u'&'))
         return text;
+    const QStringView all(text);
     QString out;
     out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'&') {
-            out += c;
-            continue;
-        }
-        const QStringView rest = QStringView(text).sliced(i);
+    qsizetype copied = 0;
+    for (qsizetype i = all.indexOf(u'&'); i >= 0; i = all.indexOf(u'&', i)) {
+        out += all.sliced(copied, i - copied);
+        const QStringView rest = all.sliced(i);
         const Entity* found = nullptr;
         for (const Entity& e : kEntities)
             if (e.decode && rest.startsWith(QLatin1String(e.entity))) {
@@ -188,14 +193,17 @@ QString Text_ConvertEntities(const QString& text, bool toEntities) {
             }
         if (found) {
             out += QStringView(found->chars);
-            i += qsizetype(std::strlen(found->entity)) - 1;
+            i += qsizetype(std::strlen(found->entity));
         } else if (rest.startsWith(QLatin1String("&#64;"))) {
             out += u'@';
-            i += 4;
+            i += 5;
         } else {
-            out += c;
+            out += u'&';
+            i += 1;
         }
+        copied = i;
     }
+    out += all.sliced(copied);
     return decodeNumericReferences(out);
 }
 

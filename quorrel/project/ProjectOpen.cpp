@@ -187,7 +187,8 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     ss.LayoutPath = ss.Path + QStringLiteral("_layout/");
     const std::optional<QByteArray> php = readBytes(ss.PHPfile);
     ss.PHPtext =
-        php ? cleanBlock(Text_ConvertEntities(trimmedLines(common::decodeDetectingUtf8(*php)), false)) : QString();
+        php ? cleanBlock(Text_ConvertEntities(trimmedLines(common::decodeDetectingUtf8(*php)), false))
+            : QString();
     s.services().letEventsRun();
 
     const qsizetype layout = ss.PHPtext.indexOf(QStringLiteral("_layout/jas_"));

@@ -776,7 +776,10 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
     // a read-only style file is made writable, as the old attribute reset did
     if (QFileInfo::exists(styleFile))
         QFile::setPermissions(styleFile, QFile::permissions(styleFile) | QFileDevice::WriteOwner);
-    files.append({styleFile, common::textFileBytes(ss.CSStext + kCrLf)});
+    // the style text holds its lines each ended already: one more line end would add an empty
+    // line to the file at every save
+    files.append(
+        {styleFile, common::textFileBytes(ss.CSStext.endsWith(kCrLf) ? ss.CSStext : ss.CSStext + kCrLf)});
     bool ok = true;
     for (const char* page : {"index.htm", "index.php"}) {
         const QString from = templatePath(s.services(), QString::fromLatin1(page));
@@ -790,6 +793,12 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
         }
         files.append({ss.Path + QString::fromLatin1(page), source.readAll()});
     }
+    // a file that already holds its bytes is left as it is (a save of an unchanged slideshow
+    // of thousands of pictures would otherwise write and sync megabytes that are there)
+    files.erase(
+        std::remove_if(files.begin(), files.end(),
+                       [](const common::PendingFile& f) { return common::fileHolds(f.path, f.bytes); }),
+        files.end());
     s.services().letEventsRun();
     if (ok) {
         if (const auto failure = common::writeFilesTogether(files)) {

@@ -99,7 +99,8 @@ void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
             QString why;
             const QString backup = target + QStringLiteral("_old");
             if (!common::readFileBytes(target, bytes, &why)) {
-                failed.add(WriteResult::failed(backup, QStringLiteral("Cannot read %1: %2").arg(target, why)));
+                failed.add(
+                    WriteResult::failed(backup, QStringLiteral("Cannot read %1: %2").arg(target, why)));
                 continue;
             }
             const WriteResult kept = writeUnlessSame(backup, bytes);

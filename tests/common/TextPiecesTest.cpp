@@ -13,8 +13,19 @@ using namespace common;
 namespace {
 
 const QString kTexts[] = {
-    "", "a", "\r", "\n", "\r\n", "\n\r", "a\r\nb", "a\nb\rc\r\n", "\r\r\n\n", "x\r", "a\r\n\r\nb\n",
-    "  spaced line  \r\n\tand a tab\n", QString(40, u'z') + "\r" + QString(3, u'y'),
+    "",
+    "a",
+    "\r",
+    "\n",
+    "\r\n",
+    "\n\r",
+    "a\r\nb",
+    "a\nb\rc\r\n",
+    "\r\r\n\n",
+    "x\r",
+    "a\r\n\r\nb\n",
+    "  spaced line  \r\n\tand a tab\n",
+    QString(40, u'z') + "\r" + QString(3, u'y'),
 };
 
 QString crLfByRule(const QString& text) {

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <functional>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace quorrel;
@@ -397,6 +399,32 @@ TEST_F(ProjectTest, TheLegendBlockFollowsEveryChangeItHolds) {
         ASSERT_TRUE(JavaScript_Write(state));
         EXPECT_EQ(bytes(folder + "_jas.js"), written);
     }
+}
+
+// A save writes only the files whose bytes change: a second save of an
+// unchanged slideshow leaves every file as it was (same file, same time),
+// and an edit rewrites the script.
+TEST_F(ProjectTest, ASaveLeavesFilesThatHoldTheirBytes) {
+    const QString folder = makeSlideshow("Again", {"a.jpg", "b.jpg"},
+                                         {entryLine("a.jpg", "One"), entryLine("b.jpg", "Two", true)});
+    ASSERT_TRUE(openHealthy(folder));
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    const QStringList files = {"_jas.js", "_jas.php", "index.htm", "index.php", "_layout/jas_1-col.css"};
+    const auto identity = [&](const QString& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(folder + name).constData(), &st), 0) << name.toStdString();
+        return std::make_tuple(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, bytes(folder + name));
+    };
+    std::vector<decltype(identity(QString()))> before;
+    for (const QString& f : files)
+        before.push_back(identity(f));
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        EXPECT_EQ(identity(files.at(i)), before[size_t(i)]) << files.at(i).toStdString();
+    state.javaRecords[0].Legend = "Changed";
+    ASSERT_TRUE(SlideShowProject_Save(state));
+    EXPECT_TRUE(bytes(folder + "_jas.js").contains("Changed"));
+    EXPECT_NE(std::get<0>(identity("_jas.js")), std::get<0>(before[0]));
 }
 
 TEST_F(ProjectTest, GetLegendAndFileDates) {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,22 +206,37 @@ std::optional<RegularFile> FolderFiles::regularFile(const QString& name, bool* o
     return RegularFile{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
 }
 
-QStringList listFiles(const QString& folder, const QString& patterns) {
-    // Read straight from the directory: the file type comes with each entry on
-    // most file systems, so only links and entries of unknown type are looked
-    // at (a folder of 50,000 files is listed without 50,000 file records).
-    // What it lists is what QDir lists with QDir::Files: regular files and
-    // links to them, no hidden ones, matched as QDir matches name filters.
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& each) {
+    // the file type comes with each entry on most file systems: only links and
+    // entries of unknown type are looked at
     if (folder.isEmpty())
-        return {};
+        return;
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return {};
+        return;
     DIR* stream = ::fdopendir(dir);
     if (!stream) {
         ::close(dir);
-        return {};
+        return;
     }
+    while (const dirent* e = ::readdir(stream)) {
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(dir, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular)
+            each(e->d_name);
+    }
+    ::closedir(stream);
+}
+
+QStringList listFiles(const QString& folder, const QString& patterns) {
+    // Read straight from the directory (a folder of 50,000 files is listed
+    // without 50,000 file records). What it lists is what QDir lists with
+    // QDir::Files: regular files and links to them, no hidden ones, matched as
+    // QDir matches name filters.
+
     // "*" matches every name; "*.ext" is a plain ending; anything else a wildcard expression
     bool everything = false;
     QStringList endings;
@@ -250,21 +266,13 @@ QStringList listFiles(const QString& folder, const QString& patterns) {
         QString key, name;
     };
     std::vector<Entry> found;
-    while (const dirent* e = ::readdir(stream)) {
-        if (e->d_name[0] == '.')
-            continue; // hidden, and the folder itself and its parent
-        bool regular = e->d_type == DT_REG;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            regular = ::fstatat(dir, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (!regular)
-            continue;
-        QString name = QFile::decodeName(e->d_name);
+    forEachFileName(folder, [&](const char* entry) {
+        if (entry[0] == '.')
+            return; // hidden
+        QString name = QFile::decodeName(entry);
         if (matches(name))
             found.push_back({name.toLower(), std::move(name)});
-    }
-    ::closedir(stream);
+    });
     std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
         const int byKey = a.key.compare(b.key);
         return byKey != 0 ? byKey < 0 : a.name < b.name;

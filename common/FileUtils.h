@@ -3,6 +3,7 @@
 #include "common/Services.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // General file and system helpers shared by the programs. Paths use "/";
@@ -36,6 +37,10 @@ QString Drive_TypeText(int code);
 // "*.jpg;*.gif;*.bmp" (without regard to case), sorted alphabetically without
 // regard to case; hidden files are left out.
 QStringList listFiles(const QString& folder, const QString& patterns);
+// Calls `each` with the name of every regular file of the folder and every
+// link to one, hidden ones too, in the directory's order; nothing for a
+// folder that cannot be read.
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& each);
 // Names of the sub-folders, sorted the same way.
 QStringList listSubfolders(const QString& folder);
 
@@ -64,6 +69,8 @@ public:
     // names (hard links), a name in a sub-folder, as those change unseen, and
     // a name that is not there.
     std::optional<RegularFile> regularFile(const QString& name, bool* ownEntry = nullptr) const;
+    // the folder for the system's *at() calls; -1 when it could not be opened
+    int descriptor() const { return m_fd; }
 
 private:
     int m_fd = -1;

@@ -350,24 +350,7 @@ namespace {
 // The names of a folder's files, hidden ones too, without looking at each.
 QSet<QString> fileNamesIn(const QString& folder) {
     QSet<QString> names;
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return names;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return names;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        bool file = e->d_type == DT_REG;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            struct stat st {};
-            file = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (file)
-            names.insert(QFile::decodeName(e->d_name));
-    }
-    ::closedir(dir);
+    common::forEachFileName(folder, [&names](const char* name) { names.insert(QFile::decodeName(name)); });
     return names;
 }
 
@@ -388,18 +371,8 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     const QSet<QString> inThumbs = fileNamesIn(thumbs.path()), inDisplays = fileNamesIn(displays.path()),
                         inDisplays2x = fileNamesIn(displays2x.path());
     // each folder opened once, its files read by their names in it
-    struct OpenFolder {
-        int fd;
-        explicit OpenFolder(const QDir& d)
-            : fd(::open(QFile::encodeName(d.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-        ~OpenFolder() {
-            if (fd >= 0)
-                ::close(fd);
-        }
-        OpenFolder(const OpenFolder&) = delete;
-        OpenFolder& operator=(const OpenFolder&) = delete;
-    };
-    const OpenFolder thumbsFd(thumbs), displaysFd(displays), displays2xFd(displays2x);
+    const common::FolderFiles thumbsFd(thumbs.path()), displaysFd(displays.path()),
+        displays2xFd(displays2x.path());
     plan.items.reserve(pictures.size());
     for (const PictureFile& file : pictures) {
         if (plan.m_index.contains(file.name))
@@ -415,11 +388,11 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     common::onEveryProcessor(plan.items.size(), [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             PagePictures::Item& item = plan.items[i];
-            const auto current = [&](const QSet<QString>& there, const OpenFolder& in, QSize box) {
-                if (!there.contains(item.name) || in.fd < 0)
+            const auto current = [&](const QSet<QString>& there, const common::FolderFiles& in, QSize box) {
+                if (!there.contains(item.name) || in.descriptor() < 0)
                     return false;
                 const std::optional<ThumbnailStamp> stamp =
-                    ThumbnailStamp::parse(stampAt(in.fd, QFile::encodeName(item.name).constData()));
+                    ThumbnailStamp::parse(stampAt(in.descriptor(), QFile::encodeName(item.name).constData()));
                 if (!stamp || !stamp->samePicture(item.stamp) || stamp->picture.isEmpty())
                     return false;
                 item.shown = stamp->picture;

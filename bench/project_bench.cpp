@@ -3,8 +3,9 @@
 // the cost grows linearly with the slideshow. Then, at 5,000 and 50,000
 // pictures (each a small real JPEG), each step alone against its goal: the
 // open, the legend block, a save of the unchanged slideshow (its page
-// pictures all kept) and `quorrel-slideshow save` of it, each 1 s or less at
-// 50,000 (the first save, which makes the page pictures, is printed only).
+// pictures all kept) and `quorrel-slideshow save` of it, twice (the second
+// time from the record of the first), each 1 s or less at 50,000 (the first
+// save, which makes the page pictures, is printed only).
 #include "common/ScriptedDialogs.h"
 #include "common/TextFile.h"
 #include "quorrel/cli/SlideshowCommands.h"
@@ -88,7 +89,7 @@ double msSince(const QElapsedTimer& t) {
 }
 
 void verdict(const char* what, double ms, double goal) {
-    std::printf("  %-34s %8.0f ms", what, ms);
+    std::printf("  %-40s %8.0f ms", what, ms);
     if (goal > 0)
         std::printf("  (goal %.0f ms: %s)", goal, ms <= goal ? "met" : "MISSED");
     std::printf("\n");
@@ -148,14 +149,19 @@ void steps(const QString& root, int pictures, const QByteArray& jpeg) {
             verdict("save, unchanged", save, goal);
         }
     }
-    common::ScriptedDialogs answers;
-    common::Services services(&answers);
-    QElapsedTimer t;
-    t.start();
-    const quorrel::cli::Outcome o = quorrel::cli::saveSlideshow(services, folder, false);
-    verdict("quorrel-slideshow save, unchanged", msSince(t), goal);
-    if (o.exitCode != 0)
-        std::fprintf(stderr, "quorrel-slideshow save failed: %s\n", qPrintable(o.err));
+    // The command, twice: the first opens and saves in full (and records what it found), the
+    // second finds the record holding
+    for (const char* what :
+         {"quorrel-slideshow save, unchanged", "quorrel-slideshow save, unchanged again"}) {
+        common::ScriptedDialogs answers;
+        common::Services services(&answers);
+        QElapsedTimer t;
+        t.start();
+        const quorrel::cli::Outcome o = quorrel::cli::saveSlideshow(services, folder, false);
+        verdict(what, msSince(t), goal);
+        if (o.exitCode != 0)
+            std::fprintf(stderr, "quorrel-slideshow save failed: %s\n", qPrintable(o.err));
+    }
 }
 
 } // namespace
@@ -165,9 +171,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/cache"));
     QCoreApplication app(argc, argv);
-    // project_bench N: only the steps at N pictures
+    // project_bench N [FOLDER]: only the steps at N pictures (the slideshow made in FOLDER and
+    // left there, to be timed again or profiled)
     if (argc > 1) {
-        steps(home.path(), QByteArray(argv[1]).toInt(), tinyJpeg());
+        steps(argc > 2 ? QString::fromLocal8Bit(argv[2]) : home.path(), QByteArray(argv[1]).toInt(),
+              tinyJpeg());
         return 0;
     }
     const double small = msPer1000(makeSlideshow(home.path(), 500), 500, 5);

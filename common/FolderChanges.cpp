@@ -11,10 +11,7 @@
 #include <unistd.h>
 
 namespace common {
-namespace {
 
-// File systems whose every change passes through this kernel. Network file
-// systems (NFS, SMB), FUSE mounts and the like can change under it unseen.
 bool seesEveryChange(const QByteArray& folder) {
     struct statfs fs {};
     if (::statfs(folder.constData(), &fs) != 0)
@@ -33,6 +30,8 @@ bool seesEveryChange(const QByteArray& folder) {
         return false;
     }
 }
+
+namespace {
 
 constexpr uint32_t kChanges = IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
                               IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;

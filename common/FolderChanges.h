@@ -1,8 +1,15 @@
 #pragma once
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
 namespace common {
+
+// True on a file system whose every change passes through this kernel, which
+// also keeps times of change to the nanosecond or the second (ext4, btrfs,
+// xfs, tmpfs and the like). Network file systems (NFS, SMB), FUSE mounts and
+// the like can change under it unseen; FAT keeps its times to two seconds.
+bool seesEveryChange(const QByteArray& folder);
 
 // The names of a folder's entries that may have changed since the last look:
 // written, re-stamped, created, removed or renamed there, as the kernel

@@ -6,6 +6,7 @@
 #include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/ProjectSave.h"
 #include "quorrel/project/QuorrelState.h"
+#include "quorrel/project/SaveRecord.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/Templates.h"
 #include "quorrel/project/TextFunctions.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -217,6 +219,18 @@ pictureProgressLines(const std::function<void(QString)>& out, bool terminal, std
 
 Outcome saveSlideshow(common::Services& services, const QString& folder, bool repair,
                       const std::function<void(QString)>& progress, std::chrono::milliseconds quiet) {
+    // An unchanged slideshow, saved by this command before with nothing written, gets the
+    // report of that save at once (see SaveRecord.h). Files changed up to two seconds before
+    // this save started keep it from being recorded: a change in the same tick of the
+    // clock as the save's own reading could go unseen, and 1-second file times round down.
+    const qint64 changedBefore = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count() -
+                                 2'000'000'000;
+    const QString recordKey = QStringLiteral("save\n") + folder;
+    if (!repair)
+        if (const std::optional<QString> report = recordedSave(services, folder, recordKey))
+            return {0, *report, {}};
     const Loaded l = load(services, folder, repair);
     if (l.error)
         return *l.error;
@@ -288,6 +302,9 @@ Outcome saveSlideshow(common::Services& services, const QString& folder, bool re
                         : QStringLiteral("%1: the page does not start the slideshow player; kept (--repair "
                                          "replaces it)\n")
                               .arg(folder);
+    // a picture that could not be read or a file that could not be written may do at the next try
+    if (!repair && t.unreadable.isEmpty() && t.failed.isEmpty())
+        recordSave(services, folder, recordKey, o.out, changedBefore);
     return o;
 }
 

@@ -774,8 +774,9 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
     files.append({ss.jsFile, common::textFileBytes(script)});
     files.append({ss.PHPfile, common::textFileBytes(Text_ConvertEntities(ss.PHPtext, true) + kCrLf)});
     // a read-only style file is made writable, as the old attribute reset did
-    if (QFileInfo::exists(styleFile))
-        QFile::setPermissions(styleFile, QFile::permissions(styleFile) | QFileDevice::WriteOwner);
+    // (only when it is read-only: a change of mode is a change of the file for whoever watches it)
+    if (const QFileInfo style(styleFile); style.exists() && !(style.permissions() & QFileDevice::WriteOwner))
+        QFile::setPermissions(styleFile, style.permissions() | QFileDevice::WriteOwner);
     // the style text holds its lines each ended already: one more line end would add an empty
     // line to the file at every save
     files.append(

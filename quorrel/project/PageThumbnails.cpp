@@ -1,6 +1,7 @@
 #include "quorrel/project/PageThumbnails.h"
 
 #include "common/FileUtils.h"
+#include "common/FolderChanges.h"
 #include "common/Parallel.h"
 #include "common/TextFile.h"
 #include "glyphon/jpeg/JpegError.h"
@@ -261,7 +262,14 @@ namespace {
 // path). Page files are read with the system's calls: a save reads the start
 // and the end of every thumbnail and display copy. A thumbnail fits in the
 // first read whole, so that its end needs no second look.
-QString stampAt(int dir, const char* name) {
+// With `ownEntry`, also whether the entry is a regular file of that one name
+// (not a link, no other names), whose every change its folder's watch sees.
+QString stampAt(int dir, const char* name, bool* ownEntry = nullptr) {
+    if (ownEntry) {
+        struct stat entry {};
+        *ownEntry = ::fstatat(dir, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode) &&
+                    entry.st_nlink == 1;
+    }
     const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
@@ -356,8 +364,34 @@ QSet<QString> fileNamesIn(const QString& folder) {
 
 } // namespace
 
+PageFileStamps::PageFileStamps() = default;
+PageFileStamps::~PageFileStamps() = default;
+
+bool PageFileStamps::Folder::watched() const {
+    return changes && changes->reliable();
+}
+
+void PageFileStamps::begin(const QString& slideshow) {
+    const QDir dir(slideshow);
+    for (size_t k = 0; k < m_folders.size(); ++k) {
+        Folder& f = m_folders[k];
+        const QString path = dir.filePath(QString::fromLatin1(kPageFolders[k]));
+        QSet<QString> changed;
+        if (path != f.path || !f.changes || !f.changes->take(changed)) {
+            f.stamps.clear();
+            f.path = path;
+            f.changes = std::make_unique<common::FolderChanges>(path); // before any look
+        } else {
+            for (const QString& name : std::as_const(changed))
+                f.stamps.remove(name);
+        }
+    }
+}
+
 PagePictures planPagePictures(const QString& folder, const std::vector<PictureFile>& pictures, QSize thumbBox,
-                              QSize displayBox) {
+                              QSize displayBox, PageFileStamps* stamps) {
+    if (stamps)
+        stamps->begin(folder);
     PagePictures plan;
     plan.folder = folder;
     plan.thumbBox = thumbBox;
@@ -385,25 +419,43 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
     }
     // each picture's files read on every processor: a save of thousands of pictures reads
     // the start and end of each page file, and a picture's header where it has none
+    // the comments read now of files whose every change the folder's watch sees, kept after
+    const std::array<bool, 3> watched = {stamps && stamps->m_folders[0].watched(),
+                                         stamps && stamps->m_folders[1].watched(),
+                                         stamps && stamps->m_folders[2].watched()};
+    std::vector<std::array<std::optional<QString>, 3>> read(
+        watched[0] || watched[1] || watched[2] ? plan.items.size() : 0);
     common::onEveryProcessor(plan.items.size(), [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             PagePictures::Item& item = plan.items[i];
-            const auto current = [&](const QSet<QString>& there, const common::FolderFiles& in, QSize box) {
+            const auto current = [&](size_t kind, const QSet<QString>& there, const common::FolderFiles& in,
+                                     QSize box) {
                 if (!there.contains(item.name) || in.descriptor() < 0)
                     return false;
-                const std::optional<ThumbnailStamp> stamp =
-                    ThumbnailStamp::parse(stampAt(in.descriptor(), QFile::encodeName(item.name).constData()));
+                QString text;
+                const auto known = watched[kind] ? stamps->m_folders[kind].stamps.constFind(item.name)
+                                                 : QHash<QString, QString>::const_iterator();
+                if (watched[kind] && known != stamps->m_folders[kind].stamps.cend()) {
+                    text = *known;
+                } else {
+                    bool own = false;
+                    text = stampAt(in.descriptor(), QFile::encodeName(item.name).constData(),
+                                   watched[kind] ? &own : nullptr);
+                    if (own)
+                        read[i][kind] = text;
+                }
+                const std::optional<ThumbnailStamp> stamp = ThumbnailStamp::parse(text);
                 if (!stamp || !stamp->samePicture(item.stamp) || stamp->picture.isEmpty())
                     return false;
                 item.shown = stamp->picture;
                 return stamp->box == box;
             };
-            item.thumbCurrent = current(inThumbs, thumbsFd, thumbBox);
+            item.thumbCurrent = current(0, inThumbs, thumbsFd, thumbBox);
             // the display copies are looked at only where they are wanted, or for the size
             if (!displayBox.isEmpty() || item.shown.isEmpty())
-                item.displayCurrent = current(inDisplays, displaysFd, displayBox);
+                item.displayCurrent = current(1, inDisplays, displaysFd, displayBox);
             if (!displayBox.isEmpty() || item.shown.isEmpty())
-                item.display2xCurrent = current(inDisplays2x, displays2xFd, display2xBox);
+                item.display2xCurrent = current(2, inDisplays2x, displays2xFd, display2xBox);
             if (item.shown.isEmpty()) {
                 QImageReader reader(dir.filePath(item.name));
                 reader.setAutoTransform(true);
@@ -416,6 +468,10 @@ PagePictures planPagePictures(const QString& folder, const std::vector<PictureFi
                 item.display2xCurrent = true;
         }
     });
+    for (size_t i = 0; i < read.size(); ++i)
+        for (size_t kind = 0; kind < 3; ++kind)
+            if (read[i][kind])
+                stamps->m_folders[kind].stamps.insert(plan.items[i].name, *read[i][kind]);
     return plan;
 }
 

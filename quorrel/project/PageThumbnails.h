@@ -5,9 +5,15 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace common {
+class FolderChanges;
+}
 
 // The files the published page shows in place of the pictures, under each
 // picture's own name:
@@ -71,6 +77,8 @@ struct PictureFile {
     static std::optional<PictureFile> of(const QString& folder, const QString& name);
 };
 
+class PageFileStamps;
+
 // What the page's files of a list of pictures need, learnt once before a
 // save writes anything: each picture's size as shown (from a current
 // file's comment, else from its header) and which of its files are current.
@@ -94,12 +102,41 @@ struct PagePictures {
     QSize displayed2x(const QString& name) const;
 
 private:
-    friend PagePictures planPagePictures(const QString&, const std::vector<PictureFile>&, QSize, QSize);
+    friend PagePictures planPagePictures(const QString&, const std::vector<PictureFile>&, QSize, QSize,
+                                         PageFileStamps*);
     QHash<QString, int> m_index;
 };
 
+// The comments of a slideshow's page files as last read, each kept while the
+// kernel tells that its entry did not change since (common::FolderChanges):
+// a save of thousands of pictures reads again only the page files that
+// changed. A file that is a link, or has other names, is read every time, as
+// are all of them where changes cannot be seen. For one save at a time.
+class PageFileStamps {
+public:
+    PageFileStamps();
+    ~PageFileStamps();
+    PageFileStamps(const PageFileStamps&) = delete;
+    PageFileStamps& operator=(const PageFileStamps&) = delete;
+
+private:
+    friend PagePictures planPagePictures(const QString&, const std::vector<PictureFile>&, QSize, QSize,
+                                         PageFileStamps*);
+    struct Folder {
+        QString path;
+        std::unique_ptr<common::FolderChanges> changes;
+        QHash<QString, QString> stamps; // by file name
+        bool watched() const;
+    };
+    // before a look at the page folders of `slideshow`: what changed is forgotten
+    void begin(const QString& slideshow);
+    std::array<Folder, 3> m_folders; // as kPageFolders
+};
+
+// With `stamps`, the page files' comments are taken from there where current,
+// and kept there as read.
 PagePictures planPagePictures(const QString& folder, const std::vector<PictureFile>& pictures, QSize thumbBox,
-                              QSize displayBox);
+                              QSize displayBox, PageFileStamps* stamps = nullptr);
 
 // How far the making of page pictures is: `done` of `total` pictures.
 using PictureProgress = std::function<void(int done, int total)>;

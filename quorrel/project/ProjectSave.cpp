@@ -205,10 +205,10 @@ ScriptPictures scriptPictures(const QuorrelState& s, PictureStats& folder) {
 // What the page's files of these pictures need, in the boxes of the style
 // file in hand: thumbnails at twice the thumbnail box, display copies at the
 // picture area.
-PagePictures pagePictures(const QuorrelState& s, const ScriptPictures& pictures) {
+PagePictures pagePictures(const QuorrelState& s, const ScriptPictures& pictures, PageFileStamps& stamps) {
     const QSize thumbs = thumbnailBox(s.ss.CSStext).value_or(QSize()) * 2;
     const QSize area = pictureBox(s.ss.CSStext).value_or(QSize());
-    return planPagePictures(s.ss.Path, pictures.files, thumbs, area);
+    return planPagePictures(s.ss.Path, pictures.files, thumbs, area, &stamps);
 }
 
 // The picture's width and height as the entry's fourth and fifth elements,
@@ -370,6 +370,7 @@ struct LegendBlockMemo {
     QHash<QString, Size> sizes;
     EntryTexts entries;
     PictureStats stats;
+    PageFileStamps pageStamps;
     // the script as last written here, with the file it made: a text that is
     // already the file's is not written again
     struct Written {
@@ -641,7 +642,7 @@ QString JavaScript_BuildLegendBlock(QuorrelState& s) {
     }
     ScriptPictures toLearn;
     toLearn.files = std::move(unknown);
-    const PagePictures learnt = pagePictures(s, toLearn);
+    const PagePictures learnt = pagePictures(s, toLearn, memo.pageStamps);
     memo.keepSizes(toLearn.files, learnt);
     const QString block = legendBlock(
         s, pictures, [&memo](const QString& name) { return memo.sizes.value(name).shown; },
@@ -744,7 +745,7 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
     // the pictures and their page files are looked at once, before anything is written
     LegendBlockMemo& memo = memoOf(s);
     const ScriptPictures pictures = scriptPictures(s, memo.stats);
-    const PagePictures page = pagePictures(s, pictures);
+    const PagePictures page = pagePictures(s, pictures, memo.pageStamps);
     ss.jsLegendBlock = legendBlock(s, pictures, page, memo.entries.in(s));
     if (memo.folder != ss.Path)
         memo.sizes.clear();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <unistd.h>
 
 using quorrel::ThumbnailReport;
 
@@ -55,14 +56,20 @@ std::vector<quorrel::PictureFile> filesOf(const QTemporaryDir& dir, const QStrin
     return files;
 }
 
+// The page files' comments kept from one plan to the next, as the window keeps them; none: each
+// plan reads every page file.
+quorrel::PageFileStamps* keptStamps = nullptr;
+
 // Thumbnails only, of `size` pixels.
 ThumbnailReport updateThumbnails(const QTemporaryDir& dir, const QStringList& names, QSize size) {
-    return quorrel::makePagePictures(quorrel::planPagePictures(dir.path(), filesOf(dir, names), size, {}));
+    return quorrel::makePagePictures(
+        quorrel::planPagePictures(dir.path(), filesOf(dir, names), size, {}, keptStamps));
 }
 
 // The pictures' sizes as the save learns them.
 QHash<QString, QSize> shownSizes(const QTemporaryDir& dir, const QStringList& names) {
-    const quorrel::PagePictures plan = quorrel::planPagePictures(dir.path(), filesOf(dir, names), {}, {});
+    const quorrel::PagePictures plan =
+        quorrel::planPagePictures(dir.path(), filesOf(dir, names), {}, {}, keptStamps);
     QHash<QString, QSize> sizes;
     for (const quorrel::PagePictures::Item& item : plan.items)
         if (!item.shown.isEmpty())
@@ -146,7 +153,16 @@ TEST(PageThumbnails, StampsReadBackAsWritten) {
 // picture or a new size makes them again, the thumbnails of pictures gone
 // from the list go and a file of the user's in the folder stays; a damaged
 // picture is named and the rest are made.
-TEST(PageThumbnails, MadeKeptRemadeRemovedAndReported) {
+// The same with the comments kept from plan to plan: every change to a page file is seen.
+class PageThumbnailsMade : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { keptStamps = GetParam() ? &stamps : nullptr; }
+    void TearDown() override { keptStamps = nullptr; }
+    quorrel::PageFileStamps stamps;
+};
+INSTANTIATE_TEST_SUITE_P(CommentsKept, PageThumbnailsMade, ::testing::Bool());
+
+TEST_P(PageThumbnailsMade, MadeKeptRemadeRemovedAndReported) {
     QTemporaryDir dir;
     const QSize size(128, 88);
     ASSERT_TRUE(photo(1600, 1067, Qt::red).save(dir.filePath("wide.jpg"), "JPEG", 90));
@@ -399,4 +415,30 @@ TEST(PageThumbnails, ThePageCarriesThePictures) {
     EXPECT_EQ(
         quorrel::Page_WithHeading("<title>Caf\u00E9 &amp; <b></title>\r\n<h1 id=\"jas_title\"></h1>\r\n"),
         "<title>Caf\u00E9 &amp; <b></title>\r\n<h1 id=\"jas_title\">Caf\u00E9 &amp; &#60;b&#62;</h1>\r\n");
+}
+
+// Kept comments of page files that change where the folder's watch cannot see it: a link's
+// target, a file with a second name elsewhere. Each is read again at every plan.
+TEST_P(PageThumbnailsMade, LinkedPageFilesChangedElsewhereAreSeen) {
+    QTemporaryDir dir, elsewhere;
+    const QSize size(128, 88);
+    for (const char* name : {"linked.jpg", "named.jpg"})
+        ASSERT_TRUE(photo(400, 300, Qt::red).save(dir.filePath(name), "JPEG", 90));
+    const QStringList list{"linked.jpg", "named.jpg"};
+    ASSERT_EQ(updateThumbnails(dir, list, size).made, 2);
+    const QString target = elsewhere.filePath("linked.jpg"), second = elsewhere.filePath("named.jpg");
+    ASSERT_TRUE(QFile::rename(thumbOf(dir, "linked.jpg"), target));
+    ASSERT_TRUE(QFile::link(target, thumbOf(dir, "linked.jpg")));
+    ASSERT_EQ(::link(qPrintable(thumbOf(dir, "named.jpg")), qPrintable(second)), 0);
+    EXPECT_EQ(updateThumbnails(dir, list, size).kept, 2); // read, and kept where that is safe
+
+    for (const QString& path : {target, second}) {
+        const QByteArray whole = bytesOf(path);
+        QFile cut(path); // in place, as another program would
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(whole.size() - 40));
+    }
+    const ThumbnailReport r = updateThumbnails(dir, list, size);
+    EXPECT_EQ(r.made, 2);
+    EXPECT_EQ(r.kept, 0);
 }

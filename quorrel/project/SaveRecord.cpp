@@ -18,6 +18,7 @@ namespace quorrel {
 namespace {
 
 constexpr char kMagic[] = "quorrel save record 1\n";
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
 QString slideshowFolder(const QString& folder) {
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -60,6 +61,7 @@ std::optional<QString> recordedSave(const common::Services& services, const QStr
     if (!common::readFileBytes(saveRecordPath(folder), bytes))
         return std::nullopt;
     QDataStream in(bytes);
+    in.setVersion(kStreamVersion);
     QByteArray magic;
     QString recordedKey, report;
     in >> magic >> recordedKey >> report;
@@ -86,6 +88,7 @@ void recordSave(const common::Services& services, const QString& folder, const Q
     QByteArray bytes;
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
         out << QByteArray(kMagic) << fullKey(services, folder, key) << report;
     }
     bytes += snapshot->toBytes();

@@ -1,6 +1,7 @@
 #include "quorrel/project/ProjectOpen.h"
 
 #include "common/Dialogs.h"
+#include "common/FileCache.h"
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
 #include "quorrel/project/JavaList.h"
@@ -61,10 +62,11 @@ bool holdsOnlyWhiteSpace(QStringView text) {
                        [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
 }
 
-// A file read whole: its bytes, or nothing when it cannot be read.
+// A file read whole: its bytes, or nothing when it cannot be read. A file that
+// did not change since the last open is not read again.
 std::optional<QByteArray> readBytes(const QString& path) {
     QByteArray bytes;
-    if (!common::readFileBytes(path, bytes))
+    if (!common::filecache::readBytes(path, bytes))
         return std::nullopt;
     return bytes;
 }
@@ -77,11 +79,12 @@ std::optional<QByteArray> readBytes(const QString& path) {
 // to the system's write-back: once the save that may follow replaces the
 // file, the backup is the only copy of this state of it, and a crash soon
 // after must not leave an empty one. The sync is paid only when the file
-// changed since the last open.
+// changed since the last open, and a backup that did not change since then is
+// compared with the bytes kept from that open rather than read again.
 WriteResult keepBackup(const QString& file, const QByteArray& bytes) {
     const QString to = file + QStringLiteral("_old");
     QString error;
-    if (!common::writeFileUnlessSame(to, bytes, &error))
+    if (!common::filecache::writeUnlessSame(to, bytes, &error))
         return WriteResult::failed(to, error);
     return {to, {}};
 }
@@ -113,9 +116,10 @@ bool readScriptTemplates(QuorrelState& s, common::Report& report) {
         const char* file;
         QString* block;
     } parts[] = {{"js_left.txt", &s.ss.jsLeftBlock}, {"js_right.txt", &s.ss.RightBlock}};
+    // the templates hardly ever change: read once, and again only when changed
     for (const auto& p : parts) {
         const common::TextFileRead r =
-            common::readTextFile(templatePath(s.services(), QString::fromLatin1(p.file)));
+            common::filecache::readText(templatePath(s.services(), QString::fromLatin1(p.file)));
         if (!r.ok) {
             *p.block = QString();
             report.add(common::MsgIcon::None, QString(),

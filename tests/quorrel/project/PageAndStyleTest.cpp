@@ -8,6 +8,7 @@
 #include "quorrel/settings/QuorrelSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace quorrel;
 
@@ -78,6 +79,25 @@ TEST_F(ProjectTest, StyleValuesAreReadAndRewrittenInPlace) {
     EXPECT_EQ(v.AutoStopLeft, "1102px");
 }
 
+// The write-back of a style file makes a read-only one writable as the reset of
+// its attributes did (set-id bits dropped), and leaves a writable one's mode alone.
+TEST_F(ProjectTest, StyleFileWriteMakesItWritableAsTheResetDid) {
+    const QString folder = makeSlideshow("Modes", {"a.jpg"}, {entryLine("a.jpg", "A", true)});
+    state.ss.LayoutPath = folder + "/_layout/";
+    const QByteArray path = QFile::encodeName(styleFilePath(state.ss.LayoutPath, 1));
+    const struct {
+        mode_t before, after;
+    } rows[] = {{0444, 0644}, {0644, 0644}, {0600, 0600}, {0755, 0755}, {0400, 0600}, {04644, 0644}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(::chmod(path.constData(), r.before), 0);
+        EXPECT_TRUE(writeStyleFile(state, 1, "body {}").ok());
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, r.after) << std::oct << r.before;
+    }
+    EXPECT_EQ(bytes(QString::fromLocal8Bit(path)), QByteArray("body {}\r\n"));
+}
+
 TEST(StyleValues, RulesIndependentOfWordOrderAndIndentation) {
     ProjectValues v;
     v.MaximumImageHeight = "640px";
@@ -118,6 +138,7 @@ TEST(Gradients, FileNamesAndIndexes) {
         EXPECT_EQ(Gradient_IndexFromFile(r.name, v), r.index) << r.name.toStdString();
         EXPECT_EQ(v.ReverseGradientSetting, r.reverse);
         EXPECT_EQ(quorrel::setting(quorrel::Setting::SelectedGradientIndex), QString::number(r.index));
+        EXPECT_EQ(quorrel::setting(quorrel::Setting::ReverseGradientSetting), QString::number(r.reverse));
     }
 }
 

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <algorithm>
 #include <optional>
 
@@ -89,6 +91,49 @@ WriteResult keepBackup(const QString& file, const QByteArray& bytes) {
     return {to, {}};
 }
 
+// What the open makes of a file's bytes, kept for the bytes it was made from:
+// most opens read the same _jas.js and _jas.php as the one before (the file
+// cache hands out the very same bytes), and the text made from them is then
+// the same too. Safe on several threads at once.
+class MadeFrom {
+public:
+    explicit MadeFrom(QString (*make)(const QByteArray&)) : m_make(make) {}
+    QString operator()(const QByteArray& bytes) {
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_made && bytes == m_bytes)
+                return m_text;
+        }
+        QString text = m_make(bytes);
+        QMutexLocker lock(&m_mutex);
+        m_bytes = bytes;
+        m_text = text;
+        m_made = true;
+        return text;
+    }
+
+private:
+    QString (*m_make)(const QByteArray&);
+    QMutex m_mutex;
+    bool m_made = false;
+    QByteArray m_bytes;
+    QString m_text;
+};
+
+// _jas.js as the open reads it: decoded, every line trimmed
+QString scriptText(const QByteArray& bytes) {
+    static MadeFrom made([](const QByteArray& b) { return trimmedLines(common::decodeDetectingUtf8(b)); });
+    return made(bytes);
+}
+
+// _jas.php as the open reads it: decoded, every line trimmed, entities decoded, cleaned
+QString pageText(const QByteArray& bytes) {
+    static MadeFrom made([](const QByteArray& b) {
+        return cleanBlock(Text_ConvertEntities(trimmedLines(common::decodeDetectingUtf8(b)), false));
+    });
+    return made(bytes);
+}
+
 OpenReport& openFailed(OpenReport& r) {
     r.report.add(common::MsgIcon::Error, QStringLiteral(" ERROR!"),
                  QStringLiteral("Error in Function SlideShowProject_Open "));
@@ -152,7 +197,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     const std::optional<QByteArray> js = readBytes(ss.jsFile);
     if (!js)
         return openFailed(r);
-    ss.jsText = trimmedLines(common::decodeDetectingUtf8(*js));
+    ss.jsText = scriptText(*js);
     v.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
     if (!interaction.readOnly)
         r.failed.add(keepBackup(ss.jsFile, *js));
@@ -190,9 +235,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     ss.PHPfile = ss.Path + QStringLiteral("_jas.php");
     ss.LayoutPath = ss.Path + QStringLiteral("_layout/");
     const std::optional<QByteArray> php = readBytes(ss.PHPfile);
-    ss.PHPtext =
-        php ? cleanBlock(Text_ConvertEntities(trimmedLines(common::decodeDetectingUtf8(*php)), false))
-            : QString();
+    ss.PHPtext = php ? pageText(*php) : QString();
     s.services().letEventsRun();
 
     const qsizetype layout = ss.PHPtext.indexOf(QStringLiteral("_layout/jas_"));

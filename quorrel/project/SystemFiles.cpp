@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 
@@ -56,19 +58,29 @@ qsizetype endOfLineAfter(const QString& text, qsizetype anchorPos) {
     return eol < 0 ? -1 : eol + 2;
 }
 
-qint64 fileSize(const QString& path, qint64 previous) {
-    // one stat, as QFileInfo's exists() and size() would make it
+// The size of `name` in the folder, as stat gives it (a link counts as what
+// it leads to), else `previous`. The name is looked up relative to the folder
+// opened once, not through its whole path; a folder that could not be opened
+// is gone through by path as before.
+qint64 fileSize(const common::FolderFiles& folder, const QString& folderPath, const char* name,
+                qint64 previous) {
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : previous;
+    const int got = folder.descriptor() >= 0
+                        ? ::fstatat(folder.descriptor(), name, &st, 0)
+                        : ::stat(QFile::encodeName(folderPath + QLatin1String(name)).constData(), &st);
+    return got == 0 ? qint64(st.st_size) : previous;
 }
 
 bool styleFilesDiffer(const QuorrelState& s) {
     const QString templates = templateFolder(s.services()) + u'/';
+    const common::FolderFiles layout(s.ss.LayoutPath), shipped(templates);
     qint64 mine = 0, theirs = 0;
     bool differ = false;
     for (int n = 7; n >= 1; --n) {
-        mine = fileSize(styleFilePath(s.ss.LayoutPath, n), mine);
-        theirs = fileSize(templates + styleFileName(n), theirs);
+        char name[32]; // styleFileName(n)
+        std::snprintf(name, sizeof name, "jas_%d-col.css", n);
+        mine = fileSize(layout, s.ss.LayoutPath, name, mine);
+        theirs = fileSize(shipped, templates, name, theirs);
         if (qAbs(mine - theirs) >= 11)
             differ = true;
     }

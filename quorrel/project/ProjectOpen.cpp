@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/FileCache.h"
 #include "common/FileUtils.h"
+#include "common/LastMade.h"
 #include "common/TextFile.h"
 #include "quorrel/project/JavaList.h"
 #include "quorrel/project/Protection.h"
@@ -15,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <algorithm>
 #include <optional>
 
@@ -91,47 +90,20 @@ WriteResult keepBackup(const QString& file, const QByteArray& bytes) {
     return {to, {}};
 }
 
-// What the open makes of a file's bytes, kept for the bytes it was made from:
-// most opens read the same _jas.js and _jas.php as the one before (the file
-// cache hands out the very same bytes), and the text made from them is then
-// the same too. Safe on several threads at once.
-class MadeFrom {
-public:
-    explicit MadeFrom(QString (*make)(const QByteArray&)) : m_make(make) {}
-    QString operator()(const QByteArray& bytes) {
-        {
-            QMutexLocker lock(&m_mutex);
-            if (m_made && bytes == m_bytes)
-                return m_text;
-        }
-        QString text = m_make(bytes);
-        QMutexLocker lock(&m_mutex);
-        m_bytes = bytes;
-        m_text = text;
-        m_made = true;
-        return text;
-    }
-
-private:
-    QString (*m_make)(const QByteArray&);
-    QMutex m_mutex;
-    bool m_made = false;
-    QByteArray m_bytes;
-    QString m_text;
-};
-
-// _jas.js as the open reads it: decoded, every line trimmed
+// _jas.js as the open reads it: decoded, every line trimmed. Most opens read
+// the same bytes as the one before (the file cache hands out the very same
+// ones): the text is then made once.
 QString scriptText(const QByteArray& bytes) {
-    static MadeFrom made([](const QByteArray& b) { return trimmedLines(common::decodeDetectingUtf8(b)); });
-    return made(bytes);
+    static common::LastMade<QByteArray, QString> made;
+    return made(bytes, [](const QByteArray& b) { return trimmedLines(common::decodeDetectingUtf8(b)); });
 }
 
 // _jas.php as the open reads it: decoded, every line trimmed, entities decoded, cleaned
 QString pageText(const QByteArray& bytes) {
-    static MadeFrom made([](const QByteArray& b) {
+    static common::LastMade<QByteArray, QString> made;
+    return made(bytes, [](const QByteArray& b) {
         return cleanBlock(Text_ConvertEntities(trimmedLines(common::decodeDetectingUtf8(b)), false));
     });
-    return made(bytes);
 }
 
 OpenReport& openFailed(OpenReport& r) {
@@ -161,10 +133,10 @@ bool readScriptTemplates(QuorrelState& s, common::Report& report) {
         const char* file;
         QString* block;
     } parts[] = {{"js_left.txt", &s.ss.jsLeftBlock}, {"js_right.txt", &s.ss.RightBlock}};
+    const QString folder = templateFolder(s.services()) + QLatin1Char('/');
     // the templates hardly ever change: read once, and again only when changed
     for (const auto& p : parts) {
-        const common::TextFileRead r =
-            common::filecache::readText(templatePath(s.services(), QString::fromLatin1(p.file)));
+        const common::TextFileRead r = common::filecache::readText(folder + QLatin1String(p.file));
         if (!r.ok) {
             *p.block = QString();
             report.add(common::MsgIcon::None, QString(),

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/FileCache.h"
+#include "common/LastMade.h"
 #include "common/TextFile.h"
 #include "quorrel/project/ProjectValues.h"
 #include "quorrel/project/QuorrelState.h"
@@ -200,7 +201,9 @@ QString readStyleFile(const QuorrelState& state, int n, common::Report& report) 
                    QStringLiteral("Unable to locate the: \n\n") + path);
         return {};
     }
-    return common::crLfLines(r.text);
+    // an unchanged file gives the very same text as at the last open: its lines made once
+    static common::LastMade<QString, QString> lines;
+    return lines(r.text, [](const QString& text) { return common::crLfLines(text); });
 }
 
 QString CssFile_Read(const QuorrelState& state, int n) {
@@ -220,7 +223,9 @@ WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text
     // a file that already holds the text is left as it is (an open writes it back every
     // time); one that did not change since the last open is compared without reading it
     QString error;
-    if (!common::filecache::writeUnlessSame(path, common::textFileBytes(text + kCrLf), &error))
+    static common::LastMade<QString, QByteArray> bytes; // the same text as at the last open: the same bytes
+    if (!common::filecache::writeUnlessSame(
+            path, bytes(text, [](const QString& t) { return common::textFileBytes(t + kCrLf); }), &error))
         return WriteResult::failed(path, error);
     return {path, {}};
 }

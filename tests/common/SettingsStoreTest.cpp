@@ -62,4 +62,11 @@ TEST(SettingsStore, SeveralValuesReadAtOnceAreThoseReadOneByOne) {
         EXPECT_EQ(values.at(i), SettingsStore::get("Quorrel", "User", asked.at(i).first, asked.at(i).second))
             << asked.at(i).first.toStdString();
     EXPECT_EQ(values, (QStringList{"7", "7", "a, b, c", "", "fallback", ""}));
+    // a value changed since, by this program or another, is seen at once
+    SettingsStore::save("Quorrel", "User", "SelectedGradientIndex", "8");
+    EXPECT_EQ(common::settingsValues("Quorrel", "User", asked).first(), QStringLiteral("8"));
+    QProcess writer;
+    writer.start(QStringLiteral(SETTINGS_WRITER), {"quorrel", "selectedgradientindex", "9"});
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    EXPECT_EQ(common::settingsValues("Quorrel", "User", asked).first(), QStringLiteral("9"));
 }

@@ -28,6 +28,13 @@ TEST(PageLines, NumberGetAndSet) {
     // the last line has no successor: unchanged
     EXPECT_EQ(Page_SetLine(numbered, 4, "[004]x\r\n", false), numbered);
     EXPECT_EQ(Page_FromNumbered(set), "first\r\n&copy; new\r\n\r\nfourth é");
+    // lines without a three-digit marker are dropped, whatever their line end
+    EXPECT_EQ(Page_FromNumbered("junk\r\n[001]a\n[1x3]b\r[002]c\r\n[1000]d"), "a\r\nc");
+    // markers past 999 have more digits
+    const QString long_ = "[0999]x\r\n[1000]y\r\n[1001]z\r\n";
+    EXPECT_EQ(Page_GetLine("[0" + long_, 1000, false, true), "[1000]y\r\n\r\n");
+    EXPECT_EQ(Page_GetLine(Page_SetLine("[0" + long_, 1000, "[1000]w\r\n", false), 1000, false, false),
+              "w\r\n");
 }
 
 TEST(PageLines, ThousandthLineAndBeyondAreDropped) {

@@ -1,5 +1,6 @@
 #include "fuzz/SlideshowFolder.h"
 
+#include "common/FileCache.h"
 #include "common/TextFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "quorrel/project/ProjectOpen.h"
@@ -87,9 +88,10 @@ const QByteArray& SlideshowFolder::healthy(Part part) const {
 void SlideshowFolder::openWith(Part part, const QByteArray& bytes) {
     writeFile(path(part), bytes);
     // the healthy parts are written again only when the last open changed them (it
-    // writes the style file back, and a repair may put the template in its place)
+    // writes the style file back, and a repair may put the template in its place);
+    // a part unchanged for a while is compared by its status alone (the file cache)
     for (const Part p : {Part::Script, Part::Page, Part::Style})
-        if (p != part && !common::fileHolds(path(p), healthy(p)))
+        if (p != part && !common::filecache::holds(path(p), healthy(p)))
             writeFile(path(p), healthy(p));
     m_dialogs.clear();
     quorrel::QuorrelState state(m_services);

@@ -1,5 +1,7 @@
 #include "quorrel/project/Gradients.h"
 
+#include "common/SettingsStore.h"
+#include "common/SettingsValues.h"
 #include "quorrel/project/ProjectValues.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/TextFunctions.h"
@@ -8,6 +10,15 @@
 #include <utility>
 
 namespace quorrel {
+namespace {
+// where setting() and saveSetting() keep Quorrel's entries (QuorrelSettings.cpp)
+QString settingsApplication() {
+    return QStringLiteral("Quorrel");
+}
+QString settingsSection() {
+    return QStringLiteral("User");
+}
+} // namespace
 
 const QStringList& gradientFiles() {
     static const QStringList files = {"gradient.jpg",
@@ -45,11 +56,20 @@ int Gradient_IndexFromFile(const QString& name, ProjectValues& v) {
     }
     const int index = int(gradientFiles().indexOf(lookup));
     v.SelectedGradientIndex = index < 0 ? 0 : index;
-    // an open reads the page every time: the settings are written only when they change
-    for (const auto& [key, value] : {std::pair{Setting::ReverseGradientSetting, v.ReverseGradientSetting},
-                                     std::pair{Setting::SelectedGradientIndex, v.SelectedGradientIndex}})
-        if (setting(key, QString()) != QString::number(value))
-            saveSetting(key, QString::number(value));
+    // an open reads the page every time: the settings are read with one look at the
+    // store and written only when they change, the two in one write when both do
+    const std::pair<Setting, int> wanted[] = {{Setting::ReverseGradientSetting, v.ReverseGradientSetting},
+                                              {Setting::SelectedGradientIndex, v.SelectedGradientIndex}};
+    QList<QPair<QString, QString>> keys;
+    for (const auto& [key, value] : wanted)
+        keys.append({settingName(key), QString()});
+    const QStringList stored = common::settingsValues(settingsApplication(), settingsSection(), keys);
+    QList<QPair<QString, QString>> changed;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (stored.at(i) != QString::number(wanted[i].second))
+            changed.append({keys.at(i).first, QString::number(wanted[i].second)});
+    if (!changed.isEmpty())
+        common::SettingsStore::saveAll(settingsApplication(), settingsSection(), changed);
     return v.SelectedGradientIndex;
 }
 

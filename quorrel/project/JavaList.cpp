@@ -1,5 +1,6 @@
 #include "quorrel/project/JavaList.h"
 
+#include "common/WatchedListing.h"
 #include "quorrel/project/NameLookup.h"
 #include "quorrel/project/QuorrelState.h"
 
@@ -33,7 +34,12 @@ void realignRecords(QuorrelState& s) {
 } // namespace
 
 void JavaScript_CompareLists(QuorrelState& s) {
-    s.refreshFileList();
+    // the folder listed again, as refreshFileList lists it; a folder in which no
+    // picture was added, removed or renamed since the last listing (an open
+    // writes only its backups there) is not read again
+    s.imageFiles.setTexts(s.FileListFolder.isEmpty()
+                              ? QStringList()
+                              : common::listFilesWatched(s.FileListFolder, s.FileListPattern));
     realignRecords(s);
     s.services().letEventsRun();
     s.javaFiles.setAllSelected(false);

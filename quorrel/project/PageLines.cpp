@@ -49,10 +49,30 @@ QString Page_NumberLines(const QString& page) {
     return cleanBlock(out);
 }
 
+namespace {
+// The marker of line n, made on the stack where it has five characters (no
+// string allocated for a search).
+class Marker {
+public:
+    explicit Marker(int n) {
+        if (n >= 0 && n <= 999)
+            writeMarker(m_chars, n);
+        else
+            m_long = pageMarker(n);
+    }
+    QStringView view() const { return m_long.isNull() ? QStringView(m_chars, 5) : QStringView(m_long); }
+
+private:
+    QChar m_chars[5];
+    QString m_long;
+};
+} // namespace
+
 QString Page_GetLine(const QString& numbered, int n, bool decode, bool withMarker) {
     if (!numbered.startsWith(QStringLiteral("[0")))
         return {};
-    const QString marker = pageMarker(n);
+    const Marker m(n);
+    const QStringView marker = m.view();
     const qsizetype at = numbered.indexOf(marker);
     if (at < 0)
         return {};
@@ -61,14 +81,20 @@ QString Page_GetLine(const QString& numbered, int n, bool decode, bool withMarke
     QString line = eol < 0 ? numbered.mid(start) + kCrLf : numbered.mid(start, eol + 2 - start);
     if (decode)
         line = Text_ConvertEntities(line, false);
-    if (withMarker)
-        line = marker + line + kCrLf;
+    if (withMarker) {
+        QString out;
+        out.reserve(marker.size() + line.size() + 2);
+        out += marker;
+        out += line;
+        out += kCrLf;
+        line = std::move(out);
+    }
     return line;
 }
 
 QString Page_SetLine(const QString& numbered, int n, const QString& newLine, bool encode) {
-    const qsizetype here = numbered.indexOf(pageMarker(n));
-    const qsizetype next = numbered.indexOf(pageMarker(n + 1));
+    const qsizetype here = numbered.indexOf(Marker(n).view());
+    const qsizetype next = numbered.indexOf(Marker(n + 1).view());
     if (here < 0 || next < 0)
         return numbered;
     const QString line = encode ? Text_ConvertEntities(newLine, true) : newLine;
@@ -84,13 +110,22 @@ QString Page_SetLine(const QString& numbered, int n, const QString& newLine, boo
 }
 
 QString Page_FromNumbered(const QString& numbered) {
-    QStringList kept;
-    // lines with a three-digit marker; a page of 1000 lines and more loses the rest
-    for (const QString& line : common::splitLines(cleanBlock(numbered)))
+    const QString cleaned = cleanBlock(numbered);
+    QString kept;
+    kept.reserve(cleaned.size());
+    bool first = true;
+    // lines with a three-digit marker, joined with CR LF, as views (no string per
+    // line); a page of 1000 lines and more loses the rest
+    common::forEachLine(cleaned, [&](QStringView line) {
         if (line.size() >= 5 && line.at(0) == u'[' && line.at(4) == u']' && line.at(1).isDigit() &&
-            line.at(2).isDigit() && line.at(3).isDigit())
-            kept << line.mid(5);
-    return cleanBlock(kept.join(kCrLf));
+            line.at(2).isDigit() && line.at(3).isDigit()) {
+            if (!first)
+                kept += kCrLf;
+            first = false;
+            kept += line.sliced(5);
+        }
+    });
+    return cleanBlock(kept);
 }
 
 int Page_LineCount(const QString& page) {

@@ -1,7 +1,9 @@
 #include "quorrel/project/ProjectOpen.h"
 
 #include "common/Dialogs.h"
+#include "common/FileCache.h"
 #include "common/FileUtils.h"
+#include "common/LastMade.h"
 #include "common/TextFile.h"
 #include "quorrel/project/JavaList.h"
 #include "quorrel/project/Protection.h"
@@ -61,10 +63,11 @@ bool holdsOnlyWhiteSpace(QStringView text) {
                        [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
 }
 
-// A file read whole: its bytes, or nothing when it cannot be read.
+// A file read whole: its bytes, or nothing when it cannot be read. A file that
+// did not change since the last open is not read again.
 std::optional<QByteArray> readBytes(const QString& path) {
     QByteArray bytes;
-    if (!common::readFileBytes(path, bytes))
+    if (!common::filecache::readBytes(path, bytes))
         return std::nullopt;
     return bytes;
 }
@@ -77,13 +80,30 @@ std::optional<QByteArray> readBytes(const QString& path) {
 // to the system's write-back: once the save that may follow replaces the
 // file, the backup is the only copy of this state of it, and a crash soon
 // after must not leave an empty one. The sync is paid only when the file
-// changed since the last open.
+// changed since the last open, and a backup that did not change since then is
+// compared with the bytes kept from that open rather than read again.
 WriteResult keepBackup(const QString& file, const QByteArray& bytes) {
     const QString to = file + QStringLiteral("_old");
     QString error;
-    if (!common::writeFileUnlessSame(to, bytes, &error))
+    if (!common::filecache::writeUnlessSame(to, bytes, &error))
         return WriteResult::failed(to, error);
     return {to, {}};
+}
+
+// _jas.js as the open reads it: decoded, every line trimmed. Most opens read
+// the same bytes as the one before (the file cache hands out the very same
+// ones): the text is then made once.
+QString scriptText(const QByteArray& bytes) {
+    static common::LastMade<QByteArray, QString> made;
+    return made(bytes, [](const QByteArray& b) { return trimmedLines(common::decodeDetectingUtf8(b)); });
+}
+
+// _jas.php as the open reads it: decoded, every line trimmed, entities decoded, cleaned
+QString pageText(const QByteArray& bytes) {
+    static common::LastMade<QByteArray, QString> made;
+    return made(bytes, [](const QByteArray& b) {
+        return cleanBlock(Text_ConvertEntities(trimmedLines(common::decodeDetectingUtf8(b)), false));
+    });
 }
 
 OpenReport& openFailed(OpenReport& r) {
@@ -113,9 +133,10 @@ bool readScriptTemplates(QuorrelState& s, common::Report& report) {
         const char* file;
         QString* block;
     } parts[] = {{"js_left.txt", &s.ss.jsLeftBlock}, {"js_right.txt", &s.ss.RightBlock}};
+    const QString folder = templateFolder(s.services()) + QLatin1Char('/');
+    // the templates hardly ever change: read once, and again only when changed
     for (const auto& p : parts) {
-        const common::TextFileRead r =
-            common::readTextFile(templatePath(s.services(), QString::fromLatin1(p.file)));
+        const common::TextFileRead r = common::filecache::readText(folder + QLatin1String(p.file));
         if (!r.ok) {
             *p.block = QString();
             report.add(common::MsgIcon::None, QString(),
@@ -148,7 +169,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     const std::optional<QByteArray> js = readBytes(ss.jsFile);
     if (!js)
         return openFailed(r);
-    ss.jsText = trimmedLines(common::decodeDetectingUtf8(*js));
+    ss.jsText = scriptText(*js);
     v.DisplayInterval = JavaScript_GetDisplayInterval(ss.jsText);
     if (!interaction.readOnly)
         r.failed.add(keepBackup(ss.jsFile, *js));
@@ -186,9 +207,7 @@ OpenReport openProject(QuorrelState& s, const QString& folder, const Interaction
     ss.PHPfile = ss.Path + QStringLiteral("_jas.php");
     ss.LayoutPath = ss.Path + QStringLiteral("_layout/");
     const std::optional<QByteArray> php = readBytes(ss.PHPfile);
-    ss.PHPtext =
-        php ? cleanBlock(Text_ConvertEntities(trimmedLines(common::decodeDetectingUtf8(*php)), false))
-            : QString();
+    ss.PHPtext = php ? pageText(*php) : QString();
     s.services().letEventsRun();
 
     const qsizetype layout = ss.PHPtext.indexOf(QStringLiteral("_layout/jas_"));

@@ -1,6 +1,8 @@
 #include "quorrel/project/StyleFile.h"
 
 #include "common/Dialogs.h"
+#include "common/FileCache.h"
+#include "common/LastMade.h"
 #include "common/TextFile.h"
 #include "quorrel/project/ProjectValues.h"
 #include "quorrel/project/QuorrelState.h"
@@ -8,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace quorrel {
 namespace {
@@ -27,6 +30,21 @@ int pixels(const QString& value) {
     QString v = value;
     v.remove(QStringLiteral("px"));
     return trimSpaces(v).toInt();
+}
+
+// Whether the reset of a style file's attributes (its permissions as Qt reads
+// them, plus the owner's write) would leave its mode as it is, learnt with one
+// stat: the owner may read and write it, it has no set-id or sticky bit (the
+// reset drops them), and the owner's execute bit is there unless no one's is
+// (the reset gives it to the owner when the user may execute the file). A
+// missing file is not reset either.
+bool keepsItsMode(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    const mode_t m = st.st_mode;
+    return (m & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR) && (m & (S_ISUID | S_ISGID | S_ISVTX)) == 0 &&
+           ((m & S_IXUSR) != 0 || (m & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0);
 }
 
 // eleven tabs, the line up to the property and one character more (tabs
@@ -176,13 +194,16 @@ QString autoStopLeftFor(const QString& legendLeft, const QString& legendWidth) {
 
 QString readStyleFile(const QuorrelState& state, int n, common::Report& report) {
     const QString path = styleFilePath(state.ss.LayoutPath, n);
-    const common::TextFileRead r = common::readTextFile(path);
+    // a style file that did not change since the last open is not read again
+    const common::TextFileRead r = common::filecache::readText(path);
     if (!r.ok) {
         report.add(common::MsgIcon::Error, QStringLiteral(" FATAL ERROR !"),
                    QStringLiteral("Unable to locate the: \n\n") + path);
         return {};
     }
-    return common::crLfLines(r.text);
+    // an unchanged file gives the very same text as at the last open: its lines made once
+    static common::LastMade<QString, QString> lines;
+    return lines(r.text, [](const QString& text) { return common::crLfLines(text); });
 }
 
 QString CssFile_Read(const QuorrelState& state, int n) {
@@ -197,11 +218,14 @@ WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text
     if (text.isEmpty())
         return WriteResult::failed(path, QStringLiteral("nothing to write"));
     // a read-only file is made writable first, as the old attribute reset did
-    if (QFileInfo::exists(path))
+    if (!keepsItsMode(path))
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    // a file that already holds the text is left as it is (an open writes it back every time)
+    // a file that already holds the text is left as it is (an open writes it back every
+    // time); one that did not change since the last open is compared without reading it
     QString error;
-    if (!common::writeFileUnlessSame(path, common::textFileBytes(text + kCrLf), &error))
+    static common::LastMade<QString, QByteArray> bytes; // the same text as at the last open: the same bytes
+    if (!common::filecache::writeUnlessSame(
+            path, bytes(text, [](const QString& t) { return common::textFileBytes(t + kCrLf); }), &error))
         return WriteResult::failed(path, error);
     return {path, {}};
 }

@@ -1,6 +1,7 @@
 #include "quorrel/project/SystemFiles.h"
 
 #include "common/Dialogs.h"
+#include "common/FileCache.h"
 #include "common/FileUtils.h"
 #include "common/TextFile.h"
 #include "quorrel/project/DebugViewer.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 
@@ -55,29 +58,40 @@ qsizetype endOfLineAfter(const QString& text, qsizetype anchorPos) {
     return eol < 0 ? -1 : eol + 2;
 }
 
-qint64 fileSize(const QString& path, qint64 previous) {
-    // one stat, as QFileInfo's exists() and size() would make it
+// The size of `name` in the folder, as stat gives it (a link counts as what
+// it leads to), else `previous`. The name is looked up relative to the folder
+// opened once, not through its whole path; a folder that could not be opened
+// is gone through by path as before.
+qint64 fileSize(const common::FolderFiles& folder, const QString& folderPath, const char* name,
+                qint64 previous) {
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : previous;
+    const int got = folder.descriptor() >= 0
+                        ? ::fstatat(folder.descriptor(), name, &st, 0)
+                        : ::stat(QFile::encodeName(folderPath + QLatin1String(name)).constData(), &st);
+    return got == 0 ? qint64(st.st_size) : previous;
 }
 
 bool styleFilesDiffer(const QuorrelState& s) {
     const QString templates = templateFolder(s.services()) + u'/';
+    const common::FolderFiles layout(s.ss.LayoutPath), shipped(templates);
     qint64 mine = 0, theirs = 0;
     bool differ = false;
     for (int n = 7; n >= 1; --n) {
-        mine = fileSize(styleFilePath(s.ss.LayoutPath, n), mine);
-        theirs = fileSize(templates + styleFileName(n), theirs);
+        char name[32]; // styleFileName(n)
+        std::snprintf(name, sizeof name, "jas_%d-col.css", n);
+        mine = fileSize(layout, s.ss.LayoutPath, name, mine);
+        theirs = fileSize(shipped, templates, name, theirs);
         if (qAbs(mine - theirs) >= 11)
             differ = true;
     }
     return differ;
 }
 
-// A copy as copyReplacing makes it, of bytes already read.
+// A copy as copyReplacing makes it, of bytes already read (a file that did not
+// change since the last open is compared with the bytes kept from it).
 WriteResult writeUnlessSame(const QString& to, const QByteArray& bytes) {
     QString error;
-    if (!common::writeFileUnlessSame(to, bytes, &error))
+    if (!common::filecache::writeUnlessSame(to, bytes, &error))
         return WriteResult::failed(to, error);
     return {to, {}};
 }
@@ -86,8 +100,9 @@ WriteResult writeUnlessSame(const QString& to, const QByteArray& bytes) {
 // replaces it; a file whose copy failed is not replaced. A backup or a
 // template that is already there, byte for byte, is not written again (most
 // of the seven files are the templates after the first repair), and each
-// file is read once. A backup that is written is synced before the template
-// goes over its file: it is then the only copy of the user's style.
+// file is read once, or not at all when it did not change since the last
+// open. A backup that is written is synced before the template goes over its
+// file: it is then the only copy of the user's style.
 void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
     QDir().mkpath(s.ss.LayoutPath);
     const QString templates = templateFolder(s.services()) + u'/';
@@ -98,7 +113,7 @@ void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
             QByteArray bytes;
             QString why;
             const QString backup = target + QStringLiteral("_old");
-            if (!common::readFileBytes(target, bytes, &why)) {
+            if (!common::filecache::readBytes(target, bytes, &why)) {
                 failed.add(
                     WriteResult::failed(backup, QStringLiteral("Cannot read %1: %2").arg(target, why)));
                 continue;
@@ -112,7 +127,7 @@ void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
         const QString from = templates + styleFileName(n);
         QByteArray model;
         QString why = QStringLiteral("it is not a file");
-        if (!QFileInfo(from).isFile() || !common::readFileBytes(from, model, &why)) {
+        if (!QFileInfo(from).isFile() || !common::filecache::readBytes(from, model, &why)) {
             failed.add(WriteResult::failed(target, QStringLiteral("Cannot read %1: %2").arg(from, why)));
             continue;
         }
@@ -184,8 +199,8 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
             s.ss.CSStext = readStyleFile(s, s.values.NumberOfColumns, report);
         } else {
             // what the copy would have given: the template of N
-            const common::TextFileRead t =
-                common::readTextFile(templatePath(s.services(), styleFileName(s.values.NumberOfColumns)));
+            const common::TextFileRead t = common::filecache::readText(
+                templatePath(s.services(), styleFileName(s.values.NumberOfColumns)));
             s.ss.CSStext = t.ok ? common::crLfLines(t.text) : QString();
         }
         Q_EMIT s.listColorRequested(colors::RepairedRed);
@@ -264,7 +279,8 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
     const QString defaultPageName = QStringLiteral("jasphp_template.txt");
     if (!anchorMissing && Page_LineCount(page) == 43 && !startsPlayer(page)) {
         found.pageWithoutPlayer = true;
-        const common::TextFileRead t = common::readTextFile(templatePath(s.services(), defaultPageName));
+        const common::TextFileRead t =
+            common::filecache::readText(templatePath(s.services(), defaultPageName));
         if (!interaction.replaceOutdated) {
             report.add(MsgIcon::Information, QStringLiteral(" PHP FILE KEPT !"),
                        QStringLiteral("The page _jas.php does not start the slideshow player, so a browser "
@@ -314,7 +330,8 @@ RepairVerdict repairInto(QuorrelState& s, QString& page, common::Report& report,
                                       " - Replacing the original _jas.php file with a default _jas.php\n"
                                       " - Keeping the original _jas.php file as _jas.php_old\n"
                                       " - Keeping the original _jas.js file..."));
-            const common::TextFileRead t = common::readTextFile(templatePath(s.services(), defaultPageName));
+            const common::TextFileRead t =
+                common::filecache::readText(templatePath(s.services(), defaultPageName));
             if (t.ok) {
                 page = cleanBlock(common::splitLines(t.text).join(kCrLf));
             } else {

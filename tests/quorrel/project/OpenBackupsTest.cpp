@@ -3,6 +3,7 @@
 // and that a copy which already holds those bytes is not written again.
 #include "tests/quorrel/project/SlideshowFixture.h"
 
+#include "common/FileCache.h"
 #include "common/TextFile.h"
 #include "quorrel/project/ProjectOpen.h"
 #include "quorrel/project/Templates.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
+#include <QThread>
 #include <sys/stat.h>
 
 using namespace quorrel;
@@ -131,6 +134,40 @@ TEST_F(OpenBackupsTest, OnlyTheStyleFileThatDiffersIsKeptAndReplaced) {
         EXPECT_EQ(after.value(name), before.value(name)) << name.toStdString();
     }
     EXPECT_EQ(after.keys(), before.keys());
+}
+
+// The templates an open reads are kept between opens: one edited meanwhile,
+// in place with the same size or replaced, is read again.
+TEST_F(OpenBackupsTest, ATemplateEditedBetweenTwoOpensGivesTheNewText) {
+    // files count as settled after 30 ms instead of seconds
+    struct Margin {
+        qint64 was = common::filecache::setSettledMargin(30);
+        ~Margin() { common::filecache::setSettledMargin(was); }
+    } margin;
+    QTemporaryDir program;
+    const QString shipped = templateFolder(dialogs.services());
+    ASSERT_TRUE(QDir().mkpath(program.path() + "/css"));
+    for (const QString& name : QDir(shipped).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(shipped + '/' + name, program.path() + "/css/" + name));
+    dialogs.services().setProgramFolder(program.path());
+    const QString left = templatePath(dialogs.services(), "js_left.txt");
+    const QString right = templatePath(dialogs.services(), "js_right.txt");
+    QThread::msleep(100); // older than the margin: kept at the first open
+    open();
+    ASSERT_TRUE(common::filecache::isKept(left));
+    ASSERT_TRUE(common::filecache::isKept(right));
+    EXPECT_TRUE(state.ss.jsLeftBlock.startsWith("/*\r\n * Slideshow player"));
+
+    QByteArray edited = bytes(left);
+    edited.replace("Slideshow player", "SLIDESHOW PLAYER");
+    put(left, edited);
+    put(right + ".new", bytes(right) + "\r\n// edited\r\n");
+    ASSERT_TRUE(QFile::remove(right));
+    ASSERT_TRUE(QFile::rename(right + ".new", right));
+    open();
+    EXPECT_TRUE(state.ss.jsLeftBlock.startsWith("/*\r\n * SLIDESHOW PLAYER"));
+    EXPECT_TRUE(state.ss.RightBlock.endsWith("// edited\r\n"));
+    EXPECT_TRUE(state.ss.jsText.startsWith("/*\r\n * SLIDESHOW PLAYER"));
 }
 
 TEST(FileUnlessSame, WritesOnlyWhatDiffers) {

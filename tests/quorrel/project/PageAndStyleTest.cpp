@@ -8,6 +8,7 @@
 #include "quorrel/settings/QuorrelSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace quorrel;
 
@@ -27,6 +28,13 @@ TEST(PageLines, NumberGetAndSet) {
     // the last line has no successor: unchanged
     EXPECT_EQ(Page_SetLine(numbered, 4, "[004]x\r\n", false), numbered);
     EXPECT_EQ(Page_FromNumbered(set), "first\r\n&copy; new\r\n\r\nfourth é");
+    // lines without a three-digit marker are dropped, whatever their line end
+    EXPECT_EQ(Page_FromNumbered("junk\r\n[001]a\n[1x3]b\r[002]c\r\n[1000]d"), "a\r\nc");
+    // markers past 999 have more digits
+    const QString long_ = "[0999]x\r\n[1000]y\r\n[1001]z\r\n";
+    EXPECT_EQ(Page_GetLine("[0" + long_, 1000, false, true), "[1000]y\r\n\r\n");
+    EXPECT_EQ(Page_GetLine(Page_SetLine("[0" + long_, 1000, "[1000]w\r\n", false), 1000, false, false),
+              "w\r\n");
 }
 
 TEST(PageLines, ThousandthLineAndBeyondAreDropped) {
@@ -78,6 +86,25 @@ TEST_F(ProjectTest, StyleValuesAreReadAndRewrittenInPlace) {
     EXPECT_EQ(v.AutoStopLeft, "1102px");
 }
 
+// The write-back of a style file makes a read-only one writable as the reset of
+// its attributes did (set-id bits dropped), and leaves a writable one's mode alone.
+TEST_F(ProjectTest, StyleFileWriteMakesItWritableAsTheResetDid) {
+    const QString folder = makeSlideshow("Modes", {"a.jpg"}, {entryLine("a.jpg", "A", true)});
+    state.ss.LayoutPath = folder + "/_layout/";
+    const QByteArray path = QFile::encodeName(styleFilePath(state.ss.LayoutPath, 1));
+    const struct {
+        mode_t before, after;
+    } rows[] = {{0444, 0644}, {0644, 0644}, {0600, 0600}, {0755, 0755}, {0400, 0600}, {04644, 0644}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(::chmod(path.constData(), r.before), 0);
+        EXPECT_TRUE(writeStyleFile(state, 1, "body {}").ok());
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, r.after) << std::oct << r.before;
+    }
+    EXPECT_EQ(bytes(QString::fromLocal8Bit(path)), QByteArray("body {}\r\n"));
+}
+
 TEST(StyleValues, RulesIndependentOfWordOrderAndIndentation) {
     ProjectValues v;
     v.MaximumImageHeight = "640px";
@@ -118,6 +145,7 @@ TEST(Gradients, FileNamesAndIndexes) {
         EXPECT_EQ(Gradient_IndexFromFile(r.name, v), r.index) << r.name.toStdString();
         EXPECT_EQ(v.ReverseGradientSetting, r.reverse);
         EXPECT_EQ(quorrel::setting(quorrel::Setting::SelectedGradientIndex), QString::number(r.index));
+        EXPECT_EQ(quorrel::setting(quorrel::Setting::ReverseGradientSetting), QString::number(r.reverse));
     }
 }
 

@@ -1,0 +1,250 @@
+#include "common/FileCache.h"
+
+#include "common/Windows1252.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common::filecache {
+namespace {
+
+// what a file is known by between two reads
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 bytes = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+qint64 nanoseconds(const timespec& t) {
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+Stamp stampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, qint64(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+qint64 nowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+struct Entry {
+    Stamp stamp;
+    QByteArray bytes;
+    std::optional<QString> text; // decoded when first asked for
+};
+
+std::atomic<qint64> g_settledMs{kSettledMs};
+
+constexpr qint64 kLargestKept = 4 << 20; // bytes of one file
+constexpr qint64 kMostKept = 32 << 20;   // bytes of all files
+
+struct Store {
+    QMutex mutex;
+    QHash<QString, Entry> entries;
+    qint64 total = 0;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+// The status of the file at `path` now; none when it is missing or not a regular file.
+std::optional<Stamp> currentStamp(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return stampOf(st);
+}
+
+// The kept entry of the file as it is now, else null (the caller holds the lock).
+Entry* keptEntry(Store& s, const QString& path, const std::optional<Stamp>& now) {
+    const auto it = s.entries.find(path);
+    if (it == s.entries.end())
+        return nullptr;
+    if (now && it->stamp == *now)
+        return &*it;
+    s.total -= it->bytes.size();
+    s.entries.erase(it);
+    return nullptr;
+}
+
+bool fail(QString* error, int code) {
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(code));
+    return false;
+}
+
+// Reads the file whole; `settled` tells whether it may be kept: a regular
+// file, unchanged while it was read, whose times are older than the read by
+// the margin.
+bool readWhole(const QString& path, QByteArray& bytes, QString* error, std::optional<Stamp>& settled) {
+    settled.reset();
+    const qint64 started = nowNs();
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(error, errno);
+    struct stat before;
+    const int code = ::fstat(fd, &before) != 0 ? errno : S_ISDIR(before.st_mode) ? EISDIR : 0;
+    if (code != 0) {
+        ::close(fd);
+        return fail(error, code);
+    }
+    // the size is a hint: a file that grows or shrinks meanwhile is read to its end
+    bytes.resize(qsizetype(before.st_size > 0 ? before.st_size : 0) + 1);
+    qsizetype at = 0;
+    while (true) {
+        if (at == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t got = ::read(fd, bytes.data() + at, size_t(bytes.size() - at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int readCode = errno;
+            ::close(fd);
+            bytes.clear();
+            return fail(error, readCode);
+        }
+        if (got == 0)
+            break;
+        at += got;
+    }
+    struct stat after;
+    const bool unchanged = ::fstat(fd, &after) == 0 && stampOf(after) == stampOf(before);
+    ::close(fd);
+    bytes.truncate(at);
+    const Stamp stamp = stampOf(before);
+    const qint64 margin = g_settledMs.load() * 1'000'000;
+    if (unchanged && S_ISREG(before.st_mode) && at == stamp.bytes && stamp.bytes <= kLargestKept &&
+        stamp.modifiedNs < started - margin && stamp.changedNs < started - margin)
+        settled = stamp;
+    return true;
+}
+
+void keep(Store& s, const QString& path, const Stamp& stamp, const QByteArray& bytes,
+          std::optional<QString> text) {
+    if (s.total + bytes.size() > kMostKept) {
+        s.entries.clear();
+        s.total = 0;
+    }
+    const auto old = s.entries.constFind(path);
+    if (old != s.entries.cend())
+        s.total -= old->bytes.size();
+    s.entries.insert(path, Entry{stamp, bytes, std::move(text)});
+    s.total += bytes.size();
+}
+
+} // namespace
+
+qint64 setSettledMargin(qint64 ms) {
+    return g_settledMs.exchange(ms);
+}
+
+bool readBytes(const QString& path, QByteArray& bytes, QString* error) {
+    Store& s = store();
+    const std::optional<Stamp> now = currentStamp(path);
+    {
+        QMutexLocker lock(&s.mutex);
+        if (const Entry* e = keptEntry(s, path, now)) {
+            bytes = e->bytes;
+            return true;
+        }
+    }
+    std::optional<Stamp> settled;
+    if (!readWhole(path, bytes, error, settled))
+        return false;
+    if (settled) {
+        QMutexLocker lock(&s.mutex);
+        keep(s, path, *settled, bytes, std::nullopt);
+    }
+    return true;
+}
+
+TextFileRead readText(const QString& path) {
+    TextFileRead r;
+    Store& s = store();
+    const std::optional<Stamp> now = currentStamp(path);
+    {
+        QMutexLocker lock(&s.mutex);
+        if (Entry* e = keptEntry(s, path, now)) {
+            if (!e->text)
+                e->text = decodeWindows1252(e->bytes);
+            r.text = *e->text;
+            r.ok = true;
+            return r;
+        }
+    }
+    QByteArray bytes;
+    std::optional<Stamp> settled;
+    if (!readWhole(path, bytes, &r.error, settled))
+        return r;
+    r.text = decodeWindows1252(bytes);
+    r.ok = true;
+    if (settled) {
+        QMutexLocker lock(&s.mutex);
+        keep(s, path, *settled, bytes, r.text);
+    }
+    return r;
+}
+
+bool holds(const QString& path, const QByteArray& bytes) {
+    Store& s = store();
+    const std::optional<Stamp> now = currentStamp(path);
+    // a folder or a device of that name holds nothing, and most differing files differ in size
+    if (!now || now->bytes != bytes.size())
+        return false;
+    {
+        QMutexLocker lock(&s.mutex);
+        if (const Entry* e = keptEntry(s, path, now))
+            return e->bytes == bytes;
+    }
+    QByteArray there;
+    std::optional<Stamp> settled;
+    if (!readWhole(path, there, nullptr, settled))
+        return false;
+    if (settled) {
+        QMutexLocker lock(&s.mutex);
+        keep(s, path, *settled, there, std::nullopt);
+    }
+    return there == bytes;
+}
+
+bool writeUnlessSame(const QString& path, const QByteArray& bytes, QString* error) {
+    if (holds(path, bytes))
+        return true;
+    return writeFileAtomically(path, bytes, error);
+}
+
+bool isKept(const QString& path) {
+    Store& s = store();
+    const std::optional<Stamp> now = currentStamp(path);
+    QMutexLocker lock(&s.mutex);
+    return keptEntry(s, path, now) != nullptr;
+}
+
+void clear() {
+    Store& s = store();
+    QMutexLocker lock(&s.mutex);
+    s.entries.clear();
+    s.total = 0;
+}
+
+} // namespace common::filecache

@@ -1,8 +1,11 @@
 #include "common/FileCache.h"
 
+#include "common/FileIdentity.h"
+#include "common/FolderChanges.h"
 #include "common/Windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -19,28 +22,7 @@ namespace common::filecache {
 namespace {
 
 // what a file is known by between two reads
-struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 bytes = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-qint64 nanoseconds(const timespec& t) {
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-Stamp stampOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino, qint64(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
-}
-
-qint64 nowNs() {
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    return nanoseconds(t);
-}
+using Stamp = FileIdentity;
 
 struct Entry {
     Stamp stamp;
@@ -69,7 +51,7 @@ std::optional<Stamp> currentStamp(const QString& path) {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return stampOf(st);
+    return FileIdentity::of(st);
 }
 
 // The kept entry of the file as it is now, else null (the caller holds the lock).
@@ -128,13 +110,15 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error, std::opti
         at += got;
     }
     struct stat after;
-    const bool unchanged = ::fstat(fd, &after) == 0 && stampOf(after) == stampOf(before);
+    const bool unchanged = ::fstat(fd, &after) == 0 && FileIdentity::of(after) == FileIdentity::of(before);
     ::close(fd);
     bytes.truncate(at);
-    const Stamp stamp = stampOf(before);
+    const Stamp stamp = FileIdentity::of(before);
     const qint64 margin = g_settledMs.load() * 1'000'000;
-    if (unchanged && S_ISREG(before.st_mode) && at == stamp.bytes && stamp.bytes <= kLargestKept &&
-        stamp.modifiedNs < started - margin && stamp.changedNs < started - margin)
+    // (where the kernel may not see every change, as on a network share, every read goes to the file)
+    if (unchanged && S_ISREG(before.st_mode) && at == stamp.size && stamp.size <= kLargestKept &&
+        stamp.settledBefore(started - margin) &&
+        seesEveryChange(QFile::encodeName(QFileInfo(path).absolutePath())))
         settled = stamp;
     return true;
 }
@@ -209,7 +193,7 @@ bool holds(const QString& path, const QByteArray& bytes) {
     Store& s = store();
     const std::optional<Stamp> now = currentStamp(path);
     // a folder or a device of that name holds nothing, and most differing files differ in size
-    if (!now || now->bytes != bytes.size())
+    if (!now || now->size != bytes.size())
         return false;
     {
         QMutexLocker lock(&s.mutex);

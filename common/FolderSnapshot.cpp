@@ -16,31 +16,14 @@
 namespace common {
 namespace {
 
-using Identity = FolderSnapshot::Identity;
-
-Identity identityOf(const struct stat& st) {
-    Identity i;
-    i.device = qint64(st.st_dev);
-    i.inode = qint64(st.st_ino);
-    i.size = qint64(st.st_size);
-    i.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    i.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    i.mode = qint32(st.st_mode);
-    return i;
-}
+using Identity = FileIdentity;
 
 Identity statAt(int folder, const char* name) {
-    struct stat st {};
-    if (::fstatat(folder, name, &st, 0) != 0) {
-        Identity absent;
-        absent.error = errno;
-        return absent;
-    }
-    return identityOf(st);
+    return FileIdentity::at(folder, name);
 }
 
 bool recent(const Identity& i, qint64 changedBefore) {
-    return i.error == 0 && (i.modified >= changedBefore || i.changed >= changedBefore);
+    return !i.settledBefore(changedBefore);
 }
 
 // The open folder, closed when it goes; -1 when it cannot be opened.

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,11 +11,10 @@
 namespace common {
 
 // What the file system tells of a few folders and files: the identity of each
-// (device, inode, size, type, time of change of its bytes and of its entry)
-// and of every entry of each folder, links followed. A folder gains, loses or
-// renames an entry only by changing its own times, and a file's bytes change
-// only with its status time, which no program can set back. So a snapshot
-// that still holds means the files are as they were when it was taken.
+// (FileIdentity) and of every entry of each folder, links followed. A folder
+// gains, loses or renames an entry only by changing its own times. So a
+// snapshot that still holds means the files are as they were when it was
+// taken.
 //
 // That is only so where the kernel sees every change and keeps fine times
 // (see `seesEveryChange`), and for what had not changed shortly before the
@@ -33,12 +34,7 @@ public:
     // Nothing for bytes that are not a whole snapshot.
     static std::optional<FolderSnapshot> fromBytes(const QByteArray& bytes);
 
-    struct Identity {
-        qint64 device = 0, inode = 0, size = 0, modified = 0, changed = 0;
-        qint32 mode = 0;
-        qint32 error = 0; // errno of a failed stat: absent, unreadable
-        bool operator==(const Identity&) const = default;
-    };
+    using Identity = FileIdentity;
 
 private:
     struct Entry {

@@ -1,7 +1,5 @@
 #include "quorrel/project/Gradients.h"
 
-#include "common/SettingsStore.h"
-#include "common/SettingsValues.h"
 #include "quorrel/project/ProjectValues.h"
 #include "quorrel/project/StyleFile.h"
 #include "quorrel/project/TextFunctions.h"
@@ -10,15 +8,6 @@
 #include <utility>
 
 namespace quorrel {
-namespace {
-// where setting() and saveSetting() keep Quorrel's entries (QuorrelSettings.cpp)
-QString settingsApplication() {
-    return QStringLiteral("Quorrel");
-}
-QString settingsSection() {
-    return QStringLiteral("User");
-}
-} // namespace
 
 const QStringList& gradientFiles() {
     static const QStringList files = {"gradient.jpg",
@@ -60,16 +49,13 @@ int Gradient_IndexFromFile(const QString& name, ProjectValues& v) {
     // store and written only when they change, the two in one write when both do
     const std::pair<Setting, int> wanted[] = {{Setting::ReverseGradientSetting, v.ReverseGradientSetting},
                                               {Setting::SelectedGradientIndex, v.SelectedGradientIndex}};
-    QList<QPair<QString, QString>> keys;
-    for (const auto& [key, value] : wanted)
-        keys.append({settingName(key), QString()});
-    const QStringList stored = common::settingsValues(settingsApplication(), settingsSection(), keys);
-    QList<QPair<QString, QString>> changed;
-    for (qsizetype i = 0; i < keys.size(); ++i)
+    const QStringList stored = settings({wanted[0].first, wanted[1].first}, QString());
+    QList<QPair<Setting, QString>> changed;
+    for (qsizetype i = 0; i < stored.size(); ++i)
         if (stored.at(i) != QString::number(wanted[i].second))
-            changed.append({keys.at(i).first, QString::number(wanted[i].second)});
+            changed.append({wanted[i].first, QString::number(wanted[i].second)});
     if (!changed.isEmpty())
-        common::SettingsStore::saveAll(settingsApplication(), settingsSection(), changed);
+        saveSettings(changed);
     return v.SelectedGradientIndex;
 }
 

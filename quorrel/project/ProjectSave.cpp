@@ -774,10 +774,7 @@ SaveReport saveProject(QuorrelState& s, const QList<common::PendingFile>& given,
     const QString script = finishedScript(s);
     files.append({ss.jsFile, common::textFileBytes(script)});
     files.append({ss.PHPfile, common::textFileBytes(Text_ConvertEntities(ss.PHPtext, true) + kCrLf)});
-    // a read-only style file is made writable, as the old attribute reset did
-    // (only when it is read-only: a change of mode is a change of the file for whoever watches it)
-    if (const QFileInfo style(styleFile); style.exists() && !(style.permissions() & QFileDevice::WriteOwner))
-        QFile::setPermissions(styleFile, style.permissions() | QFileDevice::WriteOwner);
+    makeWritable(styleFile);
     // the style text holds its lines each ended already: one more line end would add an empty
     // line to the file at every save
     files.append(

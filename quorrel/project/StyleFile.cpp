@@ -192,6 +192,11 @@ QString autoStopLeftFor(const QString& legendLeft, const QString& legendWidth) {
     return QStringLiteral("%1px").arg(pixels(legendLeft) + pixels(legendWidth) + 30);
 }
 
+void makeWritable(const QString& styleFile) {
+    if (!keepsItsMode(styleFile))
+        QFile::setPermissions(styleFile, QFile::permissions(styleFile) | QFileDevice::WriteOwner);
+}
+
 QString readStyleFile(const QuorrelState& state, int n, common::Report& report) {
     const QString path = styleFilePath(state.ss.LayoutPath, n);
     // a style file that did not change since the last open is not read again
@@ -217,9 +222,7 @@ WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text
     const QString path = styleFilePath(state.ss.LayoutPath, n);
     if (text.isEmpty())
         return WriteResult::failed(path, QStringLiteral("nothing to write"));
-    // a read-only file is made writable first, as the old attribute reset did
-    if (!keepsItsMode(path))
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    makeWritable(path);
     // a file that already holds the text is left as it is (an open writes it back every
     // time); one that did not change since the last open is compared without reading it
     QString error;

@@ -17,6 +17,10 @@ QString styleFilePath(const QString& layoutPath, int n);
 QString readStyleFile(const QuorrelState& state, int n, common::Report& report);
 // Shows readStyleFile's message at once.
 QString CssFile_Read(const QuorrelState& state, int n);
+// A read-only style file made writable, as the old attribute reset did; a file
+// that reset would leave as it is is not touched (a change of mode is a change
+// of the file for whoever watches it).
+void makeWritable(const QString& styleFile);
 // Writes a non-empty text (followed by CR LF); an empty text is refused with a reason.
 WriteResult writeStyleFile(const QuorrelState& state, int n, const QString& text);
 // writeStyleFile as a yes or no.

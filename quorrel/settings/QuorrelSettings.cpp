@@ -2,6 +2,7 @@
 
 #include "common/Platform.h"
 #include "common/SettingsStore.h"
+#include "common/SettingsValues.h"
 
 #include <iterator>
 
@@ -102,6 +103,20 @@ void saveSetting(Setting key, const QString& value) {
 
 void saveSetting(Setting key, int value) {
     saveSetting(key, QString::number(value));
+}
+
+QStringList settings(const QList<Setting>& keys, const QString& fallback) {
+    QList<QPair<QString, QString>> named;
+    for (const Setting key : keys)
+        named.append({settingName(key), fallback});
+    return common::settingsValues(kApplication, kSection, named);
+}
+
+void saveSettings(const QList<QPair<Setting, QString>>& keysAndValues) {
+    QList<QPair<QString, QString>> named;
+    for (const auto& [key, value] : keysAndValues)
+        named.append({settingName(key), value});
+    common::SettingsStore::saveAll(kApplication, kSection, named);
 }
 
 } // namespace quorrel

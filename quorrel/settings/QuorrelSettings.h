@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace quorrel {
 
@@ -70,6 +73,10 @@ QString setting(Setting key, const QString& fallback);
 int settingInt(Setting key);
 void saveSetting(Setting key, const QString& value);
 void saveSetting(Setting key, int value);
+// Several stored values (each `fallback` when not stored) with one look at the
+// store, and several saved in one write of it.
+QStringList settings(const QList<Setting>& keys, const QString& fallback);
+void saveSettings(const QList<QPair<Setting, QString>>& keysAndValues);
 
 // Settings that hold "True" or "False".
 inline QString boolText(bool value) {

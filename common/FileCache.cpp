@@ -90,29 +90,14 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error, std::opti
         ::close(fd);
         return fail(error, code);
     }
-    // the size is a hint: a file that grows or shrinks meanwhile is read to its end
-    bytes.resize(qsizetype(before.st_size > 0 ? before.st_size : 0) + 1);
-    qsizetype at = 0;
-    while (true) {
-        if (at == bytes.size())
-            bytes.resize(bytes.size() * 2 + 4096);
-        const ssize_t got = ::read(fd, bytes.data() + at, size_t(bytes.size() - at));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int readCode = errno;
-            ::close(fd);
-            bytes.clear();
-            return fail(error, readCode);
-        }
-        if (got == 0)
-            break;
-        at += got;
+    if (const int readCode = readToEnd(fd, before.st_size, bytes); readCode != 0) {
+        ::close(fd);
+        return fail(error, readCode);
     }
+    const qsizetype at = bytes.size();
     struct stat after;
     const bool unchanged = ::fstat(fd, &after) == 0 && FileIdentity::of(after) == FileIdentity::of(before);
     ::close(fd);
-    bytes.truncate(at);
     const Stamp stamp = FileIdentity::of(before);
     const qint64 margin = g_settledMs.load() * 1'000'000;
     // (where the kernel may not see every change, as on a network share, every read goes to the file)

@@ -49,8 +49,14 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
         ::close(fd);
         return fail(code);
     }
+    const int readCode = readToEnd(fd, st.st_size, bytes);
+    ::close(fd);
+    return readCode == 0 || fail(readCode);
+}
+
+int readToEnd(int fd, qint64 sizeHint, QByteArray& bytes) {
     // the size is a hint: a file that grows or shrinks meanwhile is read to its end
-    bytes.resize(qsizetype(st.st_size > 0 ? st.st_size : 0) + 1);
+    bytes.resize(qsizetype(sizeHint > 0 ? sizeHint : 0) + 1);
     qsizetype at = 0;
     while (true) {
         if (at == bytes.size())
@@ -60,17 +66,15 @@ bool readFileBytes(const QString& path, QByteArray& bytes, QString* error) {
             continue;
         if (got < 0) {
             const int code = errno;
-            ::close(fd);
             bytes.clear();
-            return fail(code);
+            return code;
         }
         if (got == 0)
             break;
         at += got;
     }
-    ::close(fd);
     bytes.truncate(at);
-    return true;
+    return 0;
 }
 
 QString decodeDetectingUtf8(const QByteArray& bytes) {

@@ -20,6 +20,9 @@ TextFileRead readTextFile(const QString& path);
 // A file's bytes read whole (one allocation of the size the file has, no
 // buffering); false, with the reason in `error`, when it cannot be read.
 bool readFileBytes(const QString& path, QByteArray& bytes, QString* error = nullptr);
+// Reads an open file from where it stands to its end into `bytes` (`sizeHint`:
+// its size as last seen); 0, or the errno of the read that failed.
+int readToEnd(int fd, qint64 sizeHint, QByteArray& bytes);
 // The same for files that may have been saved by another editor as UTF-8: a
 // file with a UTF-8 byte-order mark, or one that is valid UTF-8 and holds
 // multi-byte sequences, is read as UTF-8; any other as Windows-1252.

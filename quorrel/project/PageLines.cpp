@@ -78,17 +78,24 @@ QString Page_GetLine(const QString& numbered, int n, bool decode, bool withMarke
         return {};
     const qsizetype start = at + marker.size();
     const qsizetype eol = numbered.indexOf(kCrLf, start);
-    QString line = eol < 0 ? numbered.mid(start) + kCrLf : numbered.mid(start, eol + 2 - start);
-    if (decode)
-        line = Text_ConvertEntities(line, false);
-    if (withMarker) {
-        QString out;
-        out.reserve(marker.size() + line.size() + 2);
-        out += marker;
-        out += line;
-        out += kCrLf;
-        line = std::move(out);
-    }
+    const QStringView body =
+        eol < 0 ? QStringView(numbered).sliced(start) : QStringView(numbered).sliced(start, eol + 2 - start);
+    // a line without entities is put together in one string, marker and ends included
+    const QString decoded =
+        decode && body.contains(u'&')
+            ? Text_ConvertEntities(eol < 0 ? body.toString() + kCrLf : body.toString(), false)
+            : QString();
+    const QStringView text = decoded.isNull() ? body : QStringView(decoded);
+    const bool endAdded = eol < 0 && decoded.isNull();
+    QString line;
+    line.reserve((withMarker ? marker.size() + 2 : 0) + text.size() + (endAdded ? 2 : 0));
+    if (withMarker)
+        line += marker;
+    line += text;
+    if (endAdded)
+        line += kCrLf;
+    if (withMarker)
+        line += kCrLf;
     return line;
 }
 

@@ -205,24 +205,92 @@ std::optional<QSize> thumbnailBox(const QString& styleText) {
     return box;
 }
 
+namespace {
+
+// The blanks of a style file: space, tab, the line ends, vertical tab and form feed.
+bool isBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+bool continuesName(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' ||
+           u == u'-';
+}
+
+// Whether the selectors name `id` whole ("#jas_stage", not "#jas_stage_box").
+bool namesId(QStringView selectors, QLatin1StringView id) {
+    for (qsizetype at = selectors.indexOf(id); at >= 0; at = selectors.indexOf(id, at + 1)) {
+        const qsizetype after = at + id.size();
+        if (after == selectors.size() || !continuesName(selectors[after]))
+            return true;
+    }
+    return false;
+}
+
+// The number of the first "<property>: <digits>px" in a rule's body whose name
+// starts the body or follows ";", "{" or a blank ("width" is not "max-width");
+// 0 for a number too long for an int.
+std::optional<int> pixels(QStringView body, QLatin1StringView property) {
+    const qsizetype n = body.size();
+    for (qsizetype at = body.indexOf(property); at >= 0; at = body.indexOf(property, at + 1)) {
+        if (at > 0 && body[at - 1] != u';' && body[at - 1] != u'{' && !isBlank(body[at - 1]))
+            continue;
+        qsizetype i = at + property.size();
+        while (i < n && isBlank(body[i]))
+            ++i;
+        if (i == n || body[i] != u':')
+            continue;
+        ++i;
+        while (i < n && isBlank(body[i]))
+            ++i;
+        const qsizetype digits = i;
+        while (i < n && body[i] >= u'0' && body[i] <= u'9')
+            ++i;
+        if (i == digits || !body.sliced(i).startsWith(QLatin1StringView("px")))
+            continue;
+        return body.sliced(digits, i - digits).toInt();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QSize> pictureBox(const QString& styleText) {
-    // rules outside and inside @media blocks alike; the first that gives the length wins,
-    // which is the wide layout's: the narrow one comes after it
-    static const QRegularExpression rule(QStringLiteral("([^{}]*)\\{([^{}]*)\\}"));
-    static const QRegularExpression stage(QStringLiteral("#jas_stage(?![\\w-])"));
-    static const QRegularExpression image(QStringLiteral("#jas_image(?![\\w-])"));
-    static const QRegularExpression width(QStringLiteral("(^|[;{\\s])width\\s*:\\s*(\\d+)px"));
-    static const QRegularExpression height(QStringLiteral("(^|[;{\\s])max-height\\s*:\\s*(\\d+)px"));
+    // rules outside and inside @media blocks alike: a rule is the text between
+    // two braces (its selectors), then "{", a body without braces and "}"; the
+    // first rule that gives the length wins, which is the wide layout's: the
+    // narrow one comes after it. Gone through as views (a style file is read at
+    // every open and save).
+    const QStringView all(styleText);
+    const qsizetype n = all.size();
     int w = 0, h = 0;
-    for (QRegularExpressionMatchIterator it = rule.globalMatch(styleText); it.hasNext() && (!w || !h);) {
-        const QRegularExpressionMatch r = it.next();
-        const QString selectors = r.captured(1), body = r.captured(2);
-        if (!w && stage.match(selectors).hasMatch())
-            if (const QRegularExpressionMatch m = width.match(body); m.hasMatch())
-                w = m.captured(2).toInt();
-        if (!h && image.match(selectors).hasMatch())
-            if (const QRegularExpressionMatch m = height.match(body); m.hasMatch())
-                h = m.captured(2).toInt();
+    qsizetype from = 0; // where the next rule's selectors may start
+    for (qsizetype open = all.indexOf(u'{'); open >= 0 && (!w || !h);) {
+        qsizetype close = open + 1;
+        while (close < n && all[close] != u'{' && all[close] != u'}')
+            ++close;
+        if (close == n)
+            break;
+        if (all[close] == u'{') { // an @media block's opening: its first rule starts after it
+            from = open + 1;
+            open = close;
+            continue;
+        }
+        qsizetype start = open;
+        while (start > from && all[start - 1] != u'}' && all[start - 1] != u'{')
+            --start;
+        const QStringView selectors = all.sliced(start, open - start);
+        const QStringView body = all.sliced(open + 1, close - open - 1);
+        if (!w && namesId(selectors, QLatin1StringView("#jas_stage")))
+            if (const std::optional<int> v = pixels(body, QLatin1StringView("width")))
+                w = *v;
+        if (!h && namesId(selectors, QLatin1StringView("#jas_image")))
+            if (const std::optional<int> v = pixels(body, QLatin1StringView("max-height")))
+                h = *v;
+        from = close + 1;
+        open = all.indexOf(u'{', from);
     }
     if (w < 1 || h < 1 || w > 10000 || h > 10000)
         return std::nullopt;

@@ -21,6 +21,11 @@ TEST(PageLines, NumberGetAndSet) {
     EXPECT_EQ(Page_GetLine("[001]&copy;\r\n", 1, true, false), "\u00A9\r\n");
     EXPECT_EQ(Page_GetLine("no numbers", 1, false, false), "");
     EXPECT_EQ(Page_GetLine(numbered, 9, false, false), "");
+    // the last line has no line break of its own: it gets one, before the marker's, decoded or not
+    EXPECT_EQ(Page_GetLine(numbered, 4, false, false), "fourth é\r\n");
+    EXPECT_EQ(Page_GetLine(numbered, 4, true, true), "[004]fourth é\r\n\r\n");
+    EXPECT_EQ(Page_GetLine("[001]a\r\n[002]b &copy; c", 2, true, true), "[002]b \u00A9 c\r\n\r\n");
+    EXPECT_EQ(Page_GetLine("[001]a &copy; b\r\n[002]", 1, true, false), "a \u00A9 b\r\n");
 
     const QString set = Page_SetLine(numbered, 2, "[002]\u00A9 new\r\n", true);
     EXPECT_EQ(Page_GetLine(set, 2, false, false), "&copy; new\r\n");

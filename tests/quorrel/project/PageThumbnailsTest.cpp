@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 #include <tuple>
 #include <unistd.h>
 
@@ -129,6 +131,85 @@ TEST(PageThumbnails, TheBoxesComeFromTheStyleFile) {
         EXPECT_TRUE(quorrel::thumbnailBox(style)) << n;
         EXPECT_TRUE(quorrel::pictureBox(style)) << n;
     }
+}
+
+namespace {
+
+// The picture area as the rules' grammar gives it, written with patterns: the
+// reader goes over the text by hand and must agree with it on any text.
+std::optional<QSize> pictureBoxByPatterns(const QString& styleText) {
+    static const QRegularExpression rule(QStringLiteral("([^{}]*)\\{([^{}]*)\\}"));
+    static const QRegularExpression stage(QStringLiteral("#jas_stage(?![\\w-])"));
+    static const QRegularExpression image(QStringLiteral("#jas_image(?![\\w-])"));
+    static const QRegularExpression width(QStringLiteral("(^|[;{\\s])width\\s*:\\s*(\\d+)px"));
+    static const QRegularExpression height(QStringLiteral("(^|[;{\\s])max-height\\s*:\\s*(\\d+)px"));
+    int w = 0, h = 0;
+    for (QRegularExpressionMatchIterator it = rule.globalMatch(styleText); it.hasNext() && (!w || !h);) {
+        const QRegularExpressionMatch r = it.next();
+        const QString selectors = r.captured(1), body = r.captured(2);
+        if (!w && stage.match(selectors).hasMatch())
+            if (const QRegularExpressionMatch m = width.match(body); m.hasMatch())
+                w = m.captured(2).toInt();
+        if (!h && image.match(selectors).hasMatch())
+            if (const QRegularExpressionMatch m = height.match(body); m.hasMatch())
+                h = m.captured(2).toInt();
+    }
+    if (w < 1 || h < 1 || w > 10000 || h > 10000)
+        return std::nullopt;
+    return QSize(w, h);
+}
+
+} // namespace
+
+TEST(PageThumbnails, ThePictureAreaReaderAgreesWithTheGrammar) {
+    std::vector<QString> texts;
+    for (int n = 1; n <= 7; ++n)
+        texts.push_back(testing_support::templateText(QStringLiteral("jas_%1-col.css").arg(n)));
+    // style-like texts: rules with declarations that almost give a length, stray
+    // braces and pieces, @media blocks opened and closed
+    std::mt19937 random(20261218);
+    const auto pick = [&random](const auto& from) {
+        return QString::fromUtf8(from[random() % std::size(from)]);
+    };
+    // (the likely pieces more than once, so that many texts give a box)
+    const char* selectors[] = {
+        "#jas_stage",     "#jas_stage",   "#jas_image",     "#jas_image", "#jas_stage, #jas_legend",
+        "#jas_stage_box", "#jas_image-x", "div #jas_image", ".x",         ""};
+    const char* names[] = {"width", "width", "max-height", "max-height", "max-width", "height", "xwidth"};
+    const char* blanks[] = {"", "", " ", " ", "\t", "\n ", "\v", "\u00a0"};
+    const char* numbers[] = {"530", "530", "12", "0", "9999", "10001", "99999999999", "", "-5"};
+    const char* units[] = {"px", "px", "px", "p", "", " px", "vh"};
+    const char* sound[] = {"#jas_stage { width: 710px; }", "#jas_image{max-height:530px}",
+                           "#jas_legend, #jas_stage {\n\twidth:\t600px;/* x */\n}",
+                           "\n#jas_image { display: block; max-height: 400px; }"};
+    const char* strays[] = {"{", "}", ";", "/* } */", "@media (max-width: 760px) {", "\u00e9", "width:1px"};
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int chunk = int(random() % 10); chunk > 0; --chunk) {
+            if (random() % 6 == 0) {
+                text += pick(strays);
+                continue;
+            }
+            if (random() % 3 == 0) {
+                text += pick(sound);
+                continue;
+            }
+            text += pick(selectors) + pick(blanks) + u'{';
+            for (int d = int(random() % 4); d > 0; --d)
+                text += pick(blanks) + pick(names) + pick(blanks) + (random() % 8 ? ":" : "") + pick(blanks) +
+                        pick(numbers) + pick(units) + (random() % 2 ? ";" : "");
+            text += u'}';
+        }
+        texts.push_back(text);
+    }
+    int withBox = 0;
+    for (const QString& text : texts) {
+        const std::optional<QSize> box = quorrel::pictureBox(text);
+        ASSERT_EQ(box, pictureBoxByPatterns(text)) << qPrintable(text);
+        withBox += box.has_value();
+    }
+    // the texts reach both answers, not only the empty one
+    EXPECT_GT(withBox, 200);
 }
 
 // A thumbnail's comment is read back as written; others are no stamp of ours.

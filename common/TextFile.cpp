@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -145,18 +145,143 @@ QString crLfLines(const QString& text) {
     return out;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+namespace {
+
+// The file a write of `path` replaces: the end of the chain of links when
+// `path` is one (a link that leads nowhere gives the file it names), with its
+// status when it exists.
+struct WriteTarget {
+    QByteArray path;
+    bool exists = false;
+    struct stat st {};
+    int error = 0; // other than a missing file
+};
+
+WriteTarget writeTarget(const QString& path) {
+    WriteTarget t;
+    t.path = QFile::encodeName(path);
+    for (int depth = 0; depth < 40; ++depth) {
+        if (::lstat(t.path.constData(), &t.st) != 0) {
+            if (errno != ENOENT)
+                t.error = errno;
+            return t;
+        }
+        if (!S_ISLNK(t.st.st_mode)) {
+            t.exists = true;
+            return t;
+        }
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(t.path.constData(), to, sizeof to);
+        if (n < 0 || n == ssize_t(sizeof to)) {
+            t.error = n < 0 ? errno : ENAMETOOLONG;
+            return t;
+        }
+        const QByteArray link(to, n);
+        const qsizetype slash = t.path.lastIndexOf('/');
+        t.path = link.startsWith('/') || slash < 0 ? link : t.path.left(slash + 1) + link;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    t.error = ELOOP;
+    return t;
+}
+
+// A name of its own beside `target` (O_EXCL makes sure of it): ".NAME.PID-N".
+QByteArray tempNameBeside(const QByteArray& target, unsigned n) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' + QByteArray::number(::getpid()) + '-' +
+           QByteArray::number(n);
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        at += put;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    const auto fail = [error](int code) {
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = QString::fromLocal8Bit(std::strerror(code));
         return false;
+    };
+    const WriteTarget target = writeTarget(path);
+    if (target.error)
+        return fail(target.error);
+    if (target.exists && S_ISDIR(target.st.st_mode))
+        return fail(EISDIR);
+    // a file the user may not write is not replaced behind its back
+    if (target.exists && ::access(target.path.constData(), W_OK) != 0)
+        return fail(errno);
+    static std::atomic<unsigned> counter{0};
+    const qsizetype slash = target.path.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : target.path.left(slash);
+
+    // The new file is made without a name where the file system allows it, so that
+    // a crash leaves nothing behind, and gets a name only once it is whole; else
+    // it is made under a name of its own.
+    QByteArray temp;
+    int fd;
+    do
+        fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return fail(errno);
+        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            temp = tempNameBeside(target.path, counter.fetch_add(1));
+            do
+                fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            while (fd < 0 && errno == EINTR);
+            if (fd < 0 && errno != EEXIST)
+                return fail(errno);
+        }
+        if (fd < 0)
+            return fail(EEXIST);
+    }
+    const auto abandon = [&](int code) {
+        ::close(fd);
+        if (!temp.isEmpty())
+            ::unlink(temp.constData());
+        return fail(code);
+    };
+    // the new file keeps the old one's permissions; a new one gets the usual ones
+    if (target.exists && ::fchmod(fd, target.st.st_mode & 0777) != 0)
+        return abandon(errno);
+    if (!writeAll(fd, bytes) || ::fdatasync(fd) != 0)
+        return abandon(errno);
+    if (unnamed) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        int linked = -1;
+        for (int attempt = 0; linked != 0 && attempt < 100; ++attempt) {
+            temp = tempNameBeside(target.path, counter.fetch_add(1));
+            linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno != EEXIST) {
+                temp.clear();
+                return abandon(errno);
+            }
+        }
+        if (linked != 0) {
+            temp.clear();
+            return abandon(EEXIST);
+        }
+    }
+    if (::close(fd) != 0 || std::rename(temp.constData(), target.path.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return fail(code);
     }
     return true;
 }
@@ -167,15 +292,13 @@ bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* err
             *error = QString::fromLocal8Bit(std::strerror(code));
         return false;
     };
-    // a name of its own per call (O_EXCL makes sure of it), hidden beside the target
+    // a name of its own per call, hidden beside the target
     static std::atomic<unsigned> counter{0};
     const QByteArray target = QFile::encodeName(path);
-    const qsizetype slash = target.lastIndexOf('/');
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' + QByteArray::number(::getpid()) +
-               '-' + QByteArray::number(counter.fetch_add(1));
+        temp = tempNameBeside(target, counter.fetch_add(1));
         do
             fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         while (fd < 0 && errno == EINTR);
@@ -184,17 +307,11 @@ bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* err
     }
     if (fd < 0)
         return fail(EEXIST);
-    for (qsizetype at = 0; at < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            const int code = put < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(temp.constData());
-            return fail(code);
-        }
-        at += put;
+    if (!writeAll(fd, bytes)) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        return fail(code);
     }
     if (::close(fd) != 0 || std::rename(temp.constData(), target.constData()) != 0) {
         const int code = errno;

@@ -61,7 +61,10 @@ QString crLfLines(const QString& text);
 // Writes the text as Windows-1252 with CR LF line ends.
 bool writeTextFile(const QString& path, const QString& text, QString* error = nullptr);
 
-// Writes raw bytes atomically.
+// Writes raw bytes atomically: the new file is whole on disk before it takes
+// the place of the old one (the file at the end of the links, when `path` is
+// one), and keeps the old one's permissions. A file the user may not write
+// and a folder are not replaced.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Writes raw bytes whole under a temporary name beside `path` and renames it

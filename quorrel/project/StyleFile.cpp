@@ -17,13 +17,27 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// the text between the first ":" of the line and the next ";", trimmed
-QString valueAfterFirstColon(const QString& line) {
-    const qsizetype colon = line.indexOf(u':');
-    if (colon < 0)
+// The line's text from `from` up to the next ";" (or the line's end), tabs
+// read as spaces and the spaces at its ends cut; null past the line's end.
+QString valueFrom(QStringView line, qsizetype from) {
+    if (from > line.size())
         return {};
-    const qsizetype semi = line.indexOf(u';', colon + 1);
-    return trimSpaces(semi < 0 ? line.mid(colon + 1) : line.mid(colon + 1, semi - colon - 1));
+    const qsizetype semi = line.indexOf(u';', from);
+    QStringView value = semi < 0 ? line.sliced(from) : line.sliced(from, semi - from);
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (!value.isEmpty() && blank(value.front()))
+        value = value.sliced(1);
+    while (!value.isEmpty() && blank(value.back()))
+        value.chop(1);
+    QString out = value.toString();
+    out.replace(u'\t', u' ');
+    return out;
+}
+
+// the text between the first ":" of the line and the next ";", trimmed
+QString valueAfterFirstColon(QStringView line) {
+    const qsizetype colon = line.indexOf(u':');
+    return colon < 0 ? QString() : valueFrom(line, colon + 1);
 }
 
 int pixels(const QString& value) {
@@ -48,16 +62,30 @@ bool keepsItsMode(const QString& path) {
 }
 
 // eleven tabs, the line up to the property and one character more (tabs
-// removed), the tabs after the property, the value, the rest from the end marker
-QString reindented(const QString& line, const QString& property, const QString& value,
-                   const QString& endMarker, int tabs) {
+// removed), the tabs after the property, the value, the rest from the end
+// marker; the line as it is when either is missing. Appended to `out`.
+void appendReindented(QString& out, QStringView line, QLatin1StringView property, const QString& value,
+                      QLatin1StringView endMarker, int tabs) {
     const qsizetype p = line.indexOf(property);
     const qsizetype end = line.indexOf(endMarker);
-    if (p < 0 || end < 0)
-        return line;
-    QString head = line.left(p + property.size() + 1);
-    head.remove(u'\t');
-    return QString(11, u'\t') + head + QString(tabs, u'\t') + value + line.mid(end);
+    if (p < 0 || end < 0) {
+        out += line;
+        return;
+    }
+    const auto addTabs = [&out](int count) {
+        for (int i = 0; i < count; ++i)
+            out += u'\t';
+    };
+    addTabs(11);
+    QStringView head = line.first(qMin(p + property.size() + 1, line.size()));
+    for (qsizetype tab = head.indexOf(u'\t'); tab >= 0; tab = head.indexOf(u'\t')) {
+        out += head.first(tab);
+        head = head.sliced(tab + 1);
+    }
+    out += head;
+    addTabs(tabs);
+    out += value;
+    out += line.sliced(end);
 }
 
 // The editable values of a style file: the marker comment that tags a value's
@@ -159,7 +187,7 @@ const StyleMarker kStyleMarkers[] = {
      4},
 };
 
-bool holdsContext(const QString& line, const StyleMarker& m) {
+bool holdsContext(QStringView line, const StyleMarker& m) {
     if (!m.context[0])
         return true;
     for (const char* word : m.context)
@@ -169,13 +197,9 @@ bool holdsContext(const QString& line, const StyleMarker& m) {
 }
 
 // the value after "color:" and one character more, up to the next ";"
-QString valueAfterProperty(const QString& line, const QString& property) {
+QString valueAfterProperty(QStringView line, QLatin1StringView property) {
     const qsizetype at = line.indexOf(property);
-    if (at < 0)
-        return {};
-    const qsizetype start = at + property.size() + 1;
-    const qsizetype semi = line.indexOf(u';', start);
-    return trimSpaces(semi < 0 ? line.mid(start) : line.mid(start, semi - start));
+    return at < 0 ? QString() : valueFrom(line, at + property.size() + 1);
 }
 
 } // namespace
@@ -242,18 +266,18 @@ bool CssFile_Write(const QuorrelState& state, int n, const QString& text) {
 const QLatin1String kMarkerEnd("_G");
 
 void CssFile_ReadValues(const QString& css, ProjectValues& v) {
-    common::forEachLine(css, [&v](QStringView view) {
-        if (!view.contains(kMarkerEnd))
+    // the lines as views: tabs count as spaces only in the values taken (no
+    // marker or property has either)
+    common::forEachLine(css, [&v](QStringView line) {
+        if (!line.contains(kMarkerEnd))
             return;
-        QString line = view.toString();
-        line.replace(u'\t', u' ');
         for (const StyleMarker& m : kStyleMarkers) {
             if (m.read == StyleMarker::NotRead || !line.contains(QLatin1String(m.marker)))
                 continue;
             if (m.read == StyleMarker::AfterFirstColon)
                 v.*m.field = valueAfterFirstColon(line);
             else if (line.contains(QLatin1String(m.property)))
-                v.*m.field = valueAfterProperty(line, QLatin1String(m.property));
+                v.*m.field = valueAfterProperty(line, QLatin1StringView(m.property));
             break;
         }
     });
@@ -263,16 +287,15 @@ QString CssFile_WriteValues(const QString& css, ProjectValues& v) {
     QString out;
     out.reserve(css.size() + 256);
     bool first = true;
-    common::forEachLine(css, [&](QStringView view) {
+    common::forEachLine(css, [&](QStringView line) {
         // the lines joined with CR LF, as a list joined would be
         if (!first)
             out += kCrLf;
         first = false;
-        if (!view.contains(kMarkerEnd)) {
-            out += view;
+        if (!line.contains(kMarkerEnd)) {
+            out += line;
             return;
         }
-        const QString line = view.toString();
         const StyleMarker* row = nullptr;
         for (const StyleMarker& m : kStyleMarkers)
             if (m.write != StyleMarker::NotWritten && line.contains(QLatin1String(m.marker)) &&
@@ -286,14 +309,19 @@ QString CssFile_WriteValues(const QString& css, ProjectValues& v) {
         }
         if (row->field == &ProjectValues::AutoStopLeft)
             v.AutoStopLeft = autoStopLeftFor(v.LegendLeftValue, v.LegendWidthValue);
-        const QString property = QLatin1String(row->property), endMarker = QLatin1String(row->endMarker);
+        const QLatin1StringView property(row->property), endMarker(row->endMarker);
         if (row->write == StyleMarker::InPlace) {
             const qsizetype at = line.indexOf(property);
             const qsizetype end = line.indexOf(endMarker);
-            out += (at >= 0 && end >= 0 ? line.left(at + property.size() + 1) + v.*row->field + line.mid(end)
-                                        : line);
+            if (at >= 0 && end >= 0) {
+                out += line.first(qMin(at + property.size() + 1, line.size()));
+                out += v.*row->field;
+                out += line.sliced(end);
+            } else {
+                out += line;
+            }
         } else {
-            out += reindented(line, property, v.*row->field, endMarker, row->tabs);
+            appendReindented(out, line, property, v.*row->field, endMarker, row->tabs);
         }
     });
     return out;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace common;
 
@@ -48,6 +50,63 @@ TEST(TextFile, FailedWriteLeavesTheOldFileWhole) {
 }
 
 // A derived file replaces the old one whole and leaves no temporary file beside it.
+// A write replaces the file a link leads to (the link stays), keeps the old
+// file's permissions, gives a new one the usual ones, refuses a folder, and
+// leaves no other file in the folder.
+TEST(TextFile, AtomicWriteGoesThroughLinksAndKeepsPermissions) {
+    QTemporaryDir dir;
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    const auto native = [](const QString& path) { return QFile::encodeName(path); };
+    const auto modeOf = [&native](const QString& path) {
+        struct stat st {};
+        return ::lstat(native(path).constData(), &st) == 0 ? st.st_mode : mode_t(0);
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(writeFileAtomically(at("sub/target.txt"), "old"));
+    ASSERT_EQ(::chmod(native(at("sub/target.txt")).constData(), 0640), 0);
+    ASSERT_EQ(::symlink("sub/target.txt", native(at("relative")).constData()), 0);
+    ASSERT_EQ(::symlink(native(at("relative")).constData(), native(at("chain")).constData()), 0);
+    ASSERT_EQ(::symlink("sub/made.txt", native(at("dangling")).constData()), 0);
+    ASSERT_EQ(::symlink("loop", native(at("loop")).constData()), 0);
+
+    const ::mode_t mask = ::umask(022);
+    ::umask(mask);
+    const struct {
+        const char* written; // the name given
+        const char* file;    // the file that holds the bytes afterwards
+        mode_t mode;         // its permissions
+    } rows[] = {
+        {"new.txt", "new.txt", 0666 & ~mask},       {"sub/target.txt", "sub/target.txt", 0640},
+        {"relative", "sub/target.txt", 0640},       {"chain", "sub/target.txt", 0640},
+        {"dangling", "sub/made.txt", 0666 & ~mask},
+    };
+    int version = 0;
+    for (const auto& r : rows) {
+        const QByteArray bytes = "version " + QByteArray::number(++version);
+        QString error;
+        ASSERT_TRUE(writeFileAtomically(at(r.written), bytes, &error))
+            << r.written << ": " << error.toStdString();
+        QFile f(at(r.file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << r.file;
+        EXPECT_EQ(f.readAll(), bytes) << r.written;
+        EXPECT_EQ(modeOf(at(r.file)) & 07777, r.mode) << r.written;
+    }
+    for (const char* link : {"relative", "chain", "dangling"})
+        EXPECT_TRUE(S_ISLNK(modeOf(at(link)))) << link;
+
+    // a folder and a link that leads round in a circle are not written, and say why
+    for (const char* name : {"sub", "loop"}) {
+        QString error;
+        EXPECT_FALSE(writeFileAtomically(at(name), "x", &error)) << name;
+        EXPECT_FALSE(error.isEmpty()) << name;
+    }
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+        (QStringList{"chain", "dangling", "loop", "new.txt", "relative", "sub"}));
+    EXPECT_EQ(QDir(at("sub")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"made.txt", "target.txt"}));
+}
+
 TEST(TextFile, DerivedFileReplacesTheOldOneWhole) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.jpg"));

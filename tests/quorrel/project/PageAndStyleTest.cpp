@@ -127,6 +127,40 @@ TEST(StyleValues, RulesIndependentOfWordOrderAndIndentation) {
     EXPECT_TRUE(out.endsWith("\r\nplain: line;"));
 }
 
+// Tabs count as spaces in a value read; a marked line without its property or
+// end marker is written back as it is; a value at the line's very end is empty.
+TEST(StyleValues, OddLinesReadAndWritten) {
+    const struct {
+        const char* line;
+        const char* navigation; // as read (#FFFF00 is what it was before)
+        const char* written;    // with #00FF00 and 640px
+    } rows[] = {
+        {"a { color:\t#1\t2 ;}/*NavigationColorHexValue_G*/", "#1 2",
+         "a { color:\t#00FF00;}/*NavigationColorHexValue_G*/"},
+        // the end marker before the property: the value runs to the line's end, and the
+        // line up to the property is written again in front of the end marker
+        {";}/*Navigation a { color:#1} NavigationColorHexValue_G", "1} NavigationColorHexValue_G",
+         ";}/*Navigation a { color:##00FF00;}/*Navigation a { color:#1} NavigationColorHexValue_G"},
+        {"/*NavigationColorHexValue_G*/ a { color:", "", "/*NavigationColorHexValue_G*/ a { color:"},
+        {"a { color: #1;}/*NavigationColorHexValue_G*/\ttop: 9px;/*Maximum", "#1",
+         "a { color: #00FF00;}/*NavigationColorHexValue_G*/\ttop: 9px;/*Maximum"},
+        {"\t\ttop: 9px;/*Maximum MaximumImageHeight_G SUBTITLE*/", "#FFFF00",
+         "\t\t\t\t\t\t\t\t\t\t\ttop: \t\t\t\t640px;/*Maximum MaximumImageHeight_G SUBTITLE*/"},
+        {"\t\ttop: 9px;/*Maximum MaximumImageHeight_G*/", "#FFFF00", // no SUBTITLE or COPYRIGHT
+         "\t\ttop: 9px;/*Maximum MaximumImageHeight_G*/"},
+        {"top:9px/*MaximumImageHeight_G COPYRIGHT*/", "#FFFF00", "top:9px/*MaximumImageHeight_G COPYRIGHT*/"},
+    };
+    for (const auto& r : rows) {
+        ProjectValues read;
+        CssFile_ReadValues(r.line, read);
+        EXPECT_EQ(read.NavigationColorHexValue, r.navigation) << r.line;
+        ProjectValues v;
+        v.NavigationColorHexValue = "#00FF00";
+        v.MaximumImageHeight = "640px";
+        EXPECT_EQ(CssFile_WriteValues(r.line, v), r.written) << r.line;
+    }
+}
+
 TEST(Gradients, FileNamesAndIndexes) {
     testing_support::UserFolders folders;
     EXPECT_EQ(FileName_FromPath("/x/gradient_blue.jpg"), "gradient_blue.jpg");

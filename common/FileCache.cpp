@@ -127,73 +127,64 @@ qint64 setSettledMargin(qint64 ms) {
     return g_settledMs.exchange(ms);
 }
 
-bool readBytes(const QString& path, QByteArray& bytes, QString* error) {
+namespace {
+
+// The bytes of the file whose status is `now`: the kept ones when it did not
+// change, else read whole (and kept once settled). `text`, when asked for,
+// gets them decoded, and the decoded text is kept with them.
+bool currentBytes(const QString& path, const std::optional<Stamp>& now, QByteArray& bytes, QString* error,
+                  QString* text) {
     Store& s = store();
-    const std::optional<Stamp> now = currentStamp(path);
     {
         QMutexLocker lock(&s.mutex);
-        if (const Entry* e = keptEntry(s, path, now)) {
+        if (Entry* e = keptEntry(s, path, now)) {
             bytes = e->bytes;
+            if (text) {
+                if (!e->text)
+                    e->text = decodeWindows1252(e->bytes);
+                *text = *e->text;
+            }
             return true;
         }
     }
     std::optional<Stamp> settled;
     if (!readWhole(path, bytes, error, settled))
         return false;
+    if (text)
+        *text = decodeWindows1252(bytes);
     if (settled) {
         QMutexLocker lock(&s.mutex);
-        keep(s, path, *settled, bytes, std::nullopt);
+        keep(s, path, *settled, bytes, text ? std::optional<QString>(*text) : std::nullopt);
     }
     return true;
 }
 
+} // namespace
+
+bool readBytes(const QString& path, QByteArray& bytes, QString* error) {
+    return currentBytes(path, currentStamp(path), bytes, error, nullptr);
+}
+
+bool readFile(const QString& path, QByteArray& bytes, bool& isFile, QString* error) {
+    const std::optional<Stamp> now = currentStamp(path);
+    isFile = now.has_value();
+    return isFile && currentBytes(path, now, bytes, error, nullptr);
+}
+
 TextFileRead readText(const QString& path) {
     TextFileRead r;
-    Store& s = store();
-    const std::optional<Stamp> now = currentStamp(path);
-    {
-        QMutexLocker lock(&s.mutex);
-        if (Entry* e = keptEntry(s, path, now)) {
-            if (!e->text)
-                e->text = decodeWindows1252(e->bytes);
-            r.text = *e->text;
-            r.ok = true;
-            return r;
-        }
-    }
     QByteArray bytes;
-    std::optional<Stamp> settled;
-    if (!readWhole(path, bytes, &r.error, settled))
-        return r;
-    r.text = decodeWindows1252(bytes);
-    r.ok = true;
-    if (settled) {
-        QMutexLocker lock(&s.mutex);
-        keep(s, path, *settled, bytes, r.text);
-    }
+    r.ok = currentBytes(path, currentStamp(path), bytes, &r.error, &r.text);
     return r;
 }
 
 bool holds(const QString& path, const QByteArray& bytes) {
-    Store& s = store();
     const std::optional<Stamp> now = currentStamp(path);
     // a folder or a device of that name holds nothing, and most differing files differ in size
     if (!now || now->size != bytes.size())
         return false;
-    {
-        QMutexLocker lock(&s.mutex);
-        if (const Entry* e = keptEntry(s, path, now))
-            return e->bytes == bytes;
-    }
     QByteArray there;
-    std::optional<Stamp> settled;
-    if (!readWhole(path, there, nullptr, settled))
-        return false;
-    if (settled) {
-        QMutexLocker lock(&s.mutex);
-        keep(s, path, *settled, there, std::nullopt);
-    }
-    return there == bytes;
+    return currentBytes(path, now, there, nullptr, nullptr) && there == bytes;
 }
 
 bool writeUnlessSame(const QString& path, const QByteArray& bytes, QString* error) {

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
 #include <fcntl.h>
@@ -109,25 +108,24 @@ void copyStyleTemplates(const QuorrelState& s, FailedWrites& failed) {
     for (int n = 1; n <= 7; ++n) {
         const QString target = styleFilePath(s.ss.LayoutPath, n);
         std::optional<QByteArray> was;
-        if (QFileInfo(target).isFile()) {
-            QByteArray bytes;
-            QString why;
-            const QString backup = target + QStringLiteral("_old");
-            if (!common::filecache::readBytes(target, bytes, &why)) {
-                failed.add(
-                    WriteResult::failed(backup, QStringLiteral("Cannot read %1: %2").arg(target, why)));
-                continue;
-            }
-            const WriteResult kept = writeUnlessSame(backup, bytes);
+        QByteArray bytes;
+        QString why;
+        bool isFile = false;
+        if (common::filecache::readFile(target, bytes, isFile, &why)) {
+            const WriteResult kept = writeUnlessSame(target + QStringLiteral("_old"), bytes);
             failed.add(kept);
             if (!kept)
                 continue;
             was = std::move(bytes);
+        } else if (isFile) {
+            failed.add(WriteResult::failed(target + QStringLiteral("_old"),
+                                           QStringLiteral("Cannot read %1: %2").arg(target, why)));
+            continue;
         }
         const QString from = templates + styleFileName(n);
         QByteArray model;
-        QString why = QStringLiteral("it is not a file");
-        if (!QFileInfo(from).isFile() || !common::filecache::readBytes(from, model, &why)) {
+        why = QStringLiteral("it is not a file");
+        if (!common::filecache::readFile(from, model, isFile, &why)) {
             failed.add(WriteResult::failed(target, QStringLiteral("Cannot read %1: %2").arg(from, why)));
             continue;
         }

@@ -87,6 +87,12 @@ TEST_F(FileCacheTest, AKeptFileThatChangesIsReadAgain) {
         const TextFileRead text = filecache::readText(path);
         EXPECT_EQ(text.ok, c.now.has_value());
         EXPECT_FALSE(filecache::holds(path, "caf\xE9 one"));
+        // (here every file that cannot be read is no file: missing or a folder)
+        QByteArray got;
+        bool isFile = !c.now;
+        EXPECT_EQ(filecache::readFile(path, got, isFile), c.now.has_value());
+        EXPECT_EQ(isFile, c.now.has_value());
+        EXPECT_EQ(got, c.now.value_or(QByteArray()));
         if (c.now) {
             EXPECT_EQ(bytes, *c.now);
             EXPECT_EQ(text.text, QString::fromLatin1(*c.now));

@@ -23,11 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString numbered = quorrel::Page_NumberLines(common::decodeDetectingUtf8(bytes));
     const int lines = quorrel::Page_LineCount(numbered);
-    for (int n = 1; n <= lines + 1 && n <= 64; ++n) {
-        const QString line = quorrel::Page_GetLine(numbered, n, true, true);
-        (void)quorrel::Page_SetLine(numbered, n, line, true);
-    }
-    (void)quorrel::Page_FromNumbered(numbered);
+    for (int n = 1; n <= lines + 1 && n <= 64; ++n)
+        (void)quorrel::Page_GetLine(numbered, n, true, true);
+    // set as the program sets them: the lines it edits, then the last one and one past
+    // it (each set copies the whole page: every line would add nothing but copies)
+    QString edited = numbered;
+    for (const int n : {1, 6, 9, 17, 18, 22, 25, lines, lines + 1})
+        edited = quorrel::Page_SetLine(edited, n, quorrel::Page_GetLine(edited, n, true, true), true);
+    (void)quorrel::Page_FromNumbered(edited);
     (void)quorrel::Page_WithPictures(quorrel::Page_WithHeading(common::decodeDetectingUtf8(bytes)), {},
                                      quorrel::PagePictures{});
     return 0;

@@ -258,39 +258,40 @@ std::optional<int> pixels(QStringView body, QLatin1StringView property) {
 } // namespace
 
 std::optional<QSize> pictureBox(const QString& styleText) {
-    // rules outside and inside @media blocks alike: a rule is the text between
-    // two braces (its selectors), then "{", a body without braces and "}"; the
+    // rules outside and inside @media blocks alike: a rule is the text after
+    // a brace (its selectors), then "{", a body without braces and "}"; the
     // first rule that gives the length wins, which is the wide layout's: the
     // narrow one comes after it. Gone through as views (a style file is read at
     // every open and save).
     const QStringView all(styleText);
-    const qsizetype n = all.size();
     int w = 0, h = 0;
-    qsizetype from = 0; // where the next rule's selectors may start
-    for (qsizetype open = all.indexOf(u'{'); open >= 0 && (!w || !h);) {
-        qsizetype close = open + 1;
-        while (close < n && all[close] != u'{' && all[close] != u'}')
-            ++close;
-        if (close == n)
-            break;
-        if (all[close] == u'{') { // an @media block's opening: its first rule starts after it
-            from = open + 1;
-            open = close;
-            continue;
+    // the braces in order, each found with the library's search (the next of each kind kept)
+    qsizetype nextOpen = all.indexOf(u'{'), nextClose = all.indexOf(u'}');
+    qsizetype lastBrace = -1;
+    qsizetype open = -1, selectorsFrom = 0; // an opening brace not yet followed by another brace
+    while ((nextOpen >= 0 || nextClose >= 0) && (!w || !h)) {
+        const bool opening = nextClose < 0 || (nextOpen >= 0 && nextOpen < nextClose);
+        const qsizetype brace = opening ? nextOpen : nextClose;
+        if (opening) {
+            // (an opening brace right after another one, an @media block's, starts no rule)
+            open = brace;
+            selectorsFrom = lastBrace + 1;
+            nextOpen = all.indexOf(u'{', brace + 1);
+        } else {
+            if (open >= 0) {
+                const QStringView selectors = all.sliced(selectorsFrom, open - selectorsFrom);
+                const QStringView body = all.sliced(open + 1, brace - open - 1);
+                if (!w && namesId(selectors, QLatin1StringView("#jas_stage")))
+                    if (const std::optional<int> v = pixels(body, QLatin1StringView("width")))
+                        w = *v;
+                if (!h && namesId(selectors, QLatin1StringView("#jas_image")))
+                    if (const std::optional<int> v = pixels(body, QLatin1StringView("max-height")))
+                        h = *v;
+                open = -1;
+            }
+            nextClose = all.indexOf(u'}', brace + 1);
         }
-        qsizetype start = open;
-        while (start > from && all[start - 1] != u'}' && all[start - 1] != u'{')
-            --start;
-        const QStringView selectors = all.sliced(start, open - start);
-        const QStringView body = all.sliced(open + 1, close - open - 1);
-        if (!w && namesId(selectors, QLatin1StringView("#jas_stage")))
-            if (const std::optional<int> v = pixels(body, QLatin1StringView("width")))
-                w = *v;
-        if (!h && namesId(selectors, QLatin1StringView("#jas_image")))
-            if (const std::optional<int> v = pixels(body, QLatin1StringView("max-height")))
-                h = *v;
-        from = close + 1;
-        open = all.indexOf(u'{', from);
+        lastBrace = brace;
     }
     if (w < 1 || h < 1 || w > 10000 || h > 10000)
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -206,9 +207,15 @@ std::optional<RegularFile> FolderFiles::regularFile(const QString& name, bool* o
     return RegularFile{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
 }
 
-void forEachFileName(const QString& folder, const std::function<void(const char* name)>& each) {
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& each,
+                     bool* withoutLinks) {
     // the file type comes with each entry on most file systems: only links and
     // entries of unknown type are looked at
+    bool none = false;
+    const auto tell = qScopeGuard([&] {
+        if (withoutLinks)
+            *withoutLinks = none;
+    });
     if (folder.isEmpty())
         return;
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -219,9 +226,11 @@ void forEachFileName(const QString& folder, const std::function<void(const char*
         ::close(dir);
         return;
     }
+    none = true;
     while (const dirent* e = ::readdir(stream)) {
         bool regular = e->d_type == DT_REG;
         if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            none = false;
             struct stat st {};
             regular = ::fstatat(dir, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
@@ -231,7 +240,7 @@ void forEachFileName(const QString& folder, const std::function<void(const char*
     ::closedir(stream);
 }
 
-QStringList listFiles(const QString& folder, const QString& patterns) {
+QStringList listFiles(const QString& folder, const QString& patterns, bool* withoutLinks) {
     // Read straight from the directory (a folder of 50,000 files is listed
     // without 50,000 file records). What it lists is what QDir lists with
     // QDir::Files: regular files and links to them, no hidden ones, matched as
@@ -266,13 +275,16 @@ QStringList listFiles(const QString& folder, const QString& patterns) {
         QString key, name;
     };
     std::vector<Entry> found;
-    forEachFileName(folder, [&](const char* entry) {
-        if (entry[0] == '.')
-            return; // hidden
-        QString name = QFile::decodeName(entry);
-        if (matches(name))
-            found.push_back({name.toLower(), std::move(name)});
-    });
+    forEachFileName(
+        folder,
+        [&](const char* entry) {
+            if (entry[0] == '.')
+                return; // hidden
+            QString name = QFile::decodeName(entry);
+            if (matches(name))
+                found.push_back({name.toLower(), std::move(name)});
+        },
+        withoutLinks);
     std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
         const int byKey = a.key.compare(b.key);
         return byKey != 0 ? byKey < 0 : a.name < b.name;

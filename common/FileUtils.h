@@ -35,12 +35,16 @@ QString Drive_TypeText(int code);
 
 // Names of the files of a folder that match a pattern list such as
 // "*.jpg;*.gif;*.bmp" (without regard to case), sorted alphabetically without
-// regard to case; hidden files are left out.
-QStringList listFiles(const QString& folder, const QString& patterns);
+// regard to case; hidden files are left out. `withoutLinks`, when given, as
+// in forEachFileName.
+QStringList listFiles(const QString& folder, const QString& patterns, bool* withoutLinks = nullptr);
 // Calls `each` with the name of every regular file of the folder and every
 // link to one, hidden ones too, in the directory's order; nothing for a
-// folder that cannot be read.
-void forEachFileName(const QString& folder, const std::function<void(const char* name)>& each);
+// folder that cannot be read. `withoutLinks`, when given, tells whether the
+// folder was read and none of its entries is a link or of a type the
+// directory does not tell.
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& each,
+                     bool* withoutLinks = nullptr);
 // Names of the sub-folders, sorted the same way.
 QStringList listSubfolders(const QString& folder);
 

@@ -7,7 +7,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
-#include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -38,22 +37,6 @@ bool couldBeListed(const QString& name, const QStringList& endings) {
         if (name.endsWith(ending, Qt::CaseInsensitive))
             return true;
     return false;
-}
-
-// Whether the folder holds no symbolic link (nor an entry whose kind the
-// directory does not tell); false when it cannot be read.
-bool holdsNoLink(const QByteArray& folder) {
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return false;
-    bool none = true;
-    while (const dirent* e = ::readdir(dir))
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            none = false;
-            break;
-        }
-    ::closedir(dir);
-    return none;
 }
 
 struct Kept {
@@ -99,8 +82,9 @@ QStringList listFilesWatched(const QString& folder, const QString& patterns) {
         if (!watch->reliable())
             watch.reset();
     }
-    const QStringList names = listFiles(folder, patterns);
-    if (watch && holdsNoLink(path)) {
+    bool withoutLinks = false;
+    const QStringList names = listFiles(folder, patterns, &withoutLinks);
+    if (watch && withoutLinks) {
         k.folder = folder;
         k.patterns = patterns;
         k.endings = endings;

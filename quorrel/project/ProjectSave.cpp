@@ -3,6 +3,7 @@
 #include "quorrel/project/PageThumbnails.h"
 
 #include "common/Dialogs.h"
+#include "common/FileIdentity.h"
 #include "common/FileUtils.h"
 #include "common/FolderChanges.h"
 #include "common/Parallel.h"
@@ -22,7 +23,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
-#include <sys/stat.h>
+#include <fcntl.h>
 
 namespace quorrel {
 namespace {
@@ -375,20 +376,15 @@ struct LegendBlockMemo {
     // already the file's is not written again
     struct Written {
         QString path, text;
-        struct stat file {};
-        static bool sameFile(const struct stat& a, const struct stat& b) {
-            return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-                   a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-                   a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-        }
+        common::FileIdentity file;
         bool holds(const QString& to, const QString& made) const {
-            struct stat now {};
             return !path.isEmpty() && to == path && made == text &&
-                   ::stat(QFile::encodeName(path).constData(), &now) == 0 && sameFile(now, file);
+                   common::FileIdentity::at(AT_FDCWD, QFile::encodeName(path).constData()) == file;
         }
         void keep(const QString& to, const QString& made) {
             path.clear();
-            if (::stat(QFile::encodeName(to).constData(), &file) == 0) {
+            file = common::FileIdentity::at(AT_FDCWD, QFile::encodeName(to).constData());
+            if (file.error == 0) {
                 path = to;
                 text = made;
             }

@@ -61,10 +61,12 @@ protected:
         EXPECT_EQ(mixed, 0) << t.kind << ": files neither old nor new after " << rounds
                             << " kills (random seed " << seed << ")";
         // Nothing else appears beside it but, rarely, a temporary file of the
-        // save (a kill between its two last steps leaves one, named
-        // "<file>.XXXXXX"); the file itself is whole either way.
+        // save (a kill between its two last steps leaves one, hidden and named
+        // ".<file>.XXXXXX" or ".<file>.<process>-<n>"); the file itself is whole
+        // either way.
         const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(QFileInfo(t.file).fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+            QStringLiteral("\\.") + QRegularExpression::escape(QFileInfo(t.file).fileName()) +
+            QStringLiteral("\\.([A-Za-z0-9]{6}|[0-9]+-[0-9]+)")));
         for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             EXPECT_TRUE(entries.contains(name) || temporary.match(name).hasMatch()) << name.toStdString();
     }

@@ -184,11 +184,32 @@ WriteTarget writeTarget(const QString& path) {
     return t;
 }
 
-// A name of its own beside `target` (O_EXCL makes sure of it): ".NAME.PID-N".
-QByteArray tempNameBeside(const QByteArray& target, unsigned n) {
+// A new name beside `target`, hidden: ".NAME.PID-N", N counted per process.
+QByteArray tempNameBeside(const QByteArray& target) {
+    static std::atomic<unsigned> counter{0};
     const qsizetype slash = target.lastIndexOf('/');
     return target.left(slash + 1) + '.' + target.mid(slash + 1) + '.' + QByteArray::number(::getpid()) + '-' +
-           QByteArray::number(n);
+           QByteArray::number(counter.fetch_add(1));
+}
+
+// Makes a new file under a name of its own beside `target` (O_EXCL makes sure
+// of it), kept in `temp`: its descriptor, else -1 with errno set.
+int createBeside(const QByteArray& target, QByteArray& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = tempNameBeside(target);
+        int fd;
+        do
+            fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0)
+                temp.clear();
+            return fd;
+        }
+    }
+    temp.clear();
+    errno = EEXIST;
+    return -1;
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -222,7 +243,6 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // a file the user may not write is not replaced behind its back
     if (target.exists && ::access(target.path.constData(), W_OK) != 0)
         return fail(errno);
-    static std::atomic<unsigned> counter{0};
     const qsizetype slash = target.path.lastIndexOf('/');
     const QByteArray folder = slash < 0    ? QByteArray(".")
                               : slash == 0 ? QByteArray("/")
@@ -240,16 +260,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (!unnamed) {
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return fail(errno);
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            temp = tempNameBeside(target.path, counter.fetch_add(1));
-            do
-                fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            while (fd < 0 && errno == EINTR);
-            if (fd < 0 && errno != EEXIST)
-                return fail(errno);
-        }
+        fd = createBeside(target.path, temp);
         if (fd < 0)
-            return fail(EEXIST);
+            return fail(errno);
     }
     const auto abandon = [&](int code) {
         ::close(fd);
@@ -266,7 +279,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
         int linked = -1;
         for (int attempt = 0; linked != 0 && attempt < 100; ++attempt) {
-            temp = tempNameBeside(target.path, counter.fetch_add(1));
+            temp = tempNameBeside(target.path);
             linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW);
             if (linked != 0 && errno != EEXIST) {
                 temp.clear();
@@ -293,20 +306,11 @@ bool writeDerivedFile(const QString& path, const QByteArray& bytes, QString* err
         return false;
     };
     // a name of its own per call, hidden beside the target
-    static std::atomic<unsigned> counter{0};
     const QByteArray target = QFile::encodeName(path);
     QByteArray temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = tempNameBeside(target, counter.fetch_add(1));
-        do
-            fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0 && errno != EEXIST)
-            return fail(errno);
-    }
+    const int fd = createBeside(target, temp);
     if (fd < 0)
-        return fail(EEXIST);
+        return fail(errno);
     if (!writeAll(fd, bytes)) {
         const int code = errno;
         ::close(fd);

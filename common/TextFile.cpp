@@ -251,15 +251,19 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // The new file is made without a name where the file system allows it, so that
     // a crash leaves nothing behind, and gets a name only once it is whole; else
     // it is made under a name of its own.
+    // (it is named through /proc, which a container may lack)
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
     QByteArray temp;
-    int fd;
-    do
-        fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    int fd = -1;
+    if (canName) {
+        do
+            fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return fail(errno);
+    }
     const bool unnamed = fd >= 0;
     if (!unnamed) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            return fail(errno);
         fd = createBeside(target.path, temp);
         if (fd < 0)
             return fail(errno);

@@ -94,17 +94,19 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error, std::opti
         ::close(fd);
         return fail(error, readCode);
     }
-    const qsizetype at = bytes.size();
-    struct stat after;
-    const bool unchanged = ::fstat(fd, &after) == 0 && FileIdentity::of(after) == FileIdentity::of(before);
-    ::close(fd);
     const Stamp stamp = FileIdentity::of(before);
     const qint64 margin = g_settledMs.load() * 1'000'000;
-    // (where the kernel may not see every change, as on a network share, every read goes to the file)
-    if (unchanged && S_ISREG(before.st_mode) && at == stamp.size && stamp.size <= kLargestKept &&
-        stamp.settledBefore(started - margin) &&
+    // whether it may be kept is asked only of a file that could be (a file just
+    // written, as most that are read again and again at once, is not); where
+    // the kernel may not see every change, as on a network share, every read
+    // goes to the file
+    struct stat after;
+    if (S_ISREG(before.st_mode) && bytes.size() == stamp.size && stamp.size <= kLargestKept &&
+        stamp.settledBefore(started - margin) && ::fstat(fd, &after) == 0 &&
+        FileIdentity::of(after) == stamp &&
         seesEveryChange(QFile::encodeName(QFileInfo(path).absolutePath())))
         settled = stamp;
+    ::close(fd);
     return true;
 }
 

@@ -25,9 +25,9 @@ qint64 setSettledMargin(qint64 ms);
 
 // As readFileBytes.
 bool readBytes(const QString& path, QByteArray& bytes, QString* error = nullptr);
-// As readBytes, for a file that need not be there: `isFile` tells whether a
-// regular file is (nothing there, a folder or a device is none: false is
-// returned without an error).
+// As readBytes, for a file that need not be there: `isFile` tells whether
+// there is a regular file at `path` (when there is nothing, a folder or a
+// device, false is returned without an error).
 bool readFile(const QString& path, QByteArray& bytes, bool& isFile, QString* error = nullptr);
 // As readTextFile (Windows-1252); the decoded text is kept with the bytes.
 TextFileRead readText(const QString& path);
